@@ -1,0 +1,43 @@
+# Front door to the CMake build. `make run` and `make test` install what a fresh
+# Debian machine lacks (scripts/install-deps), then build.
+BUILD    ?= build
+SANBUILD ?= build-sanitize
+PREFIX   ?= /usr/local
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps configure run test sanitize install uninstall clean bench fuzz
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+# Runs on a scratch copy of demo/, so the committed sample files never change.
+run: all
+	@scratch=$$(mktemp -d /tmp/bvconfig-demo.XXXXXX) && cp -R demo/. "$$scratch"/ && \
+	  echo "bvconfig runs in $$scratch" && cd "$$scratch" && $(CURDIR)/$(BUILD)/bvconfig
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	@test -f $(SANBUILD)/CMakeCache.txt || cmake -S . -B $(SANBUILD) -DBV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(SANBUILD) -j $(JOBS)
+	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 0; }
+	@while read -r f; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+
+bench: all
+	bench/run
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)

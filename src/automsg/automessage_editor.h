@@ -1,0 +1,5 @@
+// The automessage editor: the latest nine posts of BRIVELLE.DAT and the
+// commands that add, delete, edit, make up and mass-kill them.
+#pragma once
+
+void AutoMessageEditor();

@@ -1,0 +1,4 @@
+#include "platform/terminal.h"
+#include "shell/startup.h"
+
+int main() { return RunOnTerminal(RunStartup); }

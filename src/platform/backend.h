@@ -1,0 +1,35 @@
+// The machine behind the platform calls: the real terminal or the simulation.
+// A plain table of functions, filled by whichever of the two is attached.
+#pragma once
+#include <string>
+
+struct ClockReading {
+    int Year = 2000;
+    int Month = 1;
+    int Day = 1;
+    double SecondsSinceMidnight = 0;  // local time of day, with its fraction
+};
+
+struct PlatformBackend {
+    // The next key as a DOS key code ("" when none is pending); never waits.
+    std::string (*ReadKey)() = nullptr;
+    bool (*KeyPending)() = nullptr;
+    // Blocks until a key is pending, the time of day reaches its next whole second,
+    // or ElapsedSeconds() reaches `deadline`, whichever comes first.
+    void (*AwaitEvent)(double deadline) = nullptr;
+    // Monotonic seconds for pauses.
+    double (*ElapsedSeconds)() = nullptr;
+    ClockReading (*ReadClock)() = nullptr;
+    // The program is busy: a chance to bring the terminal up to date now and then.
+    void (*Busy)() = nullptr;
+    // One tone (frequency in Hz, length in seconds); in background mode it is
+    // queued and the call returns at once.
+    void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;
+};
+
+void AttachBackend(const PlatformBackend& backend);
+const PlatformBackend& Backend();
+
+inline void BackendBusy() {
+    if (Backend().Busy) Backend().Busy();
+}

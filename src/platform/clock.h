@@ -1,0 +1,18 @@
+// The DOS clock: date and time-of-day texts, seconds since midnight, and the
+// one blocking call every waiting loop hands its spare time to.
+#pragma once
+#include <limits>
+#include <string>
+
+std::string DateText();        // MM-DD-YYYY
+std::string TimeText();        // hh:mm:ss
+int CurrentYear();
+// Local seconds since midnight, in clock ticks of 1/18.2 second like the DOS timer.
+double SecondsSinceMidnight();
+// Monotonic seconds: pauses measure with this, so one across midnight ends on time.
+double ElapsedSeconds();
+
+inline constexpr double NoDeadline = std::numeric_limits<double>::infinity();
+// Blocks until a key is pending, the clock's second changes, or ElapsedSeconds()
+// passes `deadline`. Polling loops call it instead of spinning.
+void AwaitEvent(double deadline = NoDeadline);

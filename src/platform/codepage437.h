@@ -1,0 +1,10 @@
+// Code page 437, the character set of the DOS screen, as Unicode.
+#pragma once
+#include <string>
+
+// The Unicode code point of every code page 437 byte, the glyphs of 0x00-0x1F included.
+char32_t Cp437CodePoint(unsigned char code);
+// The same as UTF-8.
+std::string Cp437Utf8(unsigned char code);
+// The byte whose glyph is this code point; 0 when there is none.
+unsigned char Cp437FromCodePoint(char32_t code_point);

@@ -1,0 +1,255 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/program_end.h"
+
+namespace {
+
+constexpr size_t ReadChunk = 64 * 1024;
+
+std::optional<int> Faults[5];
+
+// Consumes an injected fault for this step, if one is set.
+int InjectedError(FileStep step) {
+    auto& fault = Faults[static_cast<int>(step)];
+    if (!fault) return 0;
+    int error = *fault;
+    fault.reset();
+    return error;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool Refill(LineReader& reader) {
+    if (reader.SourceDone) return false;
+    if (reader.Start == reader.End) reader.Start = reader.End = 0;
+    for (;;) {
+        ssize_t n = read(reader.Descriptor, reader.Buffer.data() + reader.End, reader.Buffer.size() - reader.End);
+        if (n > 0) {
+            reader.End += static_cast<size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            reader.SourceDone = true;
+            return false;
+        }
+        if (errno != EINTR) FailFile("read", reader.Name, errno);
+    }
+}
+
+}  // namespace
+
+std::string DoorFilePath(std::string_view name) {
+    std::string wanted(name);
+    if (wanted.empty() || wanted.find('/') != std::string::npos) return wanted;
+    DIR* directory = opendir(".");
+    if (!directory) return wanted;
+    std::string found = wanted;
+    bool exact = false;
+    while (dirent* entry = readdir(directory)) {
+        std::string_view candidate = entry->d_name;
+        if (candidate == wanted) {
+            exact = true;
+            break;
+        }
+        if (found == wanted && SameIgnoringCase(candidate, wanted)) found = candidate;
+    }
+    closedir(directory);
+    return exact ? wanted : found;
+}
+
+FileProbe ProbeFile(std::string_view path) {
+    struct stat info {};
+    FileProbe probe;
+    if (stat(std::string(path).c_str(), &info) != 0) return probe;
+    probe.Exists = true;
+    probe.Regular = S_ISREG(info.st_mode);
+    probe.Length = info.st_size;
+    return probe;
+}
+
+bool DoorFileHasContent(std::string_view name) {
+    std::string path = DoorFilePath(name);
+    FileProbe probe = ProbeFile(path);
+    if (!probe.Exists) return false;
+    if (!probe.Regular) FailFile("open", path, EISDIR);
+    if (access(path.c_str(), R_OK) != 0) FailFile("open", path, errno);
+    if (probe.Length > 0) return true;
+    DeleteDoorFile(path);
+    return false;
+}
+
+void DeleteDoorFile(std::string_view name) {
+    std::string path = DoorFilePath(name);
+    int error = InjectedError(FileStep::Remove);
+    if (error == 0 && unlink(path.c_str()) == 0) return;
+    if (error == 0) error = errno;
+    if (error == ENOENT) return;
+    FailFile("delete", path, error);
+}
+
+int OpenLineReader(LineReader& reader, std::string_view path) {
+    CloseLineReader(reader);
+    reader = LineReader{};
+    reader.Name = std::string(path);
+    if (int error = InjectedError(FileStep::Open)) return error;
+    int fd = open(reader.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        return error;
+    }
+    // Opened non-blocking so a FIFO could not hang the open; a regular file reads normally.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    reader.Descriptor = fd;
+    reader.Buffer.resize(ReadChunk);
+    return 0;
+}
+
+bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
+    line.clear();
+    if (reader.Descriptor < 0) return false;
+    if (reader.Start == reader.End && !Refill(reader)) return false;
+    if (reader.SkipLineFeed) {
+        reader.SkipLineFeed = false;
+        if (reader.Buffer[reader.Start] == '\n') {
+            ++reader.Start;
+            ++reader.Consumed;
+            if (reader.Start == reader.End && !Refill(reader)) return false;
+        }
+    }
+    for (;;) {
+        const char* begin = reader.Buffer.data() + reader.Start;
+        size_t available = reader.End - reader.Start;
+        size_t length = 0;
+        while (length < available && begin[length] != '\n' && begin[length] != '\r') ++length;
+        if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+        reader.Start += length;
+        reader.Consumed += length;
+        if (length < available) {
+            char end = reader.Buffer[reader.Start];
+            ++reader.Start;
+            ++reader.Consumed;
+            if (end == '\r') {
+                if (reader.Start == reader.End) Refill(reader);
+                if (reader.Start < reader.End) {
+                    if (reader.Buffer[reader.Start] == '\n') {
+                        ++reader.Start;
+                        ++reader.Consumed;
+                    }
+                } else if (!reader.SourceDone) {
+                    reader.SkipLineFeed = true;
+                }
+            }
+            return true;
+        }
+        if (!Refill(reader)) return true;  // the last line has no line end
+    }
+}
+
+void CloseLineReader(LineReader& reader) {
+    if (reader.Descriptor >= 0) close(reader.Descriptor);
+    reader.Descriptor = -1;
+    reader.Buffer.clear();
+    reader.Buffer.shrink_to_fit();
+}
+
+void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lines) {
+    std::string path = DoorFilePath(name);
+    std::string directory = DirectoryOf(path);
+    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string temporary = (directory == "." ? std::string() : directory + "/") + "." + base + ".XXXXXX";
+
+    std::string data;
+    for (const std::string& line : lines) {
+        data += line;
+        data += "\r\n";
+    }
+
+    int error = InjectedError(FileStep::Open);
+    int fd = -1;
+    if (error == 0) {
+        fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) error = errno;
+    }
+    if (error) FailFile("write", path, error);
+
+    auto fail = [&](int failure) {
+        close(fd);
+        unlink(temporary.c_str());
+        FailFile("write", path, failure);
+    };
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) {
+        fchmod(fd, old.st_mode & 07777);
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    if ((error = InjectedError(FileStep::Write)) != 0) fail(error);
+    if (!WriteAll(fd, data)) fail(errno);
+    if ((error = InjectedError(FileStep::Sync)) != 0) fail(error);
+    if (fsync(fd) != 0) fail(errno);
+    if (close(fd) != 0) {
+        fd = -1;
+        unlink(temporary.c_str());
+        FailFile("write", path, errno);
+    }
+    error = InjectedError(FileStep::Rename);
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temporary.c_str());
+        FailFile("write", path, error);
+    }
+    int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory_fd >= 0) {
+        fsync(directory_fd);
+        close(directory_fd);
+    }
+}
+
+void InjectFileFault(FileStep step, int error_number) { Faults[static_cast<int>(step)] = error_number; }
+
+void ClearFileFaults() {
+    for (auto& fault : Faults) fault.reset();
+}

@@ -1,0 +1,17 @@
+#include "platform/program_end.h"
+
+#include <cstring>
+
+void EndProgram(int status) { throw ProgramEnd{status, {}, 0}; }
+
+void EndWithReport(std::string report) { throw ProgramEnd{1, std::move(report), 0}; }
+
+void FailFile(std::string_view action, std::string_view name, int error_number) {
+    std::string report = "bvconfig: cannot ";
+    report += action;
+    report += ' ';
+    report += name;
+    report += ": ";
+    report += std::strerror(error_number);
+    EndWithReport(std::move(report));
+}

@@ -1,0 +1,16 @@
+// Ending the program unwinds to main (or to the test harness) with the exit
+// status; main restores the terminal and prints any report after that.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct ProgramEnd {
+    int Status = 0;
+    std::string Report;  // printed on standard error once the terminal is restored
+    int Signal = 0;      // the signal that ended the program, if one did
+};
+
+[[noreturn]] void EndProgram(int status);
+[[noreturn]] void EndWithReport(std::string report);
+// "bvconfig: cannot ACTION NAME: REASON", exit status 1.
+[[noreturn]] void FailFile(std::string_view action, std::string_view name, int error_number);

@@ -1,0 +1,43 @@
+// The platform without a terminal, for tests: keys come from a script and the
+// clock moves only while the program waits, so a two-minute time-out takes no
+// real time and no test sleeps.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SimulationStart {
+    int Rows = 25;
+    int Year = 2026;
+    int Month = 12;
+    int Day = 22;
+    double SecondsSinceMidnight = 12 * 3600 + 0.5;
+};
+
+// Attaches the simulated backend and gives a fresh screen model.
+void StartSimulation(const SimulationStart& start = {});
+
+// Every byte of `text` is one key press ("\r" is Enter, "\x1b" Esc).
+void ScriptKeys(std::string_view text);
+// One key press, such as Key::Up.
+void ScriptKey(const std::string& key);
+// The operator does nothing for this long before the next scripted key.
+void ScriptWait(double seconds);
+bool ScriptFinished();
+
+// Thrown when the program waits for a key the script no longer has: the test
+// then looks at the screen as the operator would see it.
+struct ScriptEnded {};
+
+struct RecordedTone {
+    double Frequency;
+    double Seconds;
+    bool Background;
+    double StartedAt;  // simulated elapsed seconds when the tone was asked for
+};
+const std::vector<RecordedTone>& RecordedTones();
+
+// Simulated elapsed seconds since StartSimulation.
+double SimulatedElapsed();
+// Moves the simulated clock on by itself, as if the program took this long.
+void AdvanceSimulatedClock(double seconds);

@@ -1,0 +1,119 @@
+#include "shell/frame.h"
+
+#include "config/door_settings.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/numeric_value.h"
+#include "platform/program_end.h"
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
+#include "toolkit/screen_primitives.h"
+
+MenuWaitState MenuWait;
+
+namespace {
+
+// The header's first piece is 49 columns: name, version and this banner of 36.
+constexpr const char* HeaderBanner = " - The Brivelle Door Sysop Console -";
+
+void HeaderDivider() {
+    std::string rule(1, Glyph::Rule);
+    SetForeground(LineColour(3));
+    PrintText(" " + rule);
+    SetForeground(LineColour(4));
+    PrintText(rule);
+    SetForeground(LineColour(3));
+    PrintText(rule + " ");
+}
+
+std::string MonthName(int month) {
+    if (month < 1 || month > 12) return {};
+    return Shared.MonthNames[static_cast<size_t>(month)];
+}
+
+}  // namespace
+
+void DrawFrame() {
+    ApplySettingDefaults();
+    SetScrollBand(1, Shared.ScreenRows);
+    ClearBand();
+    ColourText(Shared.ProgramName + " v" + Shared.ProgramVersion + HeaderBanner, 15, 15, 7, 8, 0);
+    HeaderDivider();
+    ShowDate("", DateForm::Short);
+    HeaderDivider();
+    ColourText("[" + std::string(8, Glyph::Block) + "]", 15, 15, LineColour(3), 8, 1);
+    FrameRule();
+    Locate(4, 1);
+    FrameRule();
+    Locate(Shared.ScreenRows - 1, 1);
+    FrameRule();
+}
+
+void ClearWorkArea() {
+    SetScrollBand(5, Shared.ScreenRows - 2);
+    ClearBand();
+    SetScrollBand(1, Shared.ScreenRows);
+    Locate(3, 1);
+}
+
+void FrameRule() { FadeRule(LineColour(1), LineColour(2), LineColour(3), LineColour(4), Shared.RuleWidth); }
+
+void IdleGauge(double done, double total) {
+    int row = CursorRow();
+    int column = CursorColumn();
+    Locate(1, 72);
+    ProgressBar(done, total, 8, LineColour(1), LineColour(2), 8, 0);
+    Locate(row, column);
+}
+
+void WaitMenuKey(std::string& key) {
+    key.clear();
+    MenuWait.IdleSeconds = 0;
+    for (;;) {
+        key = ReadKey();
+        IdleTick();
+        if (!key.empty()) break;
+        AwaitEvent();
+    }
+    key = UpperCase(key);
+}
+
+void IdleTick() {
+    std::string clock = TimeText();
+    if (clock == MenuWait.LastClock) return;
+    MenuWait.LastClock = clock;
+    ++MenuWait.IdleSeconds;
+    if (MenuWait.IdleSeconds % 2 == 0 || MenuWait.IdleSeconds == 1) IdleGauge(MenuWait.IdleSeconds, 120);
+    if (MenuWait.IdleSeconds > 119) ExitProgram("INACT");
+}
+
+void ExitProgram(std::string_view reason) {
+    std::string message = UpperCase(std::string(reason)) == "INACT"
+                              ? "Inactive Timeout."
+                              : "Exiting " + Shared.ProgramName + " v" + Shared.ProgramVersion;
+    Locate(Shared.ScreenRows, 1);
+    ShowCursor(false);
+    ShowStatus(message, 28, 0);
+    ClearToColumn(RightEdge());
+    Pause(1, 1);
+    SetColours(7, 0);
+    EndProgram(0);
+}
+
+void ShowDate(std::string_view date_text, DateForm form) {
+    std::string date = date_text.empty() ? DateText() : std::string(date_text);
+    int month = static_cast<int>(RoundToWhole(SingleValue(NumericValue(date.substr(0, 2)))));
+    std::string day_digits = date.size() > 3 ? date.substr(3, 2) : std::string();
+    float day = SingleValue(NumericValue(day_digits));
+    ReplaceText(date, "0", "O");
+    std::string day_part = date.size() > 3 ? date.substr(3, 2) : std::string();
+    std::string year_part = date.size() >= 4 ? date.substr(date.size() - 4) : date;
+    std::string name = MonthName(month);
+    if (form == DateForm::Short) {
+        ColourText(name.substr(0, 3) + "." + day_part + "." + year_part, 15, 15, 7, 7, 0);
+        return;
+    }
+    PrintText(name + " " + NumberText(day) + ", " + year_part);
+    ClearToColumn(RightEdge());
+    PrintLineEnd();
+}

@@ -1,0 +1,32 @@
+// The screen frame every screen keeps to (header with date and idle gauge on
+// row 1, rules on rows 2, 4 and ScreenRows - 1), the menu key wait with its
+// idle time-out, and the program's exit.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct MenuWaitState {
+    std::string MenuKey;      // the main menu's last key, upper case
+    int IdleSeconds = 0;      // seconds counted in the current key wait
+    std::string LastClock;    // hh:mm:ss of the last counted second
+};
+
+extern MenuWaitState MenuWait;
+
+// Main-menu preparation: ApplySettingDefaults, then the frame drawn afresh.
+void DrawFrame();
+// Clears rows 5 to ScreenRows - 2 only; cursor to row 3, column 1.
+void ClearWorkArea();
+// A full-width fading rule in the line colours, on a row of its own.
+void FrameRule();
+// The gauge between the brackets at columns 71 and 80 of row 1.
+void IdleGauge(double done, double total);
+// Waits for one key, counting idle seconds; the key comes back in upper case.
+void WaitMenuKey(std::string& key);
+void IdleTick();
+// "EXIT" or "INACT"; never returns.
+[[noreturn]] void ExitProgram(std::string_view reason);
+
+enum class DateForm { Short, Long };
+// A date MM-DD-YYYY (empty: today) at the cursor: Dec.21.1995 or December 21, 1995.
+void ShowDate(std::string_view date, DateForm form);

@@ -1,0 +1,44 @@
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "automsg/automessage_editor.h"
+#include "config/config_screen.h"
+#include "config/door_settings.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/title_lettering.h"
+#include "viewer/viewer_menu.h"
+
+namespace {
+
+constexpr const char* MainMenuItems = "[A]utoMessage Editor  [C]onfig Menu  [V]iew BV Files  [Q]uit BVC";
+
+}  // namespace
+
+void MainMenu() {
+    DrawFrame();
+    for (;;) {
+        Locate(3, 1);
+        std::string bar = MainMenuItems;
+        bar.resize(80, ' ');
+        MenuBar(bar, LineColour(2), 1);
+        DrawTitle(1);
+        for (;;) {
+            WaitMenuKey(MenuWait.MenuKey);
+            const std::string& key = MenuWait.MenuKey;
+            if (key == "\x1b" || key == "Q") ExitProgram("EXIT");
+            if (key == "A") {
+                AutoMessageEditor();
+            } else if (key == "C") {
+                ConfigScreen();
+            } else if (key == "V") {
+                ViewerMenu();
+            } else {
+                continue;
+            }
+            break;
+        }
+    }
+}

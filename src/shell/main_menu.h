@@ -1,0 +1,5 @@
+// The main menu: frame, menu bar, title banner, and the dispatch to the screens.
+#pragma once
+
+// Draws the frame and runs the menu until the program ends.
+void MainMenu();

@@ -1,0 +1,3 @@
+#include "shell/shared_state.h"
+
+SharedValues Shared;

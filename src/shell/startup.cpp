@@ -1,0 +1,73 @@
+#include "shell/startup.h"
+
+#include "config/door_settings.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/text_screen.h"
+#include "shell/built_in_data.h"
+#include "shell/main_menu.h"
+#include "shell/shared_state.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+// With the closing mark this banner is 59 characters, so the title line is 76.
+constexpr const char* TitleBanner = " - Local Setup & Maintenance Console for Brivelle Doors";
+
+struct ListLoad {
+    std::vector<std::string>* Items;
+    int Size;
+    int Step;
+};
+
+void ClearWholeScreen() {
+    TextScreen& screen = Screen();
+    int bottom = screen.BandBottom;
+    SetScrollBand(1, screen.Rows);
+    ClearBand();
+    SetScrollBand(1, bottom);
+    Locate(1, 1);
+}
+
+void ReadList(BuiltInReader& reader, int number, const ListLoad& list) {
+    ColourText(std::string(1, Glyph::Block) + " Reading Data List #" + std::to_string(number) + " [          ]", 15, 11, 7,
+               10, 0);
+    int bar_column = CursorColumn() - 11;
+    list.Items->assign(1, std::string());
+    for (int i = 1; i <= list.Size; ++i) {
+        list.Items->push_back(ReadBuiltInItem(reader));
+        Locate(CursorRow(), bar_column);
+        if (i % list.Step == 0) ProgressBar(i, list.Size, 10, 15, 11, 8, 0);
+    }
+}
+
+}  // namespace
+
+void RunStartup() {
+    // The executable's own integrity self-check of the DOS original is not carried over.
+    SetColours(8, 0);
+    ClearWholeScreen();
+    int columns = 0;
+    int rows = 0;
+    MeasureScreen(columns, rows, 1);
+    Shared.ScreenRows = rows;
+    Shared.RuleWidth = columns - 6;
+    Shared.ProgramName = "BVCONFIG";
+    Shared.ProgramVersion = "1.O";
+    std::string title = "\xC4\xAF> " + Shared.ProgramName + " v" + Shared.ProgramVersion + TitleBanner + " <\xAE\xC4";
+    SweepText(title, Shared.ScreenRows + 1, 8, 1);
+    Locate(2, 1);
+    SeedRandom(SecondsSinceMidnight());
+
+    BuiltInReader reader;
+    for (int month = 1; month <= 12; ++month) Shared.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
+    const ListLoad lists[] = {{&Shared.NameLists.FirstNames, 290, 58},
+                              {&Shared.NameLists.Surnames, 390, 78},
+                              {&Shared.NameLists.Taglines, 215, 43}};
+    for (int k = 1; k <= 3; ++k) {
+        ReadList(reader, k, lists[k - 1]);
+        if (k < 3) PrintLineEnd();
+    }
+    LoadDoorSettings();
+    MainMenu();
+}

@@ -1,0 +1,30 @@
+// Console routines every screen is built from. They hold no state; each works
+// on the console's current colour, cursor and scrolling band, and leaves a
+// defined foreground colour behind. Flags are numbers: exactly 1 means set.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Code page 437 characters the screens use.
+namespace Glyph {
+inline constexpr char Block = '\xFE';         // ■
+inline constexpr char Rule = '\xC4';          // ─
+inline constexpr char LeftHalf = '\xDD';      // ▌
+inline constexpr char Dot = '\xF9';           // ∙
+}  // namespace Glyph
+
+void ShowStatus(std::string_view text, int colour, int line_end);
+void ProgressBar(double done, double total, int width, int fill, int edge, int empty, int line_end);
+void FadeRule(int colour1, int colour2, int colour3, int colour4, int length);
+void SweepText(std::string_view text, int row, int final_colour, int centre);
+void ClearToColumn(int column);
+void PrintHalfBlock(int colour);
+void MeasureScreen(int& columns, int& rows, int report);
+void Pause(double seconds, int interruptible);
+void CleanText(std::string& text);
+void ReplaceText(std::string& text, std::string_view find, std::string_view replacement);
+void ColourText(std::string_view text, int letter, int digit, int punctuation, int other, int line_end);
+
+// The same cleaning as a value, for callers that keep the original.
+std::string CleanedText(std::string text);
+std::string UpperCase(std::string text);

@@ -1,0 +1,4 @@
+// The viewer menu: a listing of the door directory and the choice of a file to view.
+#pragma once
+
+void ViewerMenu();
