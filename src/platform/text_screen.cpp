@@ -8,20 +8,25 @@ namespace {
 
 TextScreen TheScreen;
 
-ScreenCell& MutableCell(int row, int column) {
-    return TheScreen.Cells[static_cast<size_t>((row - 1) * TheScreen.Columns + (column - 1))];
+ScreenCell* RowCells(int row) {
+    return TheScreen.SlotCells.data() +
+           static_cast<size_t>(TheScreen.RowSlot[static_cast<size_t>(row - 1)]) * static_cast<size_t>(TheScreen.Columns);
+}
+
+ScreenCell& MutableCell(int row, int column) { return RowCells(row)[column - 1]; }
+
+void BlankRow(int row) {
+    ScreenCell blank{' ', static_cast<unsigned char>(TheScreen.Foreground), static_cast<unsigned char>(TheScreen.Background)};
+    std::fill_n(RowCells(row), TheScreen.Columns, blank);
 }
 
 bool InBand(int row) { return row >= TheScreen.BandTop && row <= TheScreen.BandBottom; }
 
 void ScrollBandUp() {
     TextScreen& s = TheScreen;
-    for (int row = s.BandTop; row < s.BandBottom; ++row)
-        for (int column = 1; column <= s.Columns; ++column)
-            MutableCell(row, column) = MutableCell(row + 1, column);
-    for (int column = 1; column <= s.Columns; ++column)
-        MutableCell(s.BandBottom, column) =
-            ScreenCell{' ', static_cast<unsigned char>(s.Foreground), static_cast<unsigned char>(s.Background)};
+    auto first = s.RowSlot.begin() + (s.BandTop - 1);
+    std::rotate(first, first + 1, s.RowSlot.begin() + s.BandBottom);
+    BlankRow(s.BandBottom);
 }
 
 // Column 1 of the next row; on the band's last row the band scrolls instead.
@@ -47,7 +52,9 @@ void ResetScreen(int rows) {
     TextScreen fresh;
     fresh.Rows = std::max(rows, 25);
     fresh.BandBottom = fresh.Rows - 1;
-    fresh.Cells.assign(static_cast<size_t>(fresh.Columns * fresh.Rows), ScreenCell{});
+    fresh.SlotCells.assign(static_cast<size_t>(fresh.Columns * fresh.Rows), ScreenCell{});
+    fresh.RowSlot.resize(static_cast<size_t>(fresh.Rows));
+    for (int row = 0; row < fresh.Rows; ++row) fresh.RowSlot[static_cast<size_t>(row)] = row;
     fresh.Revision = TheScreen.Revision + 1;
     TheScreen = std::move(fresh);
 }
@@ -141,10 +148,7 @@ void SetScrollBand(int top, int bottom) {
 
 void ClearBand() {
     TextScreen& s = TheScreen;
-    for (int row = s.BandTop; row <= s.BandBottom; ++row)
-        for (int column = 1; column <= s.Columns; ++column)
-            MutableCell(row, column) =
-                ScreenCell{' ', static_cast<unsigned char>(s.Foreground), static_cast<unsigned char>(s.Background)};
+    for (int row = s.BandTop; row <= s.BandBottom; ++row) BlankRow(row);
     s.CursorRow = s.BandTop;
     s.CursorColumn = 1;
     s.WrapPending = false;

@@ -17,7 +17,10 @@ struct ScreenCell {
 struct TextScreen {
     int Columns = 80;
     int Rows = 25;
-    std::vector<ScreenCell> Cells;
+    // Rows live in slots so that scrolling a band moves slot numbers, not cells:
+    // row r is SlotCells[RowSlot[r - 1] * Columns ...]. Read cells through CellAt.
+    std::vector<ScreenCell> SlotCells;
+    std::vector<int> RowSlot;
     int CursorRow = 1;
     int CursorColumn = 1;
     bool CursorVisible = true;
