@@ -17,8 +17,10 @@ configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 # Runs on a scratch copy of demo/, so the committed sample files never change.
+# The sample posts are moved to this year, so the door never prunes them as old.
 run: all
 	@scratch=$$(mktemp -d /tmp/bvconfig-demo.XXXXXX) && cp -R demo/. "$$scratch"/ && \
+	  sed -i "s/-2026~/-$$(date +%Y)~/" "$$scratch/BRIVELLE.DAT" && \
 	  echo "bvconfig runs in $$scratch" && cd "$$scratch" && $(CURDIR)/$(BUILD)/bvconfig
 
 test: all
