@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "config/door_settings.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
+#include "support/shell_fixture.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+class DoorSettingsTest : public ShellTest {
+protected:
+    void Load(const std::string& bytes) {
+        WriteFileBytes("BRIVELLE.CFG", bytes);
+        Shared.ConfigKey = "L";
+        LoadDoorSettings();
+    }
+};
+
+TEST(NumberTextTest, ShortestTextWithSevenSignificantDigits) {
+    const struct {
+        float Value;
+        const char* Text;
+    } cases[] = {
+        {600, "600"},          {0.5f, ".5"},          {-2.5f, "-2.5"},     {50.0f / 3, "16.66667"},
+        {12345678, "1.234568E+07"}, {2000000000, "2E+09"}, {0, "0"},          {-0.5f, "-.5"},
+        {9999999, "9999999"},  {10000000, "1E+07"},   {0.1f, ".1"},        {1e-5f, "1E-05"},
+        {300, "300"},          {15, "15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText(c.Value), c.Text) << c.Value;
+}
+
+TEST_F(DoorSettingsTest, ReadingRules) {
+    const struct {
+        const char* Name;
+        std::string File;
+        std::function<bool()> Holds;
+    } cases[] = {
+        {"lower-case key, no number: time limit 120", "ms:abc\r\n", [] { return DoorSettings.MaximumTimeLimit == 120; }},
+        {"time limit -500.7 gives 501", "MS:-500.7\r\n", [] { return DoorSettings.MaximumTimeLimit == 501; }},
+        {"time limit above 60000 clamps", "MS:99999999\r\n", [] { return DoorSettings.MaximumTimeLimit == 60000; }},
+        {"time limit 119 gives 120", "MS:119\r\n", [] { return DoorSettings.MaximumTimeLimit == 120; }},
+        {"a huge number is no undefined behaviour", "MS:1e999\r\nAC:1e999\r\n",
+         [] { return DoorSettings.MaximumTimeLimit == 60000 && DoorSettings.MinimumAccessLevel > 3e38f; }},
+        {"macro trimmed", "F3:   hello there   \r\n", [] { return DoorSettings.MacroKeys[3] == "hello there"; }},
+        {"tab inside a value vanishes", "TS:a\tb\r\n", [] { return DoorSettings.TopicSentence == "ab"; }},
+        {"a key alone is ignored", "TS:\r\nTS:   \r\n", [] { return DoorSettings.TopicSentence == "before"; }},
+        {"last line of a key wins", "TT:1\r\nTT:2\r\n", [] { return DoorSettings.TitleFont == 2; }},
+        {"numbers read only ten characters", "AC:12345678901\r\n",
+         [] { return DoorSettings.MinimumAccessLevel == 1234567890.0f; }},
+        {"texts are cut to their limits", "CL:" + std::string(200, 'c') + "\r\nSY:" + std::string(100, 's') + "\r\n",
+         [] { return DoorSettings.AutoCommandLine.size() == 127 && DoorSettings.ChatEntranceMessage.size() == 71; }},
+        {"LF and CR line ends", "C1:4\nC2:5\rC3:6", [] {
+             return DoorSettings.Colours[1] == 4 && DoorSettings.Colours[2] == 5 && DoorSettings.Colours[3] == 6;
+         }},
+        {"unknown keys and binary bytes", std::string("ZZ:1\r\n\x01\x02\xff\r\nC4:\x00" "7\r\n", 22),
+         [] { return DoorSettings.Colours[4] == 7; }},
+        {"not numbers", "C5:0x10\r\nC6:inf\r\nDE:.5e\r\n", [] {
+             return DoorSettings.Colours[5] == 0 && DoorSettings.Colours[6] == 0 && DoorSettings.StartupDelay == 0.5f;
+         }},
+        {"C1:0 stays 0 after a reload", "C1:0\r\n", [] { return DoorSettings.Colours[1] == 0; }},
+    };
+    for (const auto& c : cases) {
+        DoorSettings = DoorSettingsRecord{};
+        DoorSettings.TopicSentence = "before";
+        Load(c.File);
+        EXPECT_TRUE(c.Holds()) << c.Name;
+    }
+}
+
+TEST_F(DoorSettingsTest, OnlyTheFirstHundredLinesAreRead) {
+    std::string file;
+    for (int i = 0; i < 100; ++i) file += "\r\n";
+    file += "TT:2\r\n";
+    Load(file);
+    EXPECT_EQ(DoorSettings.TitleFont, 0);
+    file.clear();
+    for (int i = 0; i < 99; ++i) file += "XX:1\r\n";
+    file += "TT:2\r\nTT:1\r\n";
+    Load(file);
+    EXPECT_EQ(DoorSettings.TitleFont, 2);
+}
+
+TEST_F(DoorSettingsTest, AHugeFileIsReadInLittleMemory) {
+    std::string file = "TS:" + std::string(5'000'000, 'x') + "\r\n";
+    for (int i = 0; i < 100000; ++i) file += "C1:3\r\n";
+    Load(file);
+    EXPECT_EQ(DoorSettings.TopicSentence.size(), 69u);
+    EXPECT_EQ(DoorSettings.Colours[1], 3);
+}
+
+TEST_F(DoorSettingsTest, ReadingWritesNothingAndShowsItsMessageOnlyAtStartUp) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\nbinary\x01\r\n");
+    Shared.ConfigKey = "";
+    Locate(4, 35);
+    LoadDoorSettings();
+    EXPECT_EQ(RowText(5).substr(0, 25), "\xFE Reading BRIVELLE.CFG...");
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\nbinary\x01\r\n");
+}
+
+TEST_F(DoorSettingsTest, AnEmptyFileIsDeletedAndAMissingOneNotCreated) {
+    Load("");
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+    Shared.ConfigKey = "L";
+    LoadDoorSettings();
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 0);
+}
+
+TEST_F(DoorSettingsTest, TheNameIsMatchedIgnoringCase) {
+    WriteFileBytes("brivelle.cfg", "TT:1\r\n");
+    Shared.ConfigKey = "L";
+    LoadDoorSettings();
+    EXPECT_EQ(DoorSettings.TitleFont, 1);
+    ApplySettingDefaults();
+    SaveDoorSettings();
+    EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "TT:1\r\n");
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+}
+
+TEST_F(DoorSettingsTest, SavingWritesNonDefaultSettingsInOrder) {
+    ApplySettingDefaults();
+    DoorSettings.MacroKeys[3] = "macro";
+    DoorSettings.TopicSentence = "topic";
+    DoorSettings.MinimumAccessLevel = 10;
+    DoorSettings.StartupDelay = 5;
+    DoorSettings.MaximumTimeLimit = 600;
+    DoorSettings.Colours[3] = 12;
+    DoorSettings.TitleFont = 1;
+    SaveDoorSettings();
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "F3:macro\r\nTS:topic\r\nAC:10\r\nDE:5\r\nMS:600\r\nC3:12\r\nTT:1\r\n");
+}
+
+TEST_F(DoorSettingsTest, AnAllDefaultSaveIsEmptyAndTheNextStartDeletesIt) {
+    ApplySettingDefaults();
+    DoorSettings.StartupDelay = 3;
+    SaveDoorSettings();
+    EXPECT_TRUE(FileExists("BRIVELLE.CFG"));
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "");
+    Shared.ConfigKey = "";
+    LoadDoorSettings();
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+}
+
+TEST_F(DoorSettingsTest, EverySettingSurvivesASaveAndAReload) {
+    DoorSettingsRecord edited;
+    edited.MinimumAccessLevel = 2000000000;
+    edited.Colours = {0, 1, 2, 3, 4, 5, 6};
+    edited.StartupDelay = 10;
+    for (int k = 1; k <= 9; ++k) edited.MacroKeys[static_cast<size_t>(k)] = std::string(70, static_cast<char>('0' + k));
+    edited.MaximumTimeLimit = 60000;
+    edited.ChatEntranceMessage = std::string(71, 'e');
+    edited.TopicSentence = std::string(69, 't');
+    edited.TitleFont = 2;
+    edited.AutoCommandLine = "/L /Q" + std::string(122, 'c');
+    DoorSettings = edited;
+    SaveDoorSettings();
+    DoorSettings = DoorSettingsRecord{};
+    Shared.ConfigKey = "L";
+    LoadDoorSettings();
+    const DoorSettingsRecord& read = DoorSettings;
+    EXPECT_EQ(read.MinimumAccessLevel, edited.MinimumAccessLevel);
+    EXPECT_EQ(read.Colours, edited.Colours);
+    EXPECT_EQ(read.StartupDelay, edited.StartupDelay);
+    EXPECT_EQ(read.MacroKeys, edited.MacroKeys);
+    EXPECT_EQ(read.MaximumTimeLimit, edited.MaximumTimeLimit);
+    EXPECT_EQ(read.ChatEntranceMessage, edited.ChatEntranceMessage);
+    EXPECT_EQ(read.TopicSentence, edited.TopicSentence);
+    EXPECT_EQ(read.TitleFont, edited.TitleFont);
+    EXPECT_EQ(read.AutoCommandLine, edited.AutoCommandLine);
+}
+
+TEST_F(DoorSettingsTest, AccessLevelsTheEditorAcceptsComeBackExactly) {
+    // Typed into the ten-character field, they must read back from ten characters too.
+    const char* typed[] = {"2000000000", "1234567890", "12345678",  "99999999",   "10000000", "1.23456E-5",
+                           ".000012345", "0.5",        "-.9999999", "1999999999", "16777217", "33554431"};
+    for (const char* text : typed) {
+        float level = static_cast<float>(std::strtod(text, nullptr));
+        DoorSettings = DoorSettingsRecord{};
+        DoorSettings.MinimumAccessLevel = level;
+        SaveDoorSettings();
+        std::string file = ReadFileBytes("BRIVELLE.CFG");
+        if (level > 0) {
+            ASSERT_EQ(file.substr(0, 3), "AC:") << text;
+            EXPECT_LE(file.find('\r') - 3, 10u) << file;
+        }
+        DoorSettings = DoorSettingsRecord{};
+        Shared.ConfigKey = "L";
+        LoadDoorSettings();
+        EXPECT_EQ(DoorSettings.MinimumAccessLevel, level > 0 ? level : 0) << text << " written as " << file;
+    }
+}
+
+TEST_F(DoorSettingsTest, AFailedSaveLeavesTheOldFileAndReports) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    DoorSettings.TitleFont = 2;
+    InjectFileFault(FileStep::Write, ENOSPC);
+    RunOutcome outcome = RunRoutine([] { SaveDoorSettings(); });
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
+}
+
+TEST_F(DoorSettingsTest, DefaultsFillTheTimeLimitAndColoursOutOfRange) {
+    DoorSettings.Colours = {0, 0, 16, -1, 7, 15.5f, 1};
+    ApplySettingDefaults();
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 300);
+    std::array<float, 7> expected{0, 15, 11, 9, 7, 15, 1};
+    EXPECT_EQ(DoorSettings.Colours, expected);
+}
+
+}  // namespace
