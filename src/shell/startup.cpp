@@ -43,7 +43,7 @@ void ReadList(BuiltInReader& reader, int number, const ListLoad& list) {
 
 }  // namespace
 
-void RunStartup() {
+void StartUp() {
     // The executable's own integrity self-check of the DOS original is not carried over.
     SetColours(8, 0);
     ClearWholeScreen();
@@ -69,5 +69,9 @@ void RunStartup() {
         if (k < 3) PrintLineEnd();
     }
     LoadDoorSettings();
+}
+
+void RunStartup() {
+    StartUp();
     MainMenu();
 }

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/door_settings.h"
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+#include "support/golden.h"
+#include "support/screen_checks.h"
+#include "support/shell_fixture.h"
+
+namespace {
+
+class StartUpTest : public ShellTest {};
+
+TEST_F(StartUpTest, TheStartUpScreen) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    StartUp();
+    EXPECT_EQ(Shared.ScreenRows, 24);
+    EXPECT_EQ(Shared.RuleWidth, 74);
+    EXPECT_EQ(TrimmedRow(1), "\xFE Screen Dimensions: 80x25");
+    EXPECT_EQ(ForegroundAt(1, 1), 10);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(TextAt(1 + k, 1, 24), "\xFE Reading Data List #" + std::to_string(k) + " [") << k;
+        EXPECT_EQ(TextAt(1 + k, 25, 35), std::string(10, '\xFE') + "]") << k;
+        for (int column = 25; column <= 34; ++column) EXPECT_EQ(ForegroundAt(1 + k, column), 15) << k;
+    }
+    EXPECT_EQ(TrimmedRow(5), "\xFE Reading BRIVELLE.CFG...");
+    std::string title = TrimmedRow(25);
+    EXPECT_EQ(title.substr(0, 19), "  \xC4\xAF> BVCONFIG v1.O");
+    EXPECT_EQ(title.size(), 78u);
+    EXPECT_EQ(title.substr(74), " <\xAE\xC4");
+    EXPECT_EQ(ForegroundAt(25, 3), 8);
+    EXPECT_EQ(ForegroundAt(25, 78), 8);
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_TRUE(MatchesGoldenScreen("shell_startup"));
+}
+
+TEST_F(StartUpTest, WithoutAConfigurationFileNothingIsReadOrCreated) {
+    StartUp();
+    EXPECT_EQ(TrimmedRow(5), "");
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+    WriteFileBytes("BRIVELLE.CFG", "");
+    StartUp();
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+}
+
+TEST_F(StartUpTest, TheBuiltInListsAreReadInOrder) {
+    StartUp();
+    EXPECT_EQ(Shared.MonthNames[1], "January");
+    EXPECT_EQ(Shared.MonthNames[12], "December");
+    EXPECT_EQ(Shared.NameLists.FirstNames.size(), 291u);
+    EXPECT_EQ(Shared.NameLists.Surnames.size(), 391u);
+    EXPECT_EQ(Shared.NameLists.Taglines.size(), 216u);
+    EXPECT_FALSE(Shared.NameLists.Taglines[215].empty());
+}
+
+TEST_F(StartUpTest, ATallerScreenMovesTheLayoutDown) {
+    ResetProgramState({50});
+    StartUp();
+    EXPECT_EQ(Shared.ScreenRows, 49);
+    EXPECT_EQ(TrimmedRow(1), "\xFE Screen Dimensions: 80x50");
+    EXPECT_EQ(TextAt(50, 3, 6), "\xC4\xAF> ");
+}
+
+TEST_F(StartUpTest, AnUnreadableConfigurationFileIsReported) {
+    std::filesystem::create_directory("BRIVELLE.CFG");
+    RunOutcome outcome = RunRoutine([] { StartUp(); });
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_NE(outcome.Status, 0);
+    EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("BRIVELLE.CFG"));
+}
+
+}  // namespace
