@@ -1,0 +1,158 @@
+// Starts a program in a pseudo-terminal of 80x25 and measures it from outside:
+//   pty_timing startup RUNS DIR MARKER -- PROGRAM...   median seconds until MARKER has been printed
+//   pty_timing true RUNS -- PROGRAM...                 median seconds until the program has exited
+//   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU share of the program while it waits
+// For the start-up figure the marker's first byte must come after the whole frame is painted.
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+    pid_t Pid = -1;
+    int Master = -1;
+};
+
+Child Spawn(const std::string& directory, char** argv) {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    Child child;
+    child.Pid = forkpty(&child.Master, nullptr, nullptr, &size);
+    if (child.Pid == 0) {
+        if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
+        setenv("TERM", "xterm-256color", 1);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return child;
+}
+
+// Reads until the marker has been seen after the `after` text (or the end of output).
+bool ReadUntil(int fd, const std::string& after, const std::string& marker) {
+    std::string seen;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen.append(buffer, static_cast<size_t>(n));
+        size_t start = after.empty() ? 0 : seen.find(after);
+        if (start != std::string::npos && seen.find(marker, start) != std::string::npos) return true;
+    }
+}
+
+void Drain(int fd) {
+    char buffer[65536];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    size_t close = text.rfind(')');
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < text.size()) {
+        size_t space = text.find(' ', at);
+        fields.push_back(text.substr(at, space - at));
+        if (space == std::string::npos) break;
+        at = space + 1;
+    }
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+    double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void Finish(Child& child) {
+    if (write(child.Master, "q", 1) < 0) kill(child.Pid, SIGTERM);
+    Drain(child.Master);
+    waitpid(child.Pid, nullptr, 0);
+    close(child.Master);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int dash = 1;
+    while (dash < argc && std::strcmp(argv[dash], "--") != 0) ++dash;
+    if (argc < 3 || dash >= argc - 1) {
+        std::fprintf(stderr, "usage: pty_timing startup|true|idle ... -- PROGRAM...\n");
+        return 2;
+    }
+    std::string mode = argv[1];
+    char** program = argv + dash + 1;
+    if (mode == "true") {
+        std::vector<double> times;
+        for (int run = 0; run < std::atoi(argv[2]); ++run) {
+            auto start = Clock::now();
+            Child child = Spawn("", program);
+            Drain(child.Master);
+            waitpid(child.Pid, nullptr, 0);
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            close(child.Master);
+        }
+        std::printf("%.6f\n", Median(times));
+        return 0;
+    }
+    std::string directory = argv[3];
+    std::string after = dash > 5 ? argv[4] : "";
+    std::string marker = argv[dash - 1];
+    if (mode == "startup") {
+        std::vector<double> times;
+        for (int run = 0; run < std::atoi(argv[2]); ++run) {
+            auto start = Clock::now();
+            Child child = Spawn(directory, program);
+            if (!ReadUntil(child.Master, after, marker)) {
+                std::fprintf(stderr, "marker never printed\n");
+                return 1;
+            }
+            times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            Finish(child);
+        }
+        std::printf("%.6f\n", Median(times));
+        return 0;
+    }
+    if (mode == "idle") {
+        Child child = Spawn(directory, program);
+        if (!ReadUntil(child.Master, after, marker)) return 1;
+        double seconds = std::atof(argv[2]);
+        double cpu_before = CpuSeconds(child.Pid);
+        auto start = Clock::now();
+        // Keep reading what it paints (the gauge), as a terminal would.
+        while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(child.Master, &set);
+            struct timeval wait {0, 200000};
+            if (select(child.Master + 1, &set, nullptr, nullptr, &wait) > 0) {
+                char buffer[4096];
+                if (read(child.Master, buffer, sizeof buffer) <= 0) break;
+            }
+        }
+        double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        double cpu = CpuSeconds(child.Pid) - cpu_before;
+        std::printf("%.4f\n", 100.0 * cpu / wall);
+        Finish(child);
+        return 0;
+    }
+    return 2;
+}
