@@ -50,3 +50,23 @@ unsigned char Cp437FromCodePoint(char32_t code_point) {
         if (Table[code] == code_point) return static_cast<unsigned char>(code);
     return 0;
 }
+
+char Cp437StandIn(unsigned char code) {
+    // 0x00-0x1F and 0x7F: the DOS glyphs of the control codes.
+    static constexpr char Low[33] = " oo****.#o#*****><|!PS#|^v><L-^v";
+    // 0x80-0xFF: accented letters as their base letter, lines, blocks and symbols.
+    static constexpr char High[129] =
+        "CueaaaaceeeiiiAA"  // 80
+        "EaAooouuyOUcLYPf"  // 90
+        "aiounNao?--?" "?!<>"  // A0
+        "###|++++++|+++++"  // B0
+        "++++-++++++++=++"  // C0
+        "+++++++++++#####"  // D0
+        "aBGpSsutFOOd8fen"  // E0
+        "=+><()/~o..vn2# ";  // F0
+    static_assert(sizeof Low == 33 && sizeof High == 129);
+    if (code < 0x20) return Low[code];
+    if (code == 0x7F) return '^';
+    if (code < 0x80) return static_cast<char>(code);
+    return High[code - 0x80];
+}

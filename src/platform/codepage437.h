@@ -8,3 +8,6 @@ char32_t Cp437CodePoint(unsigned char code);
 std::string Cp437Utf8(unsigned char code);
 // The byte whose glyph is this code point; 0 when there is none.
 unsigned char Cp437FromCodePoint(char32_t code_point);
+// An ASCII character standing in for the glyph where the terminal's character
+// set lacks it: box lines as - | + (= for double rules), blocks as #, dots as .
+char Cp437StandIn(unsigned char code);

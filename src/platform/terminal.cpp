@@ -1,0 +1,247 @@
+// The terminal backend: keys, waits, clocks and tones of the real machine, and
+// RunOnTerminal, which sets the terminal up and puts it back on every way out.
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/program_end.h"
+#include "platform/speaker.h"
+#include "platform/terminal_internal.h"
+#include "platform/text_screen.h"
+#include "platform/tone_devices.h"
+
+namespace {
+
+// Busy paints at most this often; ReadKey looks at the terminal at most this often.
+constexpr double BusyPaintInterval = 1.0 / 30;
+constexpr double InputPollInterval = 0.004;
+
+struct TerminalTimes {
+    double Start = 0;
+    double NextBusyPaint = 0;
+    double NextInputPoll = 0;
+};
+
+TerminalTimes Times;
+SCREEN* TheTerminal = nullptr;
+
+[[noreturn]] void EndBySignal(int signal) { throw ProgramEnd{128 + signal, {}, signal}; }
+
+void ActOnSignals() {
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    if (TakeResize()) NoteTerminalResized();
+}
+
+bool HungUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+// Takes in what the terminal has sent, without waiting.
+void PollInput() {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) return;
+    if (HungUp(input.revents)) {
+        NoteEndSignal(SIGHUP);
+    } else if (input.revents & POLLIN) {
+        ReadTerminalInput();
+    }
+}
+
+// Cheap enough to call once per printed line: most calls only read the clock.
+void PollInputWhenDue() {
+    double now = MonotonicSeconds();
+    if (now < Times.NextInputPoll) return;
+    Times.NextInputPoll = now + InputPollInterval;
+    PollInput();
+}
+
+std::string TerminalReadKey() {
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    if (!HaveBufferedKey()) PollInputWhenDue();
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    return TakeBufferedKey();
+}
+
+bool TerminalKeyPending() {
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    if (!HaveBufferedKey()) PollInputWhenDue();
+    return HaveBufferedKey();
+}
+
+// Milliseconds until the time of day passes its next whole second.
+double SecondsToNextWholeSecond() {
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return 1.0 - static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void TerminalAwaitEvent(double deadline) {
+    for (;;) {
+        ActOnSignals();
+        PaintTerminal();
+        if (HaveBufferedKey()) return;
+        PollInput();
+        ActOnSignals();
+        if (HaveBufferedKey()) return;
+        double left = deadline - MonotonicSeconds();
+        if (left <= 0) return;
+        double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
+        int timeout = static_cast<int>(std::ceil(wait * 1000));
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+        int ready = poll(waits, WakeDescriptor() >= 0 ? 2 : 1, timeout);
+        if (ready == 0) return;  // the second changed or the deadline came
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (waits[1].revents) DrainWakes();
+        if (HungUp(waits[0].revents)) {
+            NoteEndSignal(SIGHUP);
+        } else if (waits[0].revents & POLLIN) {
+            ReadTerminalInput();
+        }
+        // A key returns at the top, after painting; a resize or a bell waits on.
+    }
+}
+
+void TerminalBusy() {
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    double now = MonotonicSeconds();
+    if (now < Times.NextBusyPaint) return;
+    Times.NextBusyPaint = now + BusyPaintInterval;
+    if (TakeResize()) NoteTerminalResized();
+    PaintTerminal();
+}
+
+double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
+
+ClockReading TerminalReadClock() {
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local = {};
+    localtime_r(&now.tv_sec, &local);
+    ClockReading reading;
+    reading.Year = local.tm_year + 1900;
+    reading.Month = local.tm_mon + 1;
+    reading.Day = local.tm_mday;
+    reading.SecondsSinceMidnight =
+        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
+    return reading;
+}
+
+void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
+
+void TerminalSoundTone(double frequency, double seconds, bool background) {
+    if (background) {
+        QueueTone(PlayQueuedTone, frequency, seconds);
+    } else {
+        DrainTones();  // tones keep their order
+        PlayToneOnDevice(frequency, seconds, RingBellNow);
+    }
+}
+
+bool StartTerminal() {
+    use_tioctl(TRUE);  // the size from the terminal, not from LINES and COLUMNS
+    TheTerminal = newterm(nullptr, stdout, stdin);
+    if (!TheTerminal) return false;
+    set_term(TheTerminal);
+    cbreak();  // signals keep working: Ctrl-C is SIGINT
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    typeahead(-1);  // an update is never left half done because a key came in
+    set_escdelay(25);
+    StartPainting();
+    return true;
+}
+
+ProgramEnd RunProgram(void (*program)()) {
+    try {
+        program();
+    } catch (const ProgramEnd& end) {
+        return end;
+    } catch (const std::exception& failure) {
+        return ProgramEnd{1, std::string("bvconfig: ") + failure.what(), 0};
+    } catch (...) {
+        return ProgramEnd{1, "bvconfig: unexpected failure", 0};
+    }
+    return ProgramEnd{};
+}
+
+}  // namespace
+
+double MonotonicSeconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+int RunOnTerminal(void (*program)()) {
+    std::setlocale(LC_ALL, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("bvconfig: needs a terminal on standard input and output\n", stderr);
+        return 1;
+    }
+    // Before ncurses starts, so that it leaves these signals to us.
+    InstallTerminalSignals();
+    if (!StartTerminal()) {
+        RestoreTerminalSignals();
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "bvconfig: cannot use the terminal type \"%s\"\n", type ? type : "");
+        return 1;
+    }
+    ResetScreen(std::max(LINES, 25));
+    Times.Start = MonotonicSeconds();
+
+    PlatformBackend backend;
+    backend.ReadKey = TerminalReadKey;
+    backend.KeyPending = TerminalKeyPending;
+    backend.AwaitEvent = TerminalAwaitEvent;
+    backend.ElapsedSeconds = TerminalElapsed;
+    backend.ReadClock = TerminalReadClock;
+    backend.Busy = TerminalBusy;
+    backend.SoundTone = TerminalSoundTone;
+    AttachBackend(backend);
+
+    ProgramEnd end = RunProgram(program);
+
+    // No tone outlives the program; one ended by a signal does not wait for them.
+    if (end.Signal) MuteTones();
+    DrainTones();
+    endwin();
+    // A hung-up terminal has nobody left to read the last screen.
+    if (end.Signal != SIGHUP) PrintFinalScreen();
+    delscreen(TheTerminal);
+    TheTerminal = nullptr;
+    RestoreTerminalSignals();
+    if (!end.Report.empty()) {
+        std::fputs(end.Report.c_str(), stderr);
+        if (end.Report.back() != '\n') std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+    if (end.Signal) {
+        // Die of the same signal, so that whoever started us sees why.
+        std::signal(end.Signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, end.Signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        std::raise(end.Signal);
+    }
+    return end.Status;
+}

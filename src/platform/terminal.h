@@ -1,0 +1,8 @@
+// The real terminal: attaches the terminal backend through ncursesw, runs the
+// program on a screen model as tall as the terminal (at least 25 rows) and
+// restores the terminal on every way out. Returns the exit status; a report is
+// printed on standard error once the terminal is restored, and a program ended
+// by SIGINT, SIGTERM or SIGHUP dies of that signal after the restore.
+#pragma once
+
+int RunOnTerminal(void (*program)());

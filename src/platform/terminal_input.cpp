@@ -1,0 +1,80 @@
+// Turns what the terminal sends into DOS keys, buffered for ReadKey.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/terminal_internal.h"
+#include "platform/terminal_keys.h"
+
+namespace {
+
+std::deque<std::string> Keys;
+
+// The rest of an escape sequence that ncurses did not know (a key DOS lacked):
+// CSI parameters and intermediates up to the final byte, or the one SS3 byte.
+void SkipUnknownSequence(wint_t introducer) {
+    wint_t character = 0;
+    if (introducer == 'O') {
+        wget_wch(stdscr, &character);
+        return;
+    }
+    for (int bytes = 0; bytes < 32; ++bytes) {
+        if (wget_wch(stdscr, &character) != OK) return;
+        if (character >= 0x40 && character <= 0x7E) return;  // the final byte
+        if (character < 0x20 || character > 0x3F) return;    // not part of a sequence after all
+    }
+}
+
+// Esc arrived; ncurses has already waited its short escape delay for more.
+void TakeEscape() {
+    wint_t next = 0;
+    int status = wget_wch(stdscr, &next);
+    if (status == ERR) {
+        Keys.push_back(Key::Escape);
+    } else if (status == OK && (next == '[' || next == 'O')) {
+        SkipUnknownSequence(next);
+    } else if (status == OK && next == 27) {
+        Keys.push_back(Key::Escape);
+        unget_wch(next);
+    } else if (status == KEY_CODE_YES) {
+        Keys.push_back(Key::Escape);
+        std::string key = DosKeyOfCursesKey(static_cast<int>(next));
+        if (!key.empty()) Keys.push_back(key);
+    }
+    // Otherwise Alt with a character: a key the program does not know.
+}
+
+}  // namespace
+
+void ReadTerminalInput() {
+    for (;;) {
+        wint_t character = 0;
+        int status = wget_wch(stdscr, &character);
+        if (status == ERR) return;
+        if (status == KEY_CODE_YES) {
+            if (character == KEY_RESIZE) {
+                NoteTerminalResized();
+                continue;
+            }
+            std::string key = DosKeyOfCursesKey(static_cast<int>(character));
+            if (!key.empty()) Keys.push_back(key);
+        } else if (character == 27) {
+            TakeEscape();
+        } else {
+            std::string key = DosKeyOfCharacter(static_cast<char32_t>(character));
+            if (!key.empty()) Keys.push_back(key);
+        }
+    }
+}
+
+bool HaveBufferedKey() { return !Keys.empty(); }
+
+std::string TakeBufferedKey() {
+    if (Keys.empty()) return {};
+    std::string key = Keys.front();
+    Keys.pop_front();
+    return key;
+}

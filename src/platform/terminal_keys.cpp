@@ -1,0 +1,38 @@
+#include "platform/terminal_keys.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/codepage437.h"
+#include "platform/keyboard.h"
+
+std::string DosKeyOfCursesKey(int key) {
+    switch (key) {
+    case KEY_UP: return Key::Up;
+    case KEY_DOWN: return Key::Down;
+    case KEY_LEFT: return Key::Left;
+    case KEY_RIGHT: return Key::Right;
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return Key::Home;
+    case KEY_END: case KEY_C1: case KEY_SELECT: return Key::End;
+    case KEY_PPAGE: case KEY_A3: return Key::PageUp;
+    case KEY_NPAGE: case KEY_C3: return Key::PageDown;
+    case KEY_IC: return Key::Insert;
+    case KEY_DC: return Key::Delete;
+    case KEY_BACKSPACE: return Key::Backspace;
+    case KEY_ENTER: return Key::Enter;
+    case KEY_BTAB: return Key::Extended(15);  // Shift-Tab
+    default: break;
+    }
+    if (key >= KEY_F(1) && key <= KEY_F(12)) return Key::Function(key - KEY_F0);
+    return {};
+}
+
+std::string DosKeyOfCharacter(char32_t character) {
+    if (character == 0) return Key::Extended(3);  // Ctrl-@, as the BIOS gave it
+    if (character == 127) return Key::Backspace;  // most terminals send DEL for Backspace
+    if (character < 128) return std::string(1, static_cast<char>(character));
+    // Only the upper half: a typed glyph of a control code must not act as one.
+    unsigned char code = Cp437FromCodePoint(character);
+    if (code >= 128) return std::string(1, static_cast<char>(code));
+    return {};
+}

@@ -1,0 +1,234 @@
+// Paints the screen model onto the terminal: every cell a glyph, DOS colours
+// in the terminal's terms, and a notice instead when the terminal is too small.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/codepage437.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_internal.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+struct Painter {
+    wchar_t Glyph[256] = {};
+    std::string GlyphBytes[256];  // the same in the locale's encoding, for the final screen
+    int Colours = 0;
+    int Pairs = 0;
+    TerminalLook Looks[32][8];
+    std::vector<ScreenCell> Painted;  // what the terminal shows of the model
+    std::uint64_t PaintedRevision = 0;
+    bool FullPaint = true;
+    bool ShowingNotice = false;
+    int NoticeRows = 0;
+    int NoticeColumns = 0;
+    int CursorShown = -1;
+};
+
+Painter P;
+std::atomic<bool> BellWanted{false};
+
+// The locale's bytes for a code point when it has them, one column wide.
+std::string EncodedGlyph(wchar_t point) {
+    if (wcwidth(point) != 1) return {};
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t length = std::wcrtomb(bytes, point, &state);
+    if (length == static_cast<size_t>(-1)) return {};
+    return std::string(bytes, length);
+}
+
+void ChooseGlyphs() {
+    for (int code = 0; code < 256; ++code) {
+        wchar_t point = static_cast<wchar_t>(Cp437CodePoint(static_cast<unsigned char>(code)));
+        std::string bytes = EncodedGlyph(point);
+        if (bytes.empty()) {
+            point = static_cast<wchar_t>(Cp437StandIn(static_cast<unsigned char>(code)));
+            bytes = std::string(1, static_cast<char>(point));
+        }
+        P.Glyph[code] = point;
+        P.GlyphBytes[code] = bytes;
+    }
+}
+
+attr_t AttributesOf(const TerminalLook& look) {
+    return (look.Bold ? A_BOLD : 0) | (look.Blink ? A_BLINK : 0) | (look.Reverse ? A_REVERSE : 0);
+}
+
+cchar_t TerminalCell(const ScreenCell& cell) {
+    const TerminalLook& look = P.Looks[cell.Foreground & 31][cell.Background & 7];
+    wchar_t text[2] = {P.Glyph[cell.Glyph], 0};
+    cchar_t out;
+    setcchar(&out, text, AttributesOf(look), static_cast<short>(look.Pair), nullptr);
+    return out;
+}
+
+// Blanks outside the model, and the notice, in grey on black like the model's own.
+void EraseInModelColours() {
+    cchar_t blank = TerminalCell(ScreenCell{});
+    wbkgrndset(stdscr, &blank);
+    werase(stdscr);
+}
+
+void SetCursorShown(bool shown) {
+    if (P.CursorShown == static_cast<int>(shown)) return;
+    P.CursorShown = shown;
+    curs_set(shown ? 1 : 0);
+}
+
+void PaintNotice(const TextScreen& s) {
+    if (P.ShowingNotice && P.NoticeRows == LINES && P.NoticeColumns == COLS) return;
+    P.ShowingNotice = true;
+    P.NoticeRows = LINES;
+    P.NoticeColumns = COLS;
+    P.FullPaint = true;
+    std::string text = "bvconfig needs a terminal of at least " + std::to_string(s.Columns) + "x" +
+                       std::to_string(s.Rows) + "; this one is " + std::to_string(COLS) + "x" +
+                       std::to_string(LINES);
+    EraseInModelColours();
+    mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+    SetCursorShown(false);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void PaintModel(const TextScreen& s) {
+    size_t cells = static_cast<size_t>(s.Rows * s.Columns);
+    if (P.Painted.size() != cells) P.FullPaint = true;
+    if (!P.FullPaint && s.Revision == P.PaintedRevision) return;
+    if (P.FullPaint) {
+        EraseInModelColours();
+        P.Painted.assign(cells, ScreenCell{});
+    }
+    std::vector<cchar_t> row_cells(static_cast<size_t>(s.Columns));
+    for (int row = 1; row <= s.Rows; ++row) {
+        ScreenCell* painted = &P.Painted[static_cast<size_t>((row - 1) * s.Columns)];
+        bool changed = P.FullPaint;
+        for (int column = 1; column <= s.Columns && !changed; ++column)
+            changed = !(CellAt(row, column) == painted[column - 1]);
+        if (!changed) continue;
+        for (int column = 1; column <= s.Columns; ++column) {
+            painted[column - 1] = CellAt(row, column);
+            row_cells[static_cast<size_t>(column - 1)] = TerminalCell(painted[column - 1]);
+        }
+        // Written as cells, never as a string: no byte is a control code here.
+        mvwadd_wchnstr(stdscr, row - 1, 0, row_cells.data(), s.Columns);
+    }
+    wmove(stdscr, s.CursorRow - 1, s.CursorColumn - 1);
+    SetCursorShown(s.CursorVisible);
+    wnoutrefresh(stdscr);
+    doupdate();
+    P.PaintedRevision = s.Revision;
+    P.FullPaint = false;
+}
+
+void RingPendingBell() {
+    if (BellWanted.exchange(false)) beep();
+}
+
+}  // namespace
+
+void StartPainting() {
+    ChooseGlyphs();
+    if (has_colors() && start_color() == OK) {
+        P.Colours = COLORS;
+        P.Pairs = COLOR_PAIRS;
+    }
+    for (int foreground = 0; foreground < 32; ++foreground)
+        for (int background = 0; background < 8; ++background) {
+            TerminalLook look = LookOfDosColours(foreground, background, P.Colours, P.Pairs);
+            P.Looks[foreground][background] = look;
+            if (look.Pair > 0) init_pair(static_cast<short>(look.Pair), static_cast<short>(look.Foreground),
+                                         static_cast<short>(look.Background));
+        }
+    P.FullPaint = true;
+}
+
+void NoteTerminalResized() {
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    // The terminal may have cut or moved what it showed: draw it all afresh.
+    clearok(curscr, TRUE);
+    P.FullPaint = true;
+    P.ShowingNotice = false;
+}
+
+void PaintTerminal() {
+    const TextScreen& s = Screen();
+    if (LINES < s.Rows || COLS < s.Columns) {
+        PaintNotice(s);
+    } else {
+        if (P.ShowingNotice) {
+            P.ShowingNotice = false;
+            P.FullPaint = true;
+        }
+        PaintModel(s);
+    }
+    RingPendingBell();
+}
+
+void RequestBell() {
+    BellWanted = true;
+    WakeMainThread();
+}
+
+void RingBellNow() {
+    BellWanted = false;
+    beep();
+}
+
+// After endwin: the final model once more on the normal screen, so that it stays
+// in view above the shell prompt.
+void PrintFinalScreen() {
+    const TextScreen& s = Screen();
+    int width = s.Columns;
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_col < width) width = size.ws_col;
+    auto capability = [](const char* name) -> const char* {
+        char* text = tigetstr(name);
+        return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+    };
+    const char* reset = capability("sgr0");
+    const char* foreground = capability("setaf");
+    const char* background = capability("setab");
+    const char* bold = capability("bold");
+    const char* blink = capability("blink");
+    const char* reverse = capability("rev");
+    std::string out;
+    auto put = [&out](const char* text) {
+        if (text) out += text;
+    };
+    for (int row = 1; row <= s.Rows; ++row) {
+        const TerminalLook* last = nullptr;
+        for (int column = 1; column <= width; ++column) {
+            const ScreenCell& cell = CellAt(row, column);
+            const TerminalLook& look = P.Looks[cell.Foreground & 31][cell.Background & 7];
+            if (last == nullptr || last->Foreground != look.Foreground || last->Background != look.Background ||
+                last->Bold != look.Bold || last->Blink != look.Blink || last->Reverse != look.Reverse) {
+                put(reset);
+                if (look.Bold) put(bold);
+                if (look.Blink) put(blink);
+                if (look.Reverse) put(reverse);
+                if (foreground && look.Foreground >= 0) put(tiparm(foreground, look.Foreground));
+                if (background && look.Background >= 0) put(tiparm(background, look.Background));
+                last = &look;
+            }
+            out += P.GlyphBytes[cell.Glyph];
+        }
+        put(reset);
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,85 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/terminal_internal.h"
+
+namespace {
+
+volatile sig_atomic_t EndSignal = 0;
+volatile sig_atomic_t ResizeSignal = 0;
+int WakePipe[2] = {-1, -1};
+
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction Previous[3];
+bool Installed[3] = {};
+struct sigaction PreviousResize;
+
+void Wake() {
+    int saved = errno;
+    if (WakePipe[1] >= 0) {
+        char byte = 1;
+        // A full pipe already wakes the waits; losing this byte loses nothing.
+        [[maybe_unused]] ssize_t written = write(WakePipe[1], &byte, 1);
+    }
+    errno = saved;
+}
+
+void OnEndSignal(int signal) {
+    if (EndSignal == 0) EndSignal = signal;
+    Wake();
+}
+
+void OnResize(int) {
+    ResizeSignal = 1;
+    Wake();
+}
+
+}  // namespace
+
+// Installed before ncurses starts, which then leaves these signals to us.
+void InstallTerminalSignals() {
+    if (WakePipe[0] < 0 && pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) WakePipe[0] = WakePipe[1] = -1;
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
+    action.sa_handler = OnEndSignal;
+    for (int i = 0; i < 3; ++i) {
+        sigaction(EndSignals[i], nullptr, &Previous[i]);
+        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+        Installed[i] = Previous[i].sa_handler != SIG_IGN;
+        if (Installed[i]) sigaction(EndSignals[i], &action, nullptr);
+    }
+    action.sa_handler = OnResize;
+    sigaction(SIGWINCH, &action, &PreviousResize);
+}
+
+void RestoreTerminalSignals() {
+    for (int i = 0; i < 3; ++i)
+        if (Installed[i]) sigaction(EndSignals[i], &Previous[i], nullptr);
+    sigaction(SIGWINCH, &PreviousResize, nullptr);
+}
+
+int PendingEndSignal() { return EndSignal; }
+
+void NoteEndSignal(int signal) {
+    if (EndSignal == 0) EndSignal = signal;
+}
+
+bool TakeResize() {
+    if (!ResizeSignal) return false;
+    ResizeSignal = 0;
+    return true;
+}
+
+int WakeDescriptor() { return WakePipe[0]; }
+
+void DrainWakes() {
+    char bytes[64];
+    while (WakePipe[0] >= 0 && read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+void WakeMainThread() { Wake(); }

@@ -1,0 +1,130 @@
+#include "platform/tone_devices.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+enum class ToneOutput { Speaker, Console, Bell };
+
+struct ToneDevice {
+    std::once_flag Opened;
+    ToneOutput Output = ToneOutput::Bell;
+    int Descriptor = -1;
+    std::mutex Lock;
+    std::condition_variable Muted;
+    bool Muting = false;
+    std::chrono::steady_clock::time_point LastToneEnd{};
+    bool Sounded = false;
+};
+
+ToneDevice Device;
+
+constexpr long PitClock = 1193180;  // the PC timer's input, which KIOCSOUND divides
+
+bool NameIsSpeaker(const char* name) {
+    std::string lower;
+    for (const char* c = name; *c; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return lower.find("speaker") != std::string::npos;
+}
+
+int OpenSpeakerDevice() {
+    DIR* folder = opendir("/dev/input");
+    if (!folder) return -1;
+    int found = -1;
+    while (dirent* entry = readdir(folder)) {
+        if (std::strncmp(entry->d_name, "event", 5) != 0) continue;
+        std::string path = std::string("/dev/input/") + entry->d_name;
+        int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        char name[256] = {};
+        unsigned long sounds = 0;
+        if (ioctl(fd, EVIOCGNAME(sizeof name - 1), name) >= 0 && NameIsSpeaker(name) &&
+            ioctl(fd, EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 && (sounds & (1UL << SND_TONE))) {
+            found = fd;
+            break;
+        }
+        close(fd);
+    }
+    closedir(folder);
+    return found;
+}
+
+// KIOCSOUND works only on a virtual console: KDGKBTYPE tells one apart.
+bool StandardInputIsConsole() {
+    char type = 0;
+    return isatty(STDIN_FILENO) && ioctl(STDIN_FILENO, KDGKBTYPE, &type) == 0 && ioctl(STDIN_FILENO, KIOCSOUND, 0) == 0;
+}
+
+void OpenToneOutput() {
+    Device.Descriptor = OpenSpeakerDevice();
+    if (Device.Descriptor >= 0) {
+        Device.Output = ToneOutput::Speaker;
+    } else if (StandardInputIsConsole()) {
+        Device.Output = ToneOutput::Console;
+        Device.Descriptor = STDIN_FILENO;
+    }
+}
+
+bool SpeakerTone(int hertz) {
+    input_event event = {};
+    event.type = EV_SND;
+    event.code = SND_TONE;
+    event.value = hertz;
+    return write(Device.Descriptor, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+}
+
+// Starts (hertz > 0) or stops the tone; false when the device refuses.
+bool SetTone(int hertz) {
+    switch (Device.Output) {
+    case ToneOutput::Speaker: return SpeakerTone(hertz);
+    case ToneOutput::Console: return ioctl(Device.Descriptor, KIOCSOUND, hertz > 0 ? PitClock / hertz : 0) == 0;
+    case ToneOutput::Bell: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PlayToneOnDevice(double frequency, double seconds, void (*ring)()) {
+    std::call_once(Device.Opened, OpenToneOutput);
+    auto start = std::chrono::steady_clock::now();
+    auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds > 0 ? seconds : 0));
+    // Frequencies outside hearing are rests, as on the PC speaker.
+    int hertz = frequency >= 20 && frequency <= 20000 ? static_cast<int>(frequency + 0.5) : 0;
+    std::unique_lock<std::mutex> hold(Device.Lock);
+    if (Device.Muting) return;
+    bool sounding = false;
+    if (hertz > 0 && Device.Output != ToneOutput::Bell) {
+        sounding = SetTone(hertz);
+        if (!sounding) Device.Output = ToneOutput::Bell;  // the device went away: fall back for good
+    }
+    if (hertz > 0 && Device.Output == ToneOutput::Bell) {
+        bool new_burst = !Device.Sounded || start - Device.LastToneEnd > std::chrono::milliseconds(500);
+        if (new_burst && ring) ring();
+    }
+    Device.Muted.wait_until(hold, start + length, [] { return Device.Muting; });
+    if (sounding) SetTone(0);
+    if (hertz > 0) {
+        Device.Sounded = true;
+        Device.LastToneEnd = std::chrono::steady_clock::now();
+    }
+}
+
+void MuteTones() {
+    std::lock_guard<std::mutex> hold(Device.Lock);
+    Device.Muting = true;
+    Device.Muted.notify_all();
+}
