@@ -1,6 +1,74 @@
 #include "config/config_screen.h"
 
-#include "shell/frame.h"
+#include <string>
 
-// Placeholder until the configuration screen lands: the key leaves at once.
-void ConfigScreen() { ClearWorkArea(); }
+#include "config/config_screen_summary.h"
+#include "config/door_settings.h"
+#include "config/setting_editors.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "shell/shared_state.h"
+#include "toolkit/menu_bar.h"
+
+namespace {
+
+constexpr const char* ConfigMenuItems =
+    "[L]oad Saved Config   [S]ave Current Config and Return   [R]eturn without Saving";
+
+void DrawConfigScreen() {
+    Locate(3, 1);
+    MenuBar(ConfigMenuItems, LineColour(2), 0);
+    ClearWorkArea();
+    DrawConfigSummary();
+}
+
+// The editor behind a summary key, or none for a key that means nothing here.
+using Editor = void (*)();
+Editor EditorFor(const std::string& key) {
+    if (key.size() != 1) return nullptr;
+    switch (key[0]) {
+        case 'A': return AccessLevelEditor;
+        case 'C': return ColourEditor;
+        case 'D': return DelayEditor;
+        case 'E': return EntranceMessageEditor;
+        case 'F': return TitleFontEditor;
+        case 'K': return MacroEditor;
+        case 'M': return TimeLimitEditor;
+        case 'T': return TopicEditor;
+        case 'U': return CommandLineEditor;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void ConfigScreen() {
+    std::string& key = Shared.ConfigKey;
+    for (;;) {
+        DrawConfigScreen();
+        Editor editor = nullptr;
+        while (editor == nullptr) {
+            WaitMenuKey(key);
+            if (key == "R" || key == Key::Escape) {
+                ClearWorkArea();
+                return;
+            }
+            if (key == "S") {
+                SaveDoorSettings();
+                ClearWorkArea();
+                return;
+            }
+            if (key == "L") {
+                // The file laid over memory; the defaults are not applied again.
+                LoadDoorSettings();
+                ClearWorkArea();
+                DrawConfigSummary();
+                continue;
+            }
+            editor = EditorFor(key);
+        }
+        // The colour editor redraws the whole frame itself before coming back.
+        editor();
+    }
+}

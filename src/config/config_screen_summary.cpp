@@ -1,0 +1,131 @@
+#include "config/config_screen_summary.h"
+
+#include <string_view>
+
+#include "config/door_settings.h"
+#include "platform/numeric_value.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+void Label(std::string_view text) { MenuBar(text, LineColour(2), 0); }
+
+void PrintInColour(int colour, std::string_view text) {
+    SetForeground(colour);
+    PrintText(text);
+}
+
+void PrintAt(int column, std::string_view text) {
+    Locate(CursorRow(), column);
+    PrintText(text);
+}
+
+// Rounded to hundredths before the split, so 3599 seconds read 1.00 hour and
+// never a fraction of 1.00 beside an unchanged whole part.
+std::string TwoPlaces(float value, long long& whole) {
+    long long hundredths = RoundToWhole(static_cast<double>(value) * 100);
+    whole = hundredths / 100;
+    int cents = static_cast<int>(hundredths % 100);
+    std::string fraction = std::to_string(cents);
+    if (cents < 10) fraction.insert(0, "0");
+    return NumberText(static_cast<float>(whole)) + "." + fraction;
+}
+
+std::string FontName(float font) {
+    if (font == 0) return "[Bold-Italic Raster]";
+    if (font == 1) return "-> eLiTe <-";
+    if (font == 2) return "=Enhanced BLOCK=";
+    return {};
+}
+
+int UsedMacros() {
+    int used = 0;
+    for (int k = 1; k <= 9; ++k)
+        if (!DoorSettings.MacroKeys[static_cast<size_t>(k)].empty()) ++used;
+    return used;
+}
+
+void ColourLines() {
+    const auto& colours = DoorSettings.Colours;
+    Label("[C]olors:");
+    SetForeground(15);
+    ColourText(" [Line Colors] Endpoints:     SubEnpoints:     Mix 1:     Mix 2:", 15, 15, 7, 7, 0);
+    SetForeground(11);
+    PrintText(NumberText(colours[4]));
+    PrintAt(35, NumberText(colours[1]));
+    PrintAt(52, NumberText(colours[2]));
+    PrintAt(63, NumberText(colours[3]));
+    PrintLineEnd();
+    SetForeground(15);
+    ColourText("          [Chat Colors] Local:     Remote:", 15, 15, 7, 7, 0);
+    SetForeground(11);
+    PrintText(NumberText(colours[6]));
+    PrintAt(31, NumberText(colours[5]));
+}
+
+}  // namespace
+
+std::string ShownNumber(float value) { return (value < 0 ? "" : " ") + NumberText(value) + " "; }
+
+std::string TimeLimitConversion(float limit) {
+    long long whole_minutes = 0;
+    long long whole_hours = 0;
+    std::string minutes = TwoPlaces(limit / 60, whole_minutes);
+    std::string hours = TwoPlaces(limit / 3600, whole_hours);
+    return minutes + " Minutes)(" + hours + " Hour" + (whole_hours > 1 ? "s" : "") + ")";
+}
+
+void DrawConfigSummary() {
+    DoorSettingsRecord& s = DoorSettings;
+    Locate(5, 1);
+    Label("Minimum [A]ccess Level to Post:");
+    PrintInColour(11, ShownNumber(s.MinimumAccessLevel));
+    PrintLineEnd();
+    FrameRule();
+
+    ColourLines();
+    FrameRule();
+
+    if (s.StartupDelay < 3) s.StartupDelay = 3;
+    Label("Startup Screen [D]elay:");
+    PrintInColour(11, ShownNumber(s.StartupDelay));
+    PrintInColour(15, "seconds.");
+    PrintLineEnd();
+    FrameRule();
+
+    Label("Chat [E]ntrance Message: ");
+    PrintInColour(11, s.ChatEntranceMessage.empty() ? "SysOp Breaking in for Chat..."
+                                                    : s.ChatEntranceMessage.substr(0, 55));
+    PrintLineEnd();
+    FrameRule();
+
+    Label("Title [F]ont:");
+    PrintInColour(11, ShownNumber(s.TitleFont));
+    PrintInColour(15, FontName(s.TitleFont));
+    PrintLineEnd();
+    FrameRule();
+
+    Label("Macro [K]eys:");
+    PrintInColour(11, ShownNumber(static_cast<float>(UsedMacros())));
+    PrintInColour(15, "of the 9 Custom Macros are used.");
+    PrintLineEnd();
+    FrameRule();
+
+    Label("[M]aximum Time Limit:");
+    PrintInColour(11, ShownNumber(s.MaximumTimeLimit));
+    PrintInColour(15, "seconds.");
+    PrintInColour(7, " (" + TimeLimitConversion(s.MaximumTimeLimit));
+    PrintLineEnd();
+    FrameRule();
+
+    Label("[T]opic: ");
+    PrintInColour(11, s.TopicSentence.empty() ? "None." : s.TopicSentence);
+    PrintLineEnd();
+    FrameRule();
+
+    Label("A[u]to Command Line: ");
+    PrintInColour(11, s.AutoCommandLine.empty() ? "None." : s.AutoCommandLine.substr(0, 59));
+}

@@ -1,0 +1,19 @@
+// The door's title font, chosen from samples of all three.
+#include "config/door_settings.h"
+#include "config/setting_editors.h"
+#include "config/setting_editors_common.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "toolkit/title_lettering.h"
+
+void TitleFontEditor() {
+    ClearWorkArea();
+    Locate(5, 1);
+    DrawFontSample(0);
+    PrintLineEnd();
+    DrawFontSample(1);
+    PrintLineEnd();
+    DrawFontSample(2);
+    DoorSettings.TitleFont = AskForNumber("Select Font for Title (0-2)", "0", 1,
+                                          [](double v) { return v > -1 && v < 3; });
+}

@@ -1,0 +1,55 @@
+// The nine macro keys: the list is shown again after every change, until
+// macro number 0 (or anything that is not a digit) ends the editor.
+#include <string>
+
+#include "config/door_settings.h"
+#include "config/setting_editors.h"
+#include "config/setting_editors_common.h"
+#include "platform/numeric_value.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+void DrawMacroScreen() {
+    ClearWorkArea();
+    Locate(5, 1);
+    SetForeground(7);
+    PrintHelpLines({
+        "These macros are for local use only.  These macros can be either used in",
+        "writing AutoMessages more quickly or used while in ChatMode.",
+        "Note: All spaces before and after the macros are cut off.",
+        "",
+        "Example Macros:",
+    });
+    PrintHelpLines({
+        "Let's change the subject to...",
+        "Brivelle is the best autoposter program ever.",
+        "Don't ask me..I don't know.",
+    }, 3);
+    // The list keeps the colour the rule leaves set.
+    FrameRule();
+    for (int k = 1; k <= 9; ++k) {
+        PrintText("F" + std::to_string(k) + " = " + DoorSettings.MacroKeys[static_cast<size_t>(k)]);
+        PrintLineEnd();
+    }
+}
+
+}  // namespace
+
+void MacroEditor() {
+    for (;;) {
+        DrawMacroScreen();
+        std::string choice;
+        double number = 0;
+        do {
+            choice = AskOnRow3("Edit Macro Key (1-9) (0=Exit)", "0", 1);
+            number = NumericValue(choice);
+        } while (!(number > -1 && number < 10));
+        if (number == 0) return;
+        std::string text = AskOnRow3("Enter New String for F" + choice, "", 70);
+        // A full field comes back untrimmed; the help promises the blanks are cut.
+        DoorSettings.MacroKeys[static_cast<size_t>(RoundToWhole(number))] = CleanedText(text).substr(0, 70);
+    }
+}

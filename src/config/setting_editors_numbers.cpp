@@ -1,0 +1,35 @@
+// The access level and the start-up delay: a help text and one number each.
+#include "config/door_settings.h"
+#include "config/setting_editors.h"
+#include "config/setting_editors_common.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+
+void AccessLevelEditor() {
+    ClearWorkArea();
+    Locate(5, 1);
+    SetForeground(7);
+    PrintHelpLines({
+        "The purpose of the Minimum Access Level is to prevent any unvalidated or any",
+        "unwanted users posting on Brivelle. These people with access lower than the",
+        "Minimum Access Level will be able to  view  the automessages but will not be",
+        "able to post any automessages. This only affects Remote Users. Lowest access",
+        "level must be from 0 to 2000000000.",
+    });
+    DoorSettings.MinimumAccessLevel = AskForNumber("Minimum Access Level to Post (0-2000000000)", "0", 10,
+                                                   [](double v) { return v > -1 && v <= 2000000000; });
+}
+
+void DelayEditor() {
+    ClearWorkArea();
+    Locate(5, 1);
+    SetForeground(7);
+    PrintHelpLines({
+        "The purpose of the  startup screen delay is to  give you time to view who is",
+        "about to enter  Brivelle along with any other information.  This delay must",
+        "be from 3 to 10 seconds.",
+        "This setting can be changed using Brivelle Utilities.",
+    });
+    DoorSettings.StartupDelay = AskForNumber("Delay on Startup to View User (3-10)", "3", 2,
+                                             [](double v) { return v > 2 && v < 11; });
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "config/config_fixture.h"
+#include "config/config_screen_summary.h"
+#include "config/door_settings.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/simulation.h"
+#include "shell/frame.h"
+#include "shell/shared_state.h"
+
+namespace {
+
+TEST_F(ConfigTest, TheSummaryOfDefaultSettings) {
+    RunOutcome outcome = RunConfig("");
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_TRUE(MatchesGoldenScreen("config_summary"));
+    // A delay that no line set is raised to 3 in memory, not only on screen.
+    EXPECT_EQ(DoorSettings.StartupDelay, 3);
+}
+
+TEST_F(ConfigTest, ChangingTheTimeLimitAndSaving) {
+    DoorSettings.TopicSentence = "Hello";
+    DoorSettings.MinimumAccessLevel = 10;
+
+    EXPECT_TRUE(RunConfig("M600\r").WaitingForKey);
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(TrimmedRow(18), "[M]aximum Time Limit: 600 seconds. (10.00 Minutes)(0.17 Hour)");
+    EXPECT_EQ(TextAt(3, 1, 8), "[L]oad S");  // the full drawing brings the menu bar back
+
+    RunOutcome outcome = RunConfig("S");
+    EXPECT_TRUE(outcome.Returned);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:Hello\r\nAC:10\r\nMS:600\r\n");
+    for (int row = 5; row <= 22; ++row) EXPECT_EQ(TrimmedRow(row), "") << row;
+}
+
+TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
+    const struct {
+        const char* Keys;
+        bool Saved;
+    } cases[] = {
+        {"R", false}, {"r", false}, {"\x1b", false}, {"S", true}, {"s", true},
+    };
+    for (const auto& c : cases) {
+        ResetProgramState(Start);
+        DrawStartingFrame();
+        DeleteDoorFile("BRIVELLE.CFG");
+        DoorSettings.TopicSentence = "kept";
+        RunOutcome outcome = RunConfig(c.Keys);
+        EXPECT_TRUE(outcome.Returned) << c.Keys;
+        EXPECT_EQ(FileExists("BRIVELLE.CFG"), c.Saved) << c.Keys;
+        EXPECT_EQ(DoorSettings.TopicSentence, "kept") << c.Keys;
+        EXPECT_EQ(TrimmedRow(12), "") << c.Keys;
+        EXPECT_EQ(CursorRow(), 3) << c.Keys;
+    }
+    ResetProgramState(Start);
+    DrawStartingFrame();
+    EXPECT_TRUE(RunConfig("m600\r").WaitingForKey);
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+}
+
+TEST_F(ConfigTest, KeysThatMeanNothingChangeNothing) {
+    RunConfig("");
+    std::string untouched = ScreenAsGoldenText();
+
+    ResetProgramState(Start);
+    DrawStartingFrame();
+    ScriptKeys("B9 ");
+    for (const std::string& key : {Key::Up, Key::Function(1), Key::Delete}) ScriptKey(key);
+    RunOutcome outcome = RunRoutine(ConfigScreen);
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(ScreenAsGoldenText(), untouched);
+}
+
+TEST_F(ConfigTest, TheIdleTimeOutRunsHereAndEveryKeyRestartsIt) {
+    ScriptWait(100);
+    ScriptKeys("B");
+    ScriptWait(100);
+    EXPECT_TRUE(RunConfig("").WaitingForKey);
+
+    ScriptWait(125);
+    RunOutcome outcome = RunConfig("");
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.Status, 0);
+    EXPECT_EQ(TextAt(24, 3, 19), "Inactive Timeout.");
+
+    // A prompt does not count idle time.
+    ResetProgramState(Start);
+    DrawStartingFrame();
+    ScriptKeys("M");
+    ScriptWait(300);
+    EXPECT_TRUE(RunConfig("600\r").WaitingForKey);
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+}
+
+TEST_F(ConfigTest, ReloadLaysTheFileOverUnsavedEdits) {
+    WriteFileBytes("BRIVELLE.CFG", "AC:5\r\nC1:0\r\nDE:12\r\n");
+    EXPECT_TRUE(RunConfig("A9\rTnot saved\rL").WaitingForKey);
+
+    EXPECT_EQ(DoorSettings.MinimumAccessLevel, 5);
+    EXPECT_EQ(DoorSettings.TopicSentence, "not saved");
+    EXPECT_EQ(DoorSettings.Colours[1], 0);  // no defaults applied after a reload
+    EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post: 5");
+    EXPECT_EQ(TrimmedRow(10), "Startup Screen [D]elay: 12 seconds.");
+    EXPECT_EQ(TrimmedRow(20), "[T]opic: not saved");
+    EXPECT_EQ(TextAt(7, 35, 36), "0 ");
+    // The summary's rules take the reloaded colour; the frame keeps the colours it was drawn in.
+    EXPECT_EQ(ForegroundAt(6, 1), 0);
+    EXPECT_EQ(ForegroundAt(2, 1), 15);
+    EXPECT_EQ(ForegroundAt(4, 1), 15);
+    // No status message, the menu bar still in place, nothing written.
+    EXPECT_EQ(TrimmedRow(24), "");
+    EXPECT_EQ(TextAt(3, 1, 19), "[L]oad Saved Config");
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "AC:5\r\nC1:0\r\nDE:12\r\n");
+}
+
+TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
+    DoorSettings.TopicSentence = "edited";
+    EXPECT_TRUE(RunConfig("L").WaitingForKey);
+    EXPECT_EQ(DoorSettings.TopicSentence, "edited");
+    EXPECT_EQ(TrimmedRow(20), "[T]opic: edited");
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+}
+
+TEST_F(ConfigTest, AFailedSaveKeepsTheOldFileAndReportsTheError) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+    DoorSettings.TopicSentence = "new";
+    InjectFileFault(FileStep::Write, ENOSPC);
+    RunOutcome outcome = RunConfig("S");
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_NE(outcome.Status, 0);
+    EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos) << outcome.Report;
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+TEST_F(ConfigTest, SummaryOfUnusualValues) {
+    DoorSettings.MinimumAccessLevel = -0.5f;
+    DoorSettings.StartupDelay = 12;
+    DoorSettings.ChatEntranceMessage = std::string(54, 'e') + "XY" + std::string(15, 'e');
+    DoorSettings.TitleFont = 7;
+    DoorSettings.MacroKeys[2] = "two";
+    DoorSettings.MacroKeys[9] = "nine";
+    DoorSettings.MaximumTimeLimit = 60000;
+    DoorSettings.TopicSentence = std::string(68, 't') + "Z";
+    DoorSettings.AutoCommandLine = std::string(58, 'c') + "QR" + std::string(67, 'c');
+    DoorSettings.Colours = {0, 1, 2, 3, 4, 5, 6};
+    RunConfig("");
+    EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post:-.5");
+    EXPECT_EQ(TrimmedRow(7), "[C]olors: [Line Colors] Endpoints:1    SubEnpoints:2    Mix 1:3    Mix 2:4");
+    EXPECT_EQ(TrimmedRow(8), "          [Chat Colors] Local:5    Remote:6");
+    EXPECT_EQ(TrimmedRow(10), "Startup Screen [D]elay: 12 seconds.");
+    EXPECT_EQ(TrimmedRow(12), "Chat [E]ntrance Message: " + std::string(54, 'e') + "X");
+    EXPECT_EQ(TrimmedRow(14), "Title [F]ont: 7");
+    EXPECT_EQ(TrimmedRow(16), "Macro [K]eys: 2 of the 9 Custom Macros are used.");
+    EXPECT_EQ(TrimmedRow(18), "[M]aximum Time Limit: 60000 seconds. (1000.00 Minutes)(16.67 Hours)");
+    EXPECT_EQ(TrimmedRow(20), "[T]opic: " + std::string(68, 't') + "Z");
+    EXPECT_EQ(TrimmedRow(22), "A[u]to Command Line: " + std::string(58, 'c') + "Q");
+    EXPECT_EQ(TrimmedRow(23).substr(0, 3), "\xC4\xC4\xC4");  // the full row 22 did not push anything down
+    EXPECT_EQ(DoorSettings.StartupDelay, 12);
+}
+
+TEST_F(ConfigTest, SummaryColours) {
+    DoorSettings.Colours[2] = 13;
+    RunConfig("");
+    // Labels: brackets grey, hot key in the sub-endpoint colour, words white; values cyan.
+    EXPECT_EQ(RowColours(5).substr(0, 34), "ffffffff7d7ffffffffffffffffffffbbb");
+    EXPECT_EQ(RowColours(3).substr(0, 4), "7d7f");
+    EXPECT_EQ(RowColours(18).substr(26, 10), "ffffffff77");
+    EXPECT_EQ(RowColours(22).substr(0, 4), "f7d7");
+}
+
+TEST(TimeLimitConversionTest, MinutesAndHoursToTwoPlaces) {
+    const struct {
+        float Limit;
+        const char* Text;
+    } cases[] = {
+        {300, "5.00 Minutes)(0.08 Hour)"},
+        {9000, "150.00 Minutes)(2.50 Hours)"},
+        {60000, "1000.00 Minutes)(16.67 Hours)"},
+        {120, "2.00 Minutes)(0.03 Hour)"},
+        {5400, "90.00 Minutes)(1.50 Hour)"},
+        {7200, "120.00 Minutes)(2.00 Hours)"},
+        // A fraction that rounds up carries into the whole part.
+        {3599, "59.98 Minutes)(1.00 Hour)"},
+        {7199, "119.98 Minutes)(2.00 Hours)"},
+        {599.9f, "10.00 Minutes)(0.17 Hour)"},
+        {59999, "999.98 Minutes)(16.67 Hours)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeLimitConversion(c.Limit), c.Text) << c.Limit;
+}
+
+}  // namespace
