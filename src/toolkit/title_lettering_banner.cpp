@@ -6,45 +6,45 @@ namespace {
 
 constexpr TitleSegment TopRule[] = {
     InLineColour(4),
-    Text(u8"════════════════════════════════════════════════════════════════════════════════"_cp437),
+    Glyphs(u8"════════════════════════════════════════════════════════════════════════════════"_cp437),
 };
 constexpr TitleSegment Lettering1[] = {
     InLineColour(1),
-    Text(u8"           ▀▀▀▀▀▀▀  ▀▀▀  ▀▀▀  ▀▀▀▀▀▀▀                         ▄█▄"_cp437),
+    Glyphs(u8"           ▀▀▀▀▀▀▀  ▀▀▀  ▀▀▀  ▀▀▀▀▀▀▀                         ▄█▄"_cp437),
 };
 constexpr TitleSegment Lettering2[] = {
     InLineColour(1),
-    Text(u8"          ▀▀▀  ▀▀▀ ▀▀▀  ▀▀▀ ▀▀▀      ▀▀▀▀▀▀▀ ▀▀▀▀  ▀▀▀ ▀▀▀▀▀▀  ▀  ▀▀▀▀▀▀▀"_cp437),
+    Glyphs(u8"          ▀▀▀  ▀▀▀ ▀▀▀  ▀▀▀ ▀▀▀      ▀▀▀▀▀▀▀ ▀▀▀▀  ▀▀▀ ▀▀▀▀▀▀  ▀  ▀▀▀▀▀▀▀"_cp437),
 };
 // The accents are the crossbars of the f and the g.
 constexpr TitleSegment Lettering3[] = {
     InLineColour(2),
-    Text(u8"         ▀▀▀▀▀▀▀   ▀▀▀ ▀▀  ▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀▀ ▀▀"_cp437),
+    Glyphs(u8"         ▀▀▀▀▀▀▀   ▀▀▀ ▀▀  ▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀▀ ▀▀"_cp437),
     InLineColour(3),
-    Text(u8"▄▄"_cp437),
+    Glyphs(u8"▄▄"_cp437),
     InLineColour(2),
-    Text(u8"   ▀▀▀ ▀▀ "_cp437),
+    Glyphs(u8"   ▀▀▀ ▀▀ "_cp437),
     InLineColour(3),
-    Text(u8"▄▄▄"_cp437),
+    Glyphs(u8"▄▄▄"_cp437),
 };
 constexpr TitleSegment Lettering4[] = {
     InLineColour(3),
-    Text(u8"        ▀▀▀  ▀▀▀   ▀▀▀▀▀  ▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀     ▀▀▀ ▀▀   ▀▀"_cp437),
+    Glyphs(u8"        ▀▀▀  ▀▀▀   ▀▀▀▀▀  ▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀     ▀▀▀ ▀▀   ▀▀"_cp437),
 };
 constexpr TitleSegment Lettering5[] = {
     InLineColour(3),
-    Text(u8"       ▀▀▀▀▀▀▀     ▀▀▀    ▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀ ▀▀▀  ▀▀▀▀ ▀▀     ▀▀▀ ▀▀▀▀▀▀▀"_cp437),
+    Glyphs(u8"       ▀▀▀▀▀▀▀     ▀▀▀    ▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀ ▀▀▀  ▀▀▀▀ ▀▀     ▀▀▀ ▀▀▀▀▀▀▀"_cp437),
 };
 // Exactly 80 characters, so the line end after it is taken up by the wrap.
 constexpr TitleSegment VersionRule[] = {
     InLineColour(4),
-    Text(u8"═══════════════════════════════════════════════════════════════════════ "_cp437),
+    Glyphs(u8"═══════════════════════════════════════════════════════════════════════ "_cp437),
     InLineColour(2),
-    Text("v"),
+    Glyphs("v"),
     InLineColour(1),
-    Text("1.O"),
+    Glyphs("1.O"),
     InLineColour(4),
-    Text(u8" ═══"_cp437),
+    Glyphs(u8" ═══"_cp437),
 };
 
 constexpr TitleRow Banner[] = {TopRule, Lettering1, Lettering2, Lettering3, Lettering4, Lettering5, VersionRule};

@@ -26,9 +26,14 @@ using TitleRow = std::span<const TitleSegment>;
 
 constexpr TitleSegment InColour(int colour) { return {SegmentKind::Colour, colour, 0, {}, 0}; }
 constexpr TitleSegment InLineColour(int line) { return {SegmentKind::Colour, 0, line, {}, 0}; }
-constexpr TitleSegment Text(std::string_view text) { return {SegmentKind::Text, 0, 0, text, 0}; }
+constexpr TitleSegment Glyphs(std::string_view text) { return {SegmentKind::Text, 0, 0, text, 0}; }
 constexpr TitleSegment ToColumn(int column) { return {SegmentKind::Column, 0, 0, {}, column}; }
 constexpr TitleSegment BlackGap(int line) { return {SegmentKind::Gap, 0, line, {}, 0}; }
+
+inline constexpr char BlankRow[] =
+    "                                                                                ";
+// A run of blanks (up to a row's width) to blank the cells it passes.
+constexpr std::string_view BlankRun(std::size_t count) { return std::string_view(BlankRow).substr(0, count); }
 
 // A UTF-8 literal held as the code page 437 bytes of its glyphs.
 template <std::size_t N>
@@ -40,6 +45,7 @@ struct Cp437Literal {
         for (std::size_t i = 0; i + 1 < N;) {
             char32_t code = utf8[i];
             std::size_t size = 1;
+            if (code >= 0xF0) throw "glyph outside the title lettering's vocabulary";
             if (code >= 0xE0) {
                 code = ((code & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
                 size = 3;
