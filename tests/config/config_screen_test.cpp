@@ -25,16 +25,19 @@ TEST_F(ConfigTest, TheSummaryOfDefaultSettings) {
 TEST_F(ConfigTest, ChangingTheTimeLimitAndSaving) {
     DoorSettings.TopicSentence = "Hello";
     DoorSettings.MinimumAccessLevel = 10;
-
-    EXPECT_TRUE(RunConfig("M600\r").WaitingForKey);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
-    EXPECT_EQ(TrimmedRow(18), "[M]aximum Time Limit: 600 seconds. (10.00 Minutes)(0.17 Hour)");
-    EXPECT_EQ(TextAt(3, 1, 8), "[L]oad S");  // the full drawing brings the menu bar back
-
-    RunOutcome outcome = RunConfig("S");
+    RunOutcome outcome = RunConfig("M600\rS");
     EXPECT_TRUE(outcome.Returned);
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:Hello\r\nAC:10\r\nMS:600\r\n");
     for (int row = 5; row <= 22; ++row) EXPECT_EQ(TrimmedRow(row), "") << row;
+    EXPECT_EQ(CursorRow(), 3);
+}
+
+TEST_F(ConfigTest, TheNewTimeLimitIsShownWithItsMinutesAndHours) {
+    EXPECT_TRUE(RunConfig("M600\r").WaitingForKey);
+    EXPECT_EQ(TrimmedRow(18), "[M]aximum Time Limit: 600 seconds. (10.00 Minutes)(0.17 Hour)");
+    EXPECT_EQ(TextAt(3, 1, 8), "[L]oad S");  // the full drawing brings the menu bar back
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
 TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
