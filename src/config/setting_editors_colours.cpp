@@ -1,5 +1,6 @@
 // The six colours: four line colours on a screen that pictures a frame rule,
 // then the two chat colours; the frame is redrawn in them at the end.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
