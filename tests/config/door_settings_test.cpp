@@ -57,7 +57,7 @@ TEST_F(DoorSettingsTest, ReadingRules) {
         {"LF and CR line ends", "C1:4\nC2:5\rC3:6", [] {
              return DoorSettings.Colours[1] == 4 && DoorSettings.Colours[2] == 5 && DoorSettings.Colours[3] == 6;
          }},
-        {"unknown keys and binary bytes", std::string("ZZ:1\r\n\x01\x02\xff\r\nC4:\x00" "7\r\n", 22),
+        {"unknown keys and binary bytes", std::string("ZZ:1\r\n\x01\x02\xff\r\nC4:\x00" "7\r\n", 18),
          [] { return DoorSettings.Colours[4] == 7; }},
         {"not numbers", "C5:0x10\r\nC6:inf\r\nDE:.5e\r\n", [] {
              return DoorSettings.Colours[5] == 0 && DoorSettings.Colours[6] == 0 && DoorSettings.StartupDelay == 0.5f;
