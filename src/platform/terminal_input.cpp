@@ -55,8 +55,9 @@ void ReadTerminalInput() {
         int status = wget_wch(stdscr, &character);
         if (status == ERR) return;
         if (status == KEY_CODE_YES) {
+            // resizeterm queues this after a resize that has already been taken in.
             if (character == KEY_RESIZE) {
-                NoteTerminalResized();
+                RepaintTerminalFully();
                 continue;
             }
             std::string key = DosKeyOfCursesKey(static_cast<int>(character));

@@ -93,8 +93,8 @@ void PaintNotice(const TextScreen& s) {
     P.NoticeColumns = COLS;
     P.FullPaint = true;
     std::string text = "bvconfig needs a terminal of at least " + std::to_string(s.Columns) + "x" +
-                       std::to_string(s.Rows) + "; this one is " + std::to_string(COLS) + "x" +
-                       std::to_string(LINES);
+                       std::to_string(s.Rows) + " (now " + std::to_string(COLS) + "x" +
+                       std::to_string(LINES) + ")";
     EraseInModelColours();
     mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
     SetCursorShown(false);
@@ -158,7 +158,11 @@ void NoteTerminalResized() {
     struct winsize size = {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resizeterm(size.ws_row, size.ws_col);
-    // The terminal may have cut or moved what it showed: draw it all afresh.
+    RepaintTerminalFully();
+}
+
+// The terminal may have cut or moved what it showed: draw it all afresh.
+void RepaintTerminalFully() {
     clearok(curscr, TRUE);
     P.FullPaint = true;
     P.ShowingNotice = false;

@@ -15,6 +15,8 @@
 #   e2e_capture FILE               the screen with its colours (capture-pane -p -e -N)
 #   e2e_pane NAME                  a tmux format variable of the pane: alternate_on, cursor_flag...
 #   e2e_pane_format FORMAT         any tmux format, '#{cursor_x},#{cursor_y}' 
+#   e2e_check_terminal_restored    after the end: normal modes, normal screen, cursor shown
+#   e2e_check_idle PID             the waiting program takes next to no CPU
 #   e2e_fail MESSAGE               fails the test, keeping $E2E_DIR for a look
 #
 # Waits poll the pane with a bounded timeout ($E2E_TIMEOUT seconds, default 20)
@@ -137,4 +139,16 @@ e2e_check_terminal_restored() {
     [ "$(e2e_pane alternate_on)" = 0 ] || e2e_fail "the pane is still on the alternate screen"
     [ "$(e2e_pane cursor_flag)" = 1 ] || e2e_fail "the cursor is still hidden"
     [ "$(e2e_pane keypad_cursor_flag)" = 0 ] || e2e_fail "the cursor keys are still in application mode"
+}
+
+# The program uses next to no CPU while it waits: over one second of waiting,
+# at most a tenth of a second of CPU (a spinning loop takes all of it).
+e2e_check_idle() {
+    local pid=$1 before after ticks
+    ticks=$(getconf CLK_TCK)
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat") || e2e_fail "no process $pid"
+    sleep 1
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat") || e2e_fail "no process $pid"
+    [ $((after - before)) -le $((ticks / 10)) ] ||
+        e2e_fail "the waiting program used $((after - before)) of $ticks clock ticks in a second"
 }

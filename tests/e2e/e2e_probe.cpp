@@ -4,8 +4,8 @@
 //
 //   e2e_probe DIR     keys go to DIR/keys, model dumps to DIR/model.screen
 //
-// Keys with a meaning: m dump the model, q end (dumping the final screen first),
-// e end with a report, x throw an unexpected failure, b queue a burst of tones,
+// Keys with a meaning: m dump the model, q end, e end with a report, x throw an
+// unexpected failure (each dumping the final screen first), b queue a burst of tones,
 // t play a tone in the foreground, l print lines until the next key, h/s hide or
 // show the cursor, r redraw the pattern.
 #include <fcntl.h>
@@ -153,8 +153,13 @@ void PrintUntilKey() {
 void React(const std::string& key) {
     if (key == "m") DumpModel("model.screen");
     else if (key == "q") EndProbe();
-    else if (key == "e") EndWithReport("e2e_probe: ended with a report");
-    else if (key == "x") throw std::runtime_error("an unexpected failure");
+    else if (key == "e") {
+        DumpModel("final.screen");
+        EndWithReport("e2e_probe: ended with a report");
+    } else if (key == "x") {
+        DumpModel("final.screen");
+        throw std::runtime_error("an unexpected failure");
+    }
     else if (key == "b") {
         SetToneBackground(true);
         for (int tone = 0; tone < 4; ++tone) PlayTone(tone % 2 ? 600 : 900, 1);

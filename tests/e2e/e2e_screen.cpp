@@ -9,7 +9,11 @@
 //   --ascii            the terminal got the ASCII stand-ins (a locale without UTF-8)
 //   --rows M:C:N       compare N rows from model row M with capture row C (1-based);
 //                      otherwise the whole model, and cells beyond it must be blank
-//   --cursor X,Y,F     tmux's #{cursor_x},#{cursor_y},#{cursor_flag} to check
+//   --cursor X,Y,F     tmux's #{cursor_x},#{cursor_y},#{cursor_flag} to check (whole screens only)
+//   --erased-any-background
+//                      blanks past the end of a captured row may have any background: on
+//                      a terminal with back colour erase ncurses clears them with an erase,
+//                      and tmux does not report the colour of erased cells
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +53,7 @@ struct Options {
     int ModelRow = 0;  // 0: whole screen
     int CaptureRow = 0;
     int RowCount = 0;
+    bool ErasedAnyBackground = false;
     bool HasCursor = false;
     int CursorX = 0;
     int CursorY = 0;
@@ -262,10 +267,17 @@ int Compare(const std::string& golden_path, const std::string& capture_path, con
                                              DigitValue(golden.Background[static_cast<size_t>(model_row - 1)], column),
                                              options);
             const TerminalCell& got = CellOf(capture, capture_row, column);
-            // Grey on grey has no pair of its own on 8 colours: the terminal's colours stand in.
+            bool erased = options.ErasedAnyBackground && want.Char == ' ' &&
+                          column > static_cast<int>(capture_row >= 1 && capture_row <= static_cast<int>(capture.size())
+                                                         ? capture[static_cast<size_t>(capture_row - 1)].size()
+                                                         : 0);
+            // Grey on grey has no pair of its own on 8 colours: pair 0 (grey on black, or the
+            // terminal's own colours) stands in.
             bool default_pair = options.Colours == 8 && want.Foreground == 7 && want.Background == 7 &&
-                                got.Foreground == -1 && got.Background == -1;
-            if (want.Char != got.Char || (!default_pair && !SameLook(want, got, options)))
+                                (got.Foreground == -1 || got.Foreground == 7) &&
+                                (got.Background == -1 || got.Background == 0) && want.Bold == got.Bold &&
+                                want.Blink == got.Blink;
+            if (want.Char != got.Char || (!default_pair && !erased && !SameLook(want, got, options)))
                 report("row " + std::to_string(model_row) + " column " + std::to_string(column) + ": expected " +
                        Describe(want) + ", terminal shows " + Describe(got));
         }
@@ -280,7 +292,7 @@ int Compare(const std::string& golden_path, const std::string& capture_path, con
                            ": outside the model, terminal shows " + Describe(cells[static_cast<size_t>(column - 1)]));
         }
     }
-    if (options.HasCursor && golden.HasCursor) {
+    if (options.HasCursor && golden.HasCursor && !options.ModelRow) {
         bool shown = options.CursorFlag != 0;
         if (shown != golden.CursorShown)
             report(std::string("cursor: expected ") + (golden.CursorShown ? "shown" : "hidden") + ", terminal has it " +
@@ -327,7 +339,7 @@ int Decode(const std::string& capture_path, const Options& options) {
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: e2e_screen compare SCREEN CAPTURE [options] | decode CAPTURE [options]\n"
-                 "  --colours 16|8|0  --ascii  --rows MODEL:CAPTURE:COUNT  --cursor X,Y,FLAG\n");
+                 "  --colours 16|8|0  --ascii  --rows MODEL:CAPTURE:COUNT  --cursor X,Y,FLAG  --erased-any-background\n");
     std::exit(2);
 }
 
@@ -342,6 +354,7 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--colours" && i + 1 < argc) options.Colours = std::atoi(argv[++i]);
         else if (arg == "--ascii") options.Ascii = true;
+        else if (arg == "--erased-any-background") options.ErasedAnyBackground = true;
         else if (arg == "--rows" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%d:%d:%d", &options.ModelRow, &options.CaptureRow, &options.RowCount) != 3) Usage();
         } else if (arg == "--cursor" && i + 1 < argc) {

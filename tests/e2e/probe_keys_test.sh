@@ -1,0 +1,66 @@
+# Terminal keys arrive as their DOS codes; keys DOS did not have are dropped.
+. "$(dirname "$0")/probe_lib.sh"
+e2e_begin keys
+
+expect_key() {
+    local want=$1
+    shift
+    probe_key "$@"
+    [ "$(probe_last_key)" = "$want" ] || e2e_fail "key $* gave '$(probe_last_key)', expected '$want'"
+}
+
+# Keys that must come to nothing: a marker key sent after them is the next key read.
+last_key_is_marker() { [ "$(probe_last_key)" = 122 ]; }
+expect_dropped() {
+    local lines
+    e2e_keys "$@"
+    e2e_keys z
+    PROBE_KEYS=$((PROBE_KEYS + 1))
+    e2e_wait_until last_key_is_marker
+    lines=$(wc -l <"$E2E_DIR/keys")
+    [ "$lines" = "$PROBE_KEYS" ] || e2e_fail "key $* was not dropped: it gave '$(tail -n 2 "$E2E_DIR/keys" | head -n 1)'"
+}
+
+check_keys() {
+    expect_key "0 72" Up
+    expect_key "0 80" Down
+    expect_key "0 75" Left
+    expect_key "0 77" Right
+    expect_key "0 71" Home
+    expect_key "0 79" End
+    expect_key "0 73" PPage
+    expect_key "0 81" NPage
+    expect_key "0 82" IC
+    expect_key "0 83" DC
+    local n
+    for n in 1 2 3 4 5 6 7 8 9 10; do expect_key "0 $((58 + n))" "F$n"; done
+    expect_key "0 133" F11
+    expect_key "0 134" F12
+    expect_key 27 Escape
+    expect_key 8 BSpace
+    expect_key 8 C-h
+    expect_key 13 Enter
+    expect_key 9 Tab
+    expect_key "0 15" BTab
+    expect_key 65 A
+    expect_key 32 Space
+    expect_key 27 Escape
+}
+
+probe_start
+check_keys
+# Typed characters of code page 437 come as their byte.
+expect_key 130 -l "é"
+expect_key 129 -l "ü"
+expect_key 219 -l "█"
+expect_key 225 -l "ß"
+expect_dropped -l "€"
+expect_dropped -l "☺"   # the glyph of a control code must not act as Ctrl-A
+expect_dropped C-Up
+expect_dropped M-x
+expect_dropped -H 1b 5b 39 39 7e   # an escape sequence nobody knows
+
+# The same keys where the terminal is taken for GNU screen (8 colours).
+e2e_tmux kill-session -t e2e
+probe_start TERM=screen
+check_keys

@@ -1,0 +1,37 @@
+# A terminal smaller than the model shows a one-line notice of the size it needs;
+# made large enough again, it shows the whole model. A wider and taller terminal
+# shows the model's 80 columns in its top left corner, blank around it.
+. "$(dirname "$0")/probe_lib.sh"
+e2e_begin resize
+
+resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+probe_start
+resize 60 20
+e2e_wait_for_text "bvconfig needs a terminal of at least 80x25 (now 60x20)"
+[ "$(e2e_tmux capture-pane -p -t e2e | grep -c .)" = 1 ] || e2e_fail "the notice is not alone on the screen"
+resize 80 24
+e2e_wait_for_text "(now 80x24)"
+resize 79 25
+e2e_wait_for_text "(now 79x25)"
+resize 80 25
+e2e_wait_for_text "bottom row, outside the scrolling band"
+probe_check_screen
+
+resize 100 30
+e2e_wait_until test "$(e2e_pane window_width)x$(e2e_pane window_height)" = 100x30
+probe_key Up
+probe_check_screen
+
+# Keys typed while the notice shows still reach the program.
+resize 70 25
+e2e_wait_for_text "(now 70x25)"
+e2e_keys Down
+e2e_wait_until probe_keys_logged $((PROBE_KEYS + 1))
+PROBE_KEYS=$((PROBE_KEYS + 1))
+[ "$(probe_last_key)" = "0 80" ] || e2e_fail "a key typed under the notice gave $(probe_last_key)"
+resize 80 25
+probe_check_screen
+
+# Resizing leaves no loop running behind the wait.
+e2e_check_idle "$E2E_PID"
