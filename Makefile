@@ -34,9 +34,11 @@ sanitize: deps
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The manifest lists paths without DESTDIR and has no line end after its last path.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 0; }
-	@while read -r f; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  while read -r f || [ -n "$$f" ]; do rm -fv "$(DESTDIR)$$f"; done < $(BUILD)/install_manifest.txt; \
+	else echo "nothing installed from $(BUILD)"; fi
 
 bench: all
 	bench/run
