@@ -1,6 +1,95 @@
 #include "automsg/automessage_editor.h"
 
-#include "shell/frame.h"
+#include <string>
 
-// Placeholder until the automessage editor lands: the key leaves at once.
-void AutoMessageEditor() { ClearWorkArea(); }
+#include "automsg/automessage_commands.h"
+#include "automsg/automessage_file.h"
+#include "automsg/made_up_posts.h"
+#include "automsg/mass_kill.h"
+#include "config/door_settings.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "toolkit/menu_bar.h"
+
+namespace {
+
+constexpr const char* EditorMenu =
+    "[A]dd  [D]elete One  [E]dit  [F]ake AutoMessage Generator  [M]ass Kill  [R]eturn";
+
+constexpr unsigned char PostMark = 194;  // ┬
+constexpr unsigned char TextMark = 192;  // └
+
+void DrawPost(const AutoMessage& post, int number) {
+    SetColours(13, 0);
+    PrintText(std::to_string(number));
+    SetForeground(4);
+    PrintGlyph(PostMark);
+    SetForeground(15);
+    PrintText("Posted By");
+    SetForeground(7);
+    PrintText(": ");
+    SetForeground(14);
+    PrintText(post.Poster.substr(0, PosterShown));
+    SetForeground(15);
+    PrintText(" on ");
+    SetForeground(10);
+    ShowDate(post.Date, DateForm::Long);
+    SetForeground(4);
+    PrintText(" ");
+    PrintGlyph(TextMark);
+    SetForeground(11);
+    PrintText(post.Text);
+    PrintLineEnd();
+}
+
+void ShowEditorListing() {
+    ClearWorkArea();
+    Locate(3, 1);
+    MenuBar(EditorMenu, LineColour(2), 0);
+    Locate(5, 1);
+    if (!LoadAutoMessages(DrawPost)) {
+        SetColours(7, 0);
+        PrintText("No Posts.");
+        PrintLineEnd();
+    }
+}
+
+enum class EditorStep { Ignored, Relist, Leave };
+
+EditorStep RunCommand(const std::string& key) {
+    bool posts = AutoMessageList.ShownCount > 0;
+    if (key == Key::Escape || key == "R") return EditorStep::Leave;
+    if (key == "A") {
+        AddAutoMessage();
+    } else if (key == "D" && posts) {
+        DeleteAutoMessage();
+    } else if (key == "E" && posts) {
+        EditAutoMessage();
+    } else if (key == "F") {
+        FakeAutoMessageGenerator();
+    } else if (key == "M" && posts) {
+        MassKill();
+    } else {
+        return EditorStep::Ignored;
+    }
+    return EditorStep::Relist;
+}
+
+}  // namespace
+
+void AutoMessageEditor() {
+    std::string key;
+    for (;;) {
+        ShowEditorListing();
+        EditorStep step = EditorStep::Ignored;
+        while (step == EditorStep::Ignored) {
+            WaitMenuKey(key);
+            step = RunCommand(key);
+        }
+        if (step == EditorStep::Leave) {
+            ClearWorkArea();
+            return;
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "automsg/made_up_posts.h"
+
+#include <string>
+#include <vector>
+
+#include "automsg/automessage_file.h"
+#include "automsg/command_prompts.h"
+#include "config/door_settings.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/numeric_value.h"
+#include "platform/random.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "shell/shared_state.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+constexpr const char* GeneratorMenu =
+    "[A]utoMessage  [B]oth Names  [F]irst Name  [L]ast Name  [S]ave Message  [R]eturn";
+
+struct MadeUpPost {
+    long long Tagline = 1;
+    long long Surname = 1;
+    long long FirstName = 1;
+};
+
+// The lists are indexed from 1; entry 0 is unused.
+size_t EntriesOf(const std::vector<std::string>& list) { return list.empty() ? 0 : list.size() - 1; }
+
+long long DrawFrom(const std::vector<std::string>& list) { return DrawListIndex(EntriesOf(list)); }
+
+const std::string& EntryOf(const std::vector<std::string>& list, long long index) {
+    static const std::string none;
+    if (index < 1 || static_cast<size_t>(index) > EntriesOf(list)) return none;
+    return list[static_cast<size_t>(index)];
+}
+
+std::string PosterOf(const MadeUpPost& post) {
+    const NameListsRecord& lists = Shared.NameLists;
+    return EntryOf(lists.FirstNames, post.FirstName) + " " + EntryOf(lists.Surnames, post.Surname);
+}
+
+const std::string& TaglineOf(const MadeUpPost& post) { return EntryOf(Shared.NameLists.Taglines, post.Tagline); }
+
+void ShowMadeUpPost(const MadeUpPost& post) {
+    Locate(5, 1);
+    SetColours(15, 0);
+    PrintText("Posted By");
+    SetForeground(7);
+    PrintText(": ");
+    SetForeground(14);
+    PrintText(PosterOf(post));
+    SetForeground(15);
+    PrintText(" on ");
+    SetForeground(10);
+    ShowDate("", DateForm::Long);
+    SetForeground(11);
+    PrintText(TaglineOf(post));
+    ClearToColumn(RightEdge());
+    PrintLineEnd();
+}
+
+}  // namespace
+
+long long DrawListIndex(size_t entries) {
+    float r = RandomNumber();
+    // Single precision step by step, as the door's arithmetic did it.
+    float multiplier = static_cast<float>(entries) - 1.0f;
+    float scaled = r * multiplier;
+    float index = scaled + 1.0f;
+    return RoundToWhole(index);
+}
+
+void FakeAutoMessageGenerator() {
+    ClearWorkArea();
+    BlankPromptRow();
+    MenuBar(GeneratorMenu, LineColour(2), 0);
+    const NameListsRecord& lists = Shared.NameLists;
+    MadeUpPost post;
+    post.Tagline = DrawFrom(lists.Taglines);
+    post.Surname = DrawFrom(lists.Surnames);
+    post.FirstName = DrawFrom(lists.FirstNames);
+    std::string key;
+    for (;;) {
+        ShowMadeUpPost(post);
+        WaitMenuKey(key);
+        if (key == Key::Escape || key == "R") return;
+        if (key == "A") {
+            post.Tagline = DrawFrom(lists.Taglines);
+        } else if (key == "B") {
+            post.Surname = DrawFrom(lists.Surnames);
+            post.FirstName = DrawFrom(lists.FirstNames);
+        } else if (key == "F") {
+            post.FirstName = DrawFrom(lists.FirstNames);
+        } else if (key == "L") {
+            post.Surname = DrawFrom(lists.Surnames);
+        } else if (key == "S") {
+            AutoMessageList.PendingNew = PosterOf(post) + "~" + DateText() + "~" + TaglineOf(post);
+            SaveAutoMessages();
+            return;
+        }
+    }
+}

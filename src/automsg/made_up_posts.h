@@ -1,0 +1,9 @@
+// The generator of made-up posts from the built-in name and tagline lists.
+#pragma once
+#include <cstddef>
+
+// An index into a list of `entries` entries, 1 to entries: r x (entries - 1) + 1
+// rounded halves-to-even, so the first and last come up half as often.
+long long DrawListIndex(size_t entries);
+
+void FakeAutoMessageGenerator();

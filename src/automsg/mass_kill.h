@@ -1,0 +1,4 @@
+// Deletes every post at once, after an alarm and a confirmation.
+#pragma once
+
+void MassKill();
