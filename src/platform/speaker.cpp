@@ -27,7 +27,9 @@ struct TonePlayer {
     void (*Sound)(double, double) = nullptr;
 };
 
-TonePlayer Player;
+// Never destroyed: the detached worker still waits on its condition variable when
+// the program exits, and destroying that would block the exit for ever.
+TonePlayer& Player = *new TonePlayer;
 bool Background = false;
 
 void PlayQueue() {

@@ -11,7 +11,7 @@
 #   e2e_wait_for_text TEXT         until the screen shows TEXT
 #   e2e_wait_for_pattern REGEX     until a row of the screen matches REGEX (grep -E)
 #   e2e_wait_until COMMAND...      until COMMAND succeeds
-#   e2e_wait_for_exit              until the program has ended; prints its status
+#   e2e_expect_end "exit N"        until the program has ended, and how ("signal N")
 #   e2e_capture FILE               the screen with its colours (capture-pane -p -e -N)
 #   e2e_pane NAME                  a tmux format variable of the pane: alternate_on, cursor_flag...
 #   e2e_pane_format FORMAT         any tmux format, '#{cursor_x},#{cursor_y}' 
@@ -122,9 +122,10 @@ e2e_screen_matches() { e2e_tmux capture-pane -p -t e2e | grep -qE -- "$1"; }
 e2e_wait_for_text() { e2e_wait_until e2e_screen_has "$1"; }
 e2e_wait_for_pattern() { e2e_wait_until e2e_screen_matches "$1"; }
 
-e2e_wait_for_exit() {
+# Waits for the program to end and checks how: "exit N" or "signal N".
+e2e_expect_end() {
     e2e_wait_until test -s "$E2E_DIR/status"
-    cat "$E2E_DIR/status"
+    [ "$(cat "$E2E_DIR/status")" = "$1" ] || e2e_fail "the program ended with $(cat "$E2E_DIR/status"), expected $1"
 }
 
 # The terminal after the program: back in its normal modes, off the alternate

@@ -18,7 +18,7 @@ check_final_screen() {
 probe_start
 probe_key Down
 e2e_keys q
-[ "$(e2e_wait_for_exit)" = "exit 0" ] || e2e_fail "q ended with $(cat "$E2E_DIR/status")"
+e2e_expect_end "exit 0"
 check_final_screen 0
 e2e_screen_has "■ Exiting e2e probe" || e2e_fail "the exit message is not in view"
 
@@ -26,7 +26,7 @@ e2e_screen_has "■ Exiting e2e probe" || e2e_fail "the exit message is not in v
 e2e_tmux kill-session -t e2e
 probe_start
 e2e_keys e
-[ "$(e2e_wait_for_exit)" = "exit 1" ] || e2e_fail "a report ended with $(cat "$E2E_DIR/status")"
+e2e_expect_end "exit 1"
 check_final_screen 1
 e2e_tmux capture-pane -p -t e2e | sed -n 24p | grep -qx 'e2e_probe: ended with a report' ||
     e2e_fail "the report is not below the final screen"
@@ -35,6 +35,6 @@ e2e_tmux capture-pane -p -t e2e | sed -n 24p | grep -qx 'e2e_probe: ended with a
 e2e_tmux kill-session -t e2e
 probe_start
 e2e_keys x
-[ "$(e2e_wait_for_exit)" = "exit 1" ] || e2e_fail "a failure ended with $(cat "$E2E_DIR/status")"
+e2e_expect_end "exit 1"
 e2e_check_terminal_restored
 e2e_wait_for_text "bvconfig: an unexpected failure"

@@ -5,7 +5,7 @@ e2e_begin signals
 
 expect_death() {
     local signal=$1
-    [ "$(e2e_wait_for_exit)" = "signal $signal" ] || e2e_fail "expected death by signal $signal, got $(cat "$E2E_DIR/status")"
+    e2e_expect_end "signal $signal"
     e2e_check_terminal_restored
 }
 

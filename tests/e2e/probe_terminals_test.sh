@@ -16,6 +16,6 @@ probe_start LC_ALL=C
 probe_check_screen --ascii
 e2e_screen_has "###|++++++|+++++" || e2e_fail "the shades and box lines have no stand-ins"
 e2e_keys q
-e2e_wait_for_exit >/dev/null
+e2e_expect_end "exit 0"
 e2e_check_terminal_restored
 e2e_check_screen "$E2E_DIR/final.screen" --ascii --rows 2:1:24
