@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <curses.h>
+
+#include "platform/keyboard.h"
+#include "platform/terminal_keys.h"
+
+namespace {
+
+TEST(TerminalKeys, FunctionKeysBecomeScanCodes) {
+    struct Case {
+        int CursesKey;
+        std::string Dos;
+    };
+    const Case cases[] = {
+        {KEY_UP, Key::Extended(72)},     {KEY_DOWN, Key::Extended(80)},  {KEY_LEFT, Key::Extended(75)},
+        {KEY_RIGHT, Key::Extended(77)},  {KEY_HOME, Key::Extended(71)},  {KEY_END, Key::Extended(79)},
+        {KEY_PPAGE, Key::Extended(73)},  {KEY_NPAGE, Key::Extended(81)}, {KEY_IC, Key::Extended(82)},
+        {KEY_DC, Key::Extended(83)},     {KEY_F(1), Key::Extended(59)},  {KEY_F(10), Key::Extended(68)},
+        {KEY_F(11), Key::Extended(133)}, {KEY_F(12), Key::Extended(134)}, {KEY_BACKSPACE, "\b"},
+        {KEY_ENTER, "\r"},               {KEY_A1, Key::Home},             {KEY_C3, Key::PageDown},
+        {KEY_BTAB, Key::Extended(15)},
+        // Keys the PC keyboard did not have come to nothing.
+        {KEY_F(13), ""},                 {KEY_MOUSE, ""},                 {KEY_B2, ""},
+        {KEY_RESIZE, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DosKeyOfCursesKey(c.CursesKey), c.Dos) << "curses key " << c.CursesKey;
+}
+
+TEST(TerminalKeys, CharactersBecomeCodePageBytes) {
+    struct Case {
+        char32_t Typed;
+        std::string Dos;
+    };
+    const Case cases[] = {
+        {U'a', "a"},        {U'Q', "Q"},       {U'\r', "\r"},       {U'\t', "\t"},     {U'\x1b', "\x1b"},
+        {U'\b', "\b"},      {U'\x7f', "\b"},   {U'\x01', "\x01"},   {0, Key::Extended(3)},
+        {U'é', "\x82"},     {U'ü', "\x81"},    {U'½', "\xab"},      {U'█', "\xdb"},    {U'\u00a0', "\xff"},
+        // No glyph in the upper half: dropped, including the glyphs of control codes.
+        {U'€', ""},         {U'☺', ""},        {U'⌂', ""},          {U'漢', ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DosKeyOfCharacter(c.Typed), c.Dos) << "typed U+" << std::hex << static_cast<unsigned>(c.Typed);
+}
+
+}  // namespace
