@@ -73,6 +73,11 @@ protected:
         AutoMessageList = AutoMessageListRecord{};
     }
     RunOutcome RunEditor() { return RunRoutine(AutoMessageEditor); }
+    // The prompt on row 3 up to its colon, without the answer box.
+    std::string Prompt() {
+        std::string row = RowText(3);
+        return row.substr(0, row.find(':') + 1);
+    }
     // The posts listed on screen, one text per row pair: "n poster|text".
     std::vector<std::string> ListedPosts() {
         std::vector<std::string> posts;
