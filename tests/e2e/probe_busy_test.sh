@@ -15,6 +15,8 @@ e2e_wait_for_pattern "busy line [0-9]{6}"
 probe_key k
 lines=$(cat "$E2E_DIR/busy")
 e2e_wait_for_text "Last key: busy $lines"
+# tmux hands the output to the pipe a moment after it shows it.
+e2e_wait_until grep -qF "busy $lines" "$E2E_DIR/output"
 painted=$(($(stat -c %s "$E2E_DIR/output") - before))
 e2e_note "$lines lines printed, $painted bytes sent to the terminal"
 [ "$painted" -lt "$lines" ] || e2e_fail "$painted bytes painted for $lines lines: painting is not coalesced"
