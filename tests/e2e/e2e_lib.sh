@@ -25,6 +25,7 @@
 set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_FAILED=0
 
 e2e_note() { printf '%s: %s\n' "${E2E_NAME:-e2e}" "$*"; }
@@ -75,7 +76,8 @@ e2e_fail() {
 # the program's environment (TERM=tmux-256color and LANG=C.UTF-8 unless given).
 e2e_start() {
     local width=80 height=25
-    local environment=(TERM=tmux-256color LANG=C.UTF-8 LC_ALL= ASAN_OPTIONS=detect_leaks=0)
+    local environment=(TERM=tmux-256color LANG=C.UTF-8 LC_ALL=
+        "LSAN_OPTIONS=suppressions=$E2E_LIB_DIR/lsan.supp:print_suppressions=0")
     while [ $# -gt 0 ]; do
         case $1 in
             -x) width=$2; shift 2 ;;
