@@ -203,6 +203,26 @@ TEST_F(AutoMessageCommandTest, EditRepairsAFailedPostThatHasNoTextField) {
     EXPECT_EQ(ListedPosts()[1], "2 Bob|Mended");
 }
 
+// A text that cleans to nothing cannot stand in for the answer: kept, it would
+// make a post the next listing prunes.
+TEST_F(AutoMessageCommandTest, EditAsksForATextWhenTheOldOneIsOnlyBlanks) {
+    const std::vector<std::string> lines = {NumberedPost(1), "Bob~12-22-2026~" + std::string(76, ' ') + "x"};
+    WriteAutoMessages(lines);
+    ScriptKeys("E2");
+    Answers({"\r", "\r", "\r", "\r", "\r"});
+    RunOutcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(Prompt(), "AutoMessage:") << "no default, and Enter does not end the field";
+
+    ResetProgramState();
+    DrawStartingFrame();
+    WriteAutoMessages(lines);
+    ScriptKeys("E2");
+    Answers({"\r", "\r", "\r", "\r", "\rWords\r"});
+    RunEditor();
+    EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{NumberedPost(1), "Bob~12-22-2026~Words"}));
+}
+
 TEST_F(AutoMessageCommandTest, EditOfAnOldPostKeepsItsTextUnderTodaysDate) {
     WriteAutoMessages({NumberedPost(1), PostLine("Old", "01-01-2020", "Still worth keeping")});
     ScriptKeys("E2");
