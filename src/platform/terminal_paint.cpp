@@ -132,6 +132,13 @@ void PaintModel(const TextScreen& s) {
     P.FullPaint = false;
 }
 
+std::string* FinalScreenText = nullptr;
+
+int AppendToFinalScreen(int byte) {
+    *FinalScreenText += static_cast<char>(byte);
+    return byte;
+}
+
 void RingPendingBell() {
     if (BellWanted.exchange(false)) beep();
 }
@@ -210,8 +217,10 @@ void PrintFinalScreen() {
     const char* blink = capability("blink");
     const char* reverse = capability("rev");
     std::string out;
-    auto put = [&out](const char* text) {
-        if (text) out += text;
+    FinalScreenText = &out;
+    // tputs carries out the padding ("$<2>") that some terminal descriptions ask for.
+    auto put = [](const char* text) {
+        if (text) tputs(text, 1, AppendToFinalScreen);
     };
     for (int row = 1; row <= s.Rows; ++row) {
         const TerminalLook* last = nullptr;
@@ -233,6 +242,7 @@ void PrintFinalScreen() {
         put(reset);
         out += '\n';
     }
+    FinalScreenText = nullptr;
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 }

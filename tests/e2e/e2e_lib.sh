@@ -32,6 +32,7 @@ e2e_note() { printf '%s: %s\n' "${E2E_NAME:-e2e}" "$*"; }
 
 e2e_begin() {
     E2E_NAME=$1
+    unset TMUX  # a test run from inside tmux gets servers of its own all the same
     if ! command -v tmux >/dev/null 2>&1; then
         e2e_note "tmux is not installed (scripts/install-deps installs it); skipped"
         exit 77

@@ -115,6 +115,7 @@ void DrawPattern() {
     PrintAt(11, 1, 7, 0, "BEL\x07 TAB\t CR\r LF\n ESC\x1b[31m BS\x08 DEL\x7f CSI\x9b NUL");
     PrintGlyph(0);
     PrintText(" end");
+    PrintAt(12, 1, 7, 0, "OSC\x1b]2;e2e title\x07 DCS\x1bP+q544e\x1b\\ C1\x85\x8d\x90 end");
     // The row below the band, filled up to its last column.
     PrintAt(Screen().Rows, 1, 11, 0, Padded("bottom row, outside the scrolling band", 79) + "|");
     ShowKeyCount("none");

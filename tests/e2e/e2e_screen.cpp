@@ -225,8 +225,9 @@ std::string Describe(const TerminalCell& cell) {
 }
 
 bool SameLook(const TerminalCell& want, const TerminalCell& got, const Options& options) {
-    if (options.Colours == 0) return want.Bold == got.Bold && want.Reverse == got.Reverse && want.Blink == got.Blink;
     bool blank = want.Char == ' ';
+    if (options.Colours == 0)
+        return want.Reverse == got.Reverse && (blank || (want.Bold == got.Bold && want.Blink == got.Blink));
     if (want.Background != got.Background) return false;
     // A blank shows no foreground: ncurses may erase it with any.
     if (blank) return true;

@@ -14,4 +14,4 @@ probe_check_screen
 
 # A bell or an escape among the model's bytes never reached the terminal as such.
 [ "$(e2e_pane window_bell_flag)" = 0 ] || e2e_fail "a model byte rang the bell"
-[ "$(e2e_pane pane_title)" = "$(hostname)" ] || e2e_fail "a model byte changed the title"
+[ "$(e2e_pane pane_title)" != "e2e title" ] || e2e_fail "model bytes changed the title"

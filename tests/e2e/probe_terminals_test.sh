@@ -1,5 +1,5 @@
-# Terminals of fewer means: 8 colours (bright as bold), and a locale without
-# UTF-8 (ASCII stand-ins for the glyphs).
+# Terminals of fewer means: 8 colours (bright as bold), none, and a locale
+# without UTF-8 (ASCII stand-ins for the glyphs).
 . "$(dirname "$0")/probe_lib.sh"
 e2e_begin terminals
 
@@ -10,6 +10,11 @@ e2e_tmux kill-session -t e2e
 # xterm's entry has back colour erase, so ncurses blanks row ends with an erase.
 probe_start TERM=xterm
 probe_check_screen --colours 8 --erased-any-background
+e2e_tmux kill-session -t e2e
+
+# No colours at all: bright as bold, a background as reverse video.
+probe_start TERM=vt100
+probe_check_screen --colours 0
 e2e_tmux kill-session -t e2e
 
 probe_start LC_ALL=C
