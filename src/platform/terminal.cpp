@@ -81,7 +81,7 @@ bool TerminalKeyPending() {
     return HaveBufferedKey();
 }
 
-// Milliseconds until the time of day passes its next whole second.
+// Seconds until the time of day passes its next whole second.
 double SecondsToNextWholeSecond() {
     timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
