@@ -13,6 +13,7 @@
 #   e2e_wait_until COMMAND...      until COMMAND succeeds
 #   e2e_expect_end "exit N"        until the program has ended, and how ("signal N")
 #   e2e_capture FILE               the screen with its colours (capture-pane -p -e -N)
+#   e2e_check_screen GOLDEN [opts] the pane shows the screen of a golden file
 #   e2e_pane NAME                  a tmux format variable of the pane: alternate_on, cursor_flag...
 #   e2e_pane_format FORMAT         any tmux format, '#{cursor_x},#{cursor_y}' 
 #   e2e_check_terminal_restored    after the end: normal modes, normal screen, cursor shown
@@ -155,4 +156,18 @@ e2e_check_idle() {
     after=$(awk '{print $14 + $15}' "/proc/$pid/stat") || e2e_fail "no process $pid"
     [ $((after - before)) -le $((ticks / 10)) ] ||
         e2e_fail "the waiting program used $((after - before)) of $ticks clock ticks in a second"
+}
+
+# Compares the pane with a screen in the golden format, cell by cell, cursor included;
+# options go to e2e_screen (--colours 8, --ascii, --rows ...).
+e2e_check_screen() {
+    local screen=$1
+    shift
+    local capture="$E2E_DIR/capture.txt" cursor result
+    cursor=$(e2e_pane_format '#{cursor_x},#{cursor_y},#{cursor_flag}')
+    e2e_capture "$capture"
+    if ! result=$("$E2E_SCREEN" compare "$screen" "$capture" --cursor "$cursor" "$@"); then
+        printf '%s\n' "$result"
+        e2e_fail "the terminal does not show the model ($*)"
+    fi
 }

@@ -31,16 +31,3 @@ probe_check_screen() {
     e2e_wait_until test -s "$E2E_DIR/model.screen"
     e2e_check_screen "$E2E_DIR/model.screen" "$@"
 }
-
-# Compares the pane with a screen in the golden format, cursor included.
-e2e_check_screen() {
-    local screen=$1
-    shift
-    local capture="$E2E_DIR/capture.txt" cursor result
-    cursor=$(e2e_pane_format '#{cursor_x},#{cursor_y},#{cursor_flag}')
-    e2e_capture "$capture"
-    if ! result=$("$E2E_SCREEN" compare "$screen" "$capture" --cursor "$cursor" "$@"); then
-        printf '%s\n' "$result"
-        e2e_fail "the terminal does not show the model ($*)"
-    fi
-}
