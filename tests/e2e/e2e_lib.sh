@@ -1,7 +1,7 @@
 # Shared by the end-to-end tests: a program in a tmux pane of its own, keys sent
 # to it, the screen read back. Source it, then call e2e_begin NAME.
 #
-#   e2e_begin NAME                 scratch folder $E2E_DIR, tmux socket of its own
+#   e2e_begin NAME                 scratch folder $E2E_DIR, a tmux server of its own
 #   e2e_start [-x W] [-y H] [VAR=VALUE...] -- PROGRAM ARGS...
 #                                  runs PROGRAM in $E2E_DIR/work through e2e_pane_run
 #   e2e_start_in_scratch SOURCE_DIR [options as e2e_start]
@@ -42,7 +42,7 @@ e2e_begin() {
         [ -x "$tool" ] || { e2e_note "missing $tool: build the e2e targets first"; exit 1; }
     done
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/bv-e2e-$E2E_NAME.XXXXXX")
-    E2E_SOCKET="bv-e2e-$E2E_NAME-$$"
+    E2E_SOCKET="$E2E_DIR/tmux.socket"  # a server of its own, gone with the folder
     mkdir -p "$E2E_DIR/work"
     cat >"$E2E_DIR/tmux.conf" <<'CONF'
 set -g status off
@@ -54,7 +54,7 @@ CONF
 }
 
 e2e_end() {
-    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+    tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1
     if [ "$E2E_FAILED" = 0 ]; then
         rm -rf "$E2E_DIR"
     else
@@ -62,7 +62,7 @@ e2e_end() {
     fi
 }
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+e2e_tmux() { tmux -S "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 e2e_fail() {
     E2E_FAILED=1
