@@ -1,6 +1,71 @@
 #include "viewer/viewer_menu.h"
 
-#include "shell/frame.h"
+#include <string>
 
-// Placeholder until the viewer lands: the key leaves at once.
-void ViewerMenu() { ClearWorkArea(); }
+#include "config/door_settings.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "shell/shared_state.h"
+#include "toolkit/field_editor.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/screen_primitives.h"
+#include "viewer/directory_listing.h"
+#include "viewer/text_viewer.h"
+
+namespace {
+
+constexpr const char* ViewerMenuItems =
+    "[A]utomessage Backlog  [S]ysop Messages  [O]ther Misc Text/Ascii Files  [R]eturn";
+constexpr size_t LongestFileName = 255;
+
+// The listing scrolls inside the work area, so its end stays in view.
+void DrawViewerMenu() {
+    ClearWorkArea();
+    ClearToColumn(RightEdge());
+    MenuBar(ViewerMenuItems, LineColour(2), 0);
+    SetScrollBand(5, Shared.ScreenRows - 2);
+    Locate(5, 1);
+    SetForeground(15);
+    PrintDirectoryListing();
+    SetScrollBand(1, Shared.ScreenRows);
+}
+
+// An empty answer views nothing.
+std::string AskFileName() {
+    Locate(3, 1);
+    ClearToColumn(RightEdge());
+    std::string answer;
+    EditField("ASCII FileName.Ext", "", answer, static_cast<int>(LongestFileName), 0);
+    return answer;
+}
+
+}  // namespace
+
+void ViewerMenu() {
+    std::string file_name;
+    for (;;) {
+        DrawViewerMenu();
+        for (;;) {
+            std::string key;
+            WaitMenuKey(key);
+            if (key == "R" || key == Key::Escape) {
+                ClearWorkArea();
+                return;
+            }
+            if (key == "A") {
+                file_name = "BRIVELLE.LOG";
+            } else if (key == "S") {
+                file_name = "BRIVELLE.MSG";
+            } else if (key == "O") {
+                std::string answer = AskFileName();
+                if (answer.empty()) break;
+                file_name = answer;
+            } else {
+                continue;
+            }
+            ViewTextFile(file_name);
+            break;
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "viewer/directory_listing.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/text_screen.h"
+
+namespace {
+
+constexpr size_t CellWidth = 18;
+constexpr size_t NameWidth = 8;
+constexpr size_t ExtensionWidth = 4;  // the full stop and three characters
+constexpr size_t TagWidth = 6;
+
+bool IsDirectoryEntry(const dirent& entry) {
+    if (entry.d_type == DT_DIR) return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+    struct stat info {};
+    return stat(entry.d_name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void PrintCell(const std::string& cell) {
+    int column = CursorColumn();
+    if (column != 1 && column + static_cast<int>(cell.size()) - 1 > Screen().Columns) PrintLineEnd();
+    PrintText(cell);
+}
+
+}  // namespace
+
+std::string ListingCell(std::string_view name, bool directory) {
+    std::string_view base = name;
+    std::string extension;
+    size_t dot = name.rfind('.');
+    bool has_extension = dot != std::string_view::npos && dot > 0 && name != "..";
+    if (has_extension) {
+        base = name.substr(0, dot);
+        extension = "." + std::string(name.substr(dot + 1));
+    }
+    size_t name_width = std::max(NameWidth, base.size());
+    size_t extension_width = std::max(ExtensionWidth, extension.size());
+    size_t needed = name_width + extension_width + TagWidth;
+    name_width += (needed + CellWidth - 1) / CellWidth * CellWidth - needed;
+
+    std::string cell(base);
+    cell.resize(name_width, ' ');
+    extension.resize(extension_width, ' ');
+    cell += extension;
+    cell += directory ? "<DIR> " : "      ";
+    return cell;
+}
+
+bool IsListed(std::string_view name) { return name == "." || name == ".." || (!name.empty() && name[0] != '.'); }
+
+std::string CurrentDirectoryPath() {
+    char* path = getcwd(nullptr, 0);
+    if (!path) return ".";
+    std::string text = path;
+    std::free(path);
+    return text;
+}
+
+std::uint64_t FreeBytes() {
+    struct statvfs info {};
+    if (statvfs(".", &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+}
+
+void PrintDirectoryListing() {
+    PrintText(CurrentDirectoryPath());
+    PrintLineEnd();
+    bool listed = false;
+    if (DIR* directory = opendir(".")) {
+        while (const dirent* entry = readdir(directory)) {
+            if (!IsListed(entry->d_name)) continue;
+            PrintCell(ListingCell(entry->d_name, IsDirectoryEntry(*entry)));
+            listed = true;
+        }
+        closedir(directory);
+    }
+    if (listed) PrintLineEnd();
+    PrintText(" " + std::to_string(FreeBytes()) + " Bytes free");
+    PrintLineEnd();
+}

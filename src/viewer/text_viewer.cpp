@@ -1,0 +1,130 @@
+#include "viewer/text_viewer.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "config/door_settings.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "shell/shared_state.h"
+#include "toolkit/field_editor.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/screen_primitives.h"
+#include "viewer/viewer_line.h"
+#include "viewer/viewer_modes.h"
+#include "viewer/viewer_status.h"
+
+ViewerState Viewer;
+
+namespace {
+
+constexpr size_t LongestFileName = 255;
+
+void ClearStatusRow() {
+    Locate(3, 1);
+    ClearToColumn(RightEdge());
+}
+
+// Only a regular file that holds something is shown: a directory, a FIFO or a
+// device is never opened for reading, so nothing can block.
+bool OpenViewedFile(const std::string& name) {
+    std::string path = DoorFilePath(name);
+    FileProbe probe = ProbeFile(path);
+    if (!probe.Exists || !probe.Regular || probe.Length <= 0) return false;
+    if (OpenLineReader(Viewer.File, path) != 0) return false;
+    struct stat info {};
+    if (fstat(Viewer.File.Descriptor, &info) != 0 || info.st_size <= 0) {
+        CloseLineReader(Viewer.File);
+        return false;
+    }
+    Viewer.FileLength = info.st_size;
+    return true;
+}
+
+void ShowNotFound() {
+    ClearStatusRow();
+    ColourText(std::string(ViewerName) + " - [File NOT Found in Current Directory]", 13, 13, 5, 5, 0);
+    Pause(3, 1);
+}
+
+void AskKeyword() {
+    ClearStatusRow();
+    std::string answer;
+    EditField("Keyword Search", "", answer, 80, 0);
+    Viewer.Keyword = CleanedText(UpperCase(answer));
+}
+
+void DrawKeyMenu() {
+    Locate(Shared.ScreenRows, 1);
+    MenuBar("[A]uto  [E]nd", LineColour(2), 0);
+    if (!Viewer.Keyword.empty()) MenuBar("  [N]ext", LineColour(2), 0);
+}
+
+void StartWorkArea() {
+    ClearWorkArea();
+    SetScrollBand(5, Shared.ScreenRows - 2);
+    Viewer.PageLinesLeft = Shared.ScreenRows - 7;
+}
+
+// Normal and Auto refresh after every line; Next and End about once a second.
+void RefreshAfterLine() {
+    ViewerState& v = Viewer;
+    if (v.Mode == ViewMode::Normal || v.Mode == ViewMode::Auto) {
+        RefreshViewerStatus();
+        --v.PageLinesLeft;
+        return;
+    }
+    v.RefreshArmed = true;
+    if (ElapsedSeconds() - v.LastRefresh >= 1) RefreshViewerStatus();
+}
+
+void ShowLines() {
+    std::string line;
+    line.reserve(KeptLineLength);
+    while (ReadLine(Viewer.File, line, KeptLineLength)) {
+        ++Viewer.LinesRead;
+        ShowFileLine(line);
+        RefreshAfterLine();
+        if (!TakeModeKey()) return;
+        WaitAtPageEnd();
+    }
+}
+
+// Keys typed before the end are swallowed; one pressed in the last wait is left
+// for the viewer menu.
+void CloseViewing() {
+    ColourText("[End of File]", 13, 13, 5, 5, 0);
+    Viewer.RefreshArmed = false;
+    RefreshViewerStatus();
+    CloseLineReader(Viewer.File);
+    SetScrollBand(1, Shared.ScreenRows);
+    Locate(Shared.ScreenRows, 1);
+    ClearToColumn(RightEdge());
+    Pause(0.7, 0);
+    Locate(3, 64);
+    ColourText(std::string(ViewerName) + " ", 13, 13, 5, 5, 0);
+    Pause(59, 1);
+    ClearStatusRow();
+}
+
+}  // namespace
+
+void ViewTextFile(std::string_view file_name) {
+    CloseLineReader(Viewer.File);
+    Viewer = ViewerState{};
+    Viewer.FileName = std::string(file_name.substr(0, LongestFileName));
+    if (!OpenViewedFile(Viewer.FileName)) {
+        SetScrollBand(1, Shared.ScreenRows);
+        ShowNotFound();
+        return;
+    }
+    AskKeyword();
+    DrawKeyMenu();
+    DrawStatusTemplate();
+    StartWorkArea();
+    ShowLines();
+    CloseViewing();
+}

@@ -1,0 +1,57 @@
+// The paging text viewer: one file in the work area, line by line, with keyword
+// highlighting, four ways of advancing and a live status line on row 3.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+enum class ViewMode { Normal, Auto, Next, End };
+
+// The status fields in the order they are refreshed.
+enum StatusField { FieldLines, FieldText, FieldBlank, FieldMatches, FieldLeft, FieldRead, FieldPercent, FieldCount };
+
+// What one field of the status line shows now: an empty field counts as 0.
+struct ShownField {
+    std::int64_t Value = 0;
+    int Width = 0;
+};
+
+// The state of one viewing; all of it starts afresh at each call.
+struct ViewerState {
+    std::string FileName;
+    std::string Keyword;  // upper case; empty: no search
+    ViewMode Mode = ViewMode::Normal;
+    std::string ModeLabel;
+    int PageLinesLeft = 0;
+    // Whole-number counters: a 4-byte float stops counting at 16777216 lines.
+    std::int64_t LinesRead = 0;
+    std::int64_t TextLines = 0;
+    std::int64_t BlankLines = 0;
+    std::int64_t MatchCount = 0;
+    int LineColour = 15;
+    ShownField Shown[FieldCount];
+    std::string ShownLabel;
+    bool BarDue = false;
+    bool RefreshArmed = false;   // Next and End refresh the status once a second
+    double LastRefresh = 0;      // ElapsedSeconds() of the last refresh
+    LineReader File;
+    std::int64_t FileLength = 0; // L at the last refresh
+};
+
+extern ViewerState Viewer;
+
+inline constexpr const char* ViewerName = "[BrivView 1.O]";
+
+// Shows the file, then returns with the whole screen as the scrolling region.
+void ViewTextFile(std::string_view file_name);
+// Rewrites the parts of the status line whose values changed.
+void RefreshViewerStatus();
+
+// Status values from L (the file's length) and P (bytes consumed plus 1).
+std::int64_t KilobytesLeft(std::int64_t length, std::int64_t position);
+std::int64_t KilobytesRead(std::int64_t position);
+std::int64_t PercentRead(std::int64_t length, std::int64_t position);
+// The length the percentage and the bar divide by: never 0, never below what was read.
+std::int64_t ShownLength(std::int64_t length, std::int64_t position);

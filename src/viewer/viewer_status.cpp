@@ -1,0 +1,112 @@
+#include "viewer/viewer_status.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
+#include "toolkit/screen_primitives.h"
+#include "viewer/text_viewer.h"
+
+namespace {
+
+constexpr int StatusRow = 3;
+constexpr int PercentSignColumn = 61;
+constexpr int BarWidth = 11;
+
+// The column where each field's number ends, in StatusField order.
+constexpr int FieldEnd[FieldCount] = {8, 17, 26, 35, 44, 54, 60};
+
+void PrintTemplateCell(int column) {
+    Locate(StatusRow, column);
+    ColourText(std::string_view(StatusTemplate).substr(static_cast<size_t>(column - 1), 1), 11, 15, 9, 8, 0);
+}
+
+// A narrower value would leave digits of the last one standing: the template
+// comes back where the old number stood.
+void WriteField(StatusField field, std::int64_t value) {
+    ShownField& shown = Viewer.Shown[field];
+    std::string digits = std::to_string(value);
+    int end = FieldEnd[field];
+    int width = static_cast<int>(digits.size());
+    // Wider than the room left of its end, a number still shows whole, from column 1.
+    int start = std::max(end - width + 1, 1);
+    for (int column = std::max(end - shown.Width + 1, 1); column < start; ++column) PrintTemplateCell(column);
+    Locate(StatusRow, start);
+    SetForeground(15);
+    PrintText(digits);
+    shown.Value = value;
+    shown.Width = width;
+}
+
+// L from the open file, so a log that grows or shrinks while it is shown stays right.
+std::int64_t CurrentLength() {
+    struct stat info {};
+    if (Viewer.File.Descriptor >= 0 && fstat(Viewer.File.Descriptor, &info) == 0) Viewer.FileLength = info.st_size;
+    return Viewer.FileLength;
+}
+
+}  // namespace
+
+std::int64_t KilobytesLeft(std::int64_t length, std::int64_t position) {
+    return length > position ? (length - position) / 1024 : 0;
+}
+
+std::int64_t KilobytesRead(std::int64_t position) { return position / 1024; }
+
+// A file that shrank under the reader counts as long as what was read, so a
+// truncated log shows about 100 % and an emptied one never divides by zero.
+std::int64_t ShownLength(std::int64_t length, std::int64_t position) {
+    return std::max({length, position - 1, std::int64_t{1}});
+}
+
+std::int64_t PercentRead(std::int64_t length, std::int64_t position) {
+    std::int64_t total = ShownLength(length, position);
+    return position / total * 100 + position % total * 100 / total;
+}
+
+void DrawStatusTemplate() {
+    Locate(StatusRow, 1);
+    ClearToColumn(RightEdge());
+    ColourText(StatusTemplate, 11, 15, 9, 8, 0);
+    ProgressBar(10, 10, BarWidth, 8, 8, 8, 0);
+}
+
+void RefreshViewerStatus() {
+    ViewerState& v = Viewer;
+    if (v.Mode == ViewMode::Normal) v.RefreshArmed = false;
+    int row = CursorRow();
+    std::int64_t length = CurrentLength();
+    std::int64_t position = static_cast<std::int64_t>(v.File.Consumed) + 1;
+    const std::int64_t values[FieldCount] = {
+        v.LinesRead,   v.TextLines, v.BlankLines, v.MatchCount, KilobytesLeft(length, position),
+        KilobytesRead(position), PercentRead(length, position)};
+    for (int f = 0; f < FieldCount; ++f) {
+        StatusField field = static_cast<StatusField>(f);
+        if (values[f] == v.Shown[f].Value) continue;
+        WriteField(field, values[f]);
+        if (field == FieldPercent) {
+            Locate(StatusRow, PercentSignColumn);
+            PrintText("%");
+            v.BarDue = true;
+        }
+    }
+    if (v.BarDue) {
+        v.BarDue = false;
+        Locate(StatusRow, BarColumn);
+        ProgressBar(static_cast<double>(position), static_cast<double>(ShownLength(length, position)), BarWidth, 15,
+                    11, 8, 0);
+    }
+    if (v.ModeLabel != v.ShownLabel) {
+        Locate(StatusRow, LabelColumn);
+        SetForeground(13);
+        PrintText(v.ModeLabel);
+        ClearToColumn(80);
+        v.ShownLabel = v.ModeLabel;
+    }
+    v.LastRefresh = ElapsedSeconds();
+    Locate(row, 1);
+}
