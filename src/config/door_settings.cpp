@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/files.h"
@@ -21,25 +23,53 @@ constexpr size_t LineKeep = 64 * 1024;
 
 float ReadNumber(const std::string& value) { return SingleValue(NumericValue(value.substr(0, NumberCharacters))); }
 
+// The texts of `value` with `digits` significant digits, in the three forms the
+// reader takes: plain (1200, .0012), digits and exponent (12E-5), and a point
+// and exponent (1.2E-5), each without a plus sign or leading exponent zeros.
+std::vector<std::string> CompactTexts(float value, int digits) {
+    char printed[48];
+    std::snprintf(printed, sizeof printed, "%.*e", digits - 1, static_cast<double>(value));
+    std::string text = printed;
+    std::string sign = text[0] == '-' ? "-" : "";
+    size_t e = text.find('e');
+    std::string mantissa = text.substr(sign.size(), e - sign.size());
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    int exponent = std::atoi(text.c_str() + e + 1);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    const int length = static_cast<int>(mantissa.size());
+
+    std::string plain;
+    if (exponent >= length - 1) {
+        plain = mantissa + std::string(static_cast<size_t>(exponent - length + 1), '0');
+    } else if (exponent < 0) {
+        plain = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        plain = mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." + mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
+    std::string whole_mantissa = mantissa + "E" + std::to_string(exponent - length + 1);
+    std::string point_mantissa = mantissa.substr(0, 1) + (length > 1 ? "." + mantissa.substr(1) : "") + "E" +
+                                 std::to_string(exponent);
+    return {sign + plain, sign + whole_mantissa, sign + point_mantissa};
+}
+
 // The reader keeps only ten characters of a number, so a value whose usual text
-// is longer is written in a form that fits and reads back as the same float.
+// is longer is written in the shortest form that fits and reads back as the
+// same float: every value the reader or an editor can give has one.
 std::string SettingNumberText(float value) {
     auto reads_back = [value](const std::string& text) {
         return text.size() <= NumberCharacters && ReadNumber(text) == value;
     };
     std::string usual = NumberText(value);
     if (reads_back(usual)) return usual;
-    if (std::fabs(value) < 1e10f && value == std::floor(value)) {
-        std::string whole = std::to_string(static_cast<long long>(value));
-        if (reads_back(whole)) return whole;
-    }
-    // A short exponent ("1.23456E-5") where the two-digit one does not fit.
-    size_t e = usual.find('E');
-    if (e != std::string::npos && e + 2 < usual.size() && usual[e + 2] == '0') {
-        std::string shorter = usual.substr(0, e + 2) + usual.substr(e + 3);
-        if (reads_back(shorter)) return shorter;
-    }
-    return usual;
+    std::string best;
+    auto consider = [&](const std::string& text) {
+        if (reads_back(text) && (best.empty() || text.size() < best.size())) best = text;
+    };
+    for (int digits = 1; digits <= 9; ++digits)
+        for (const std::string& text : CompactTexts(value, digits)) consider(text);
+    // The reader takes any overflow as the largest float of its sign.
+    consider(value > 0 ? "1E39" : "-1E39");
+    return best.empty() ? usual : best;
 }
 
 void ApplyLine(std::string line) {

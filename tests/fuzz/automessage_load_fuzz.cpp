@@ -1,0 +1,116 @@
+// BRIVELLE.DAT of any bytes, loaded by the editor: the first 17 usable lines
+// are kept, the valid posts of the window are drawn in order, and the pruning
+// rewrite leaves only lines of the input, in their order, never more of them;
+// a load that prunes nothing leaves the file byte for byte. Then one post is
+// added, as the editor's Add does.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "automsg/automessage_file.h"
+#include "fuzz_support.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+// What the load should keep: cut to 255, cleaned, holding a '~'.
+std::vector<std::string> UsableLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> usable;
+    for (const std::string& raw : lines) {
+        if (usable.size() == KeptLimit) break;
+        std::string line = CleanedText(raw.substr(0, LineCut));
+        if (!line.empty() && line.find('~') != std::string::npos) usable.push_back(line);
+    }
+    return usable;
+}
+
+bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    size_t at = 0;
+    for (const std::string& line : whole)
+        if (at < part.size() && part[at] == line) ++at;
+    return at == part.size();
+}
+
+struct Drawn {
+    int Number;
+    AutoMessage Post;
+};
+
+void CheckAdd(const std::string& before_add) {
+    const std::string added = "Fuzz~12-22-2026~Added";
+    std::vector<std::string> listed;
+    for (int k = 1; k <= AutoMessageList.ShownCount; ++k)
+        if (!AutoMessageList.ShownSlots[static_cast<size_t>(k)].empty())
+            listed.push_back(AutoMessageList.ShownSlots[static_cast<size_t>(k)]);
+    if (AutoMessageList.ShownCount > ShownLimit - 1) listed.erase(listed.begin());
+    listed.push_back(added);
+    AutoMessageList.PendingNew = added;
+    SaveAutoMessages();
+    bool exists = false, exact = false;
+    std::string file = ReadWholeFile(AutoMessageFileName, exists);
+    FuzzCheck(SplitWrittenLines(file, exact) == listed && exact,
+              "an addition writes the listed posts and the new one", before_add);
+    FuzzCheck(AutoMessageList.PendingNew.empty() && AutoMessageList.ReplaceSlot == 0, "the save clears what it did");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    EnterFuzzDirectory();
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    WriteWholeFile(AutoMessageFileName, bytes);
+    const std::vector<std::string> input = SplitDoorLines(bytes);
+    const std::vector<std::string> usable = UsableLines(input);
+
+    AutoMessageList = AutoMessageListRecord{};
+    std::vector<Drawn> drawn;
+    bool any = LoadAutoMessages([&drawn](const AutoMessage& post, int number) { drawn.push_back({number, post}); });
+    bool exists = false;
+    std::string after = ReadWholeFile(AutoMessageFileName, exists);
+    FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no temporary file is left", bytes);
+    FuzzCheck(any == !bytes.empty(), "only an empty file means no posts", bytes);
+    if (bytes.empty()) {
+        FuzzCheck(!exists, "an empty file is deleted");
+        return 0;
+    }
+    FuzzCheck(exists, "a file with content stays", bytes);
+
+    const AutoMessageListRecord& list = AutoMessageList;
+    FuzzCheck(list.KeptCount == static_cast<int>(usable.size()), "the first 17 usable lines are kept", bytes);
+    for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.KeptLines[i] == usable[i], "a kept line", usable[i]);
+    const int window = std::min<int>(list.KeptCount, ShownLimit);
+    FuzzCheck(list.ShownCount == window, "every window line takes a number", bytes);
+
+    std::vector<std::string> expected;  // the kept lines less the window's invalid ones
+    for (int i = 0; i < list.KeptCount; ++i) {
+        bool in_window = i >= list.KeptCount - window;
+        AutoMessage post;
+        if (!in_window || ParseAutoMessage(list.KeptLines[static_cast<size_t>(i)], post))
+            expected.push_back(list.KeptLines[static_cast<size_t>(i)]);
+    }
+    int last = 0;
+    for (const Drawn& d : drawn) {
+        FuzzCheck(d.Number > last && d.Number <= window, "posts are drawn in order under numbers 1 to 9", bytes);
+        last = d.Number;
+        AutoMessage again;
+        FuzzCheck(ParseAutoMessage(list.ShownSlots[static_cast<size_t>(d.Number)], again), "a drawn post is valid");
+        FuzzCheck(again.Poster == d.Post.Poster && again.Text == d.Post.Text, "the drawn post is its slot's");
+    }
+    FuzzCheck(static_cast<int>(drawn.size() + (usable.size() - expected.size())) == window,
+              "every window post is either drawn or pruned", bytes);
+
+    if (expected.size() == usable.size()) {
+        FuzzCheck(after == bytes, "a load that prunes nothing leaves the file as it was", bytes);
+    } else {
+        bool exact = false;
+        std::vector<std::string> written = SplitWrittenLines(after, exact);
+        FuzzCheck(exact, "the rewrite ends every line with CR LF", after);
+        FuzzCheck(written.size() <= input.size(), "the rewrite holds no more lines than the input", after);
+        FuzzCheck(IsSubsequence(written, usable), "the rewrite holds lines of the input in order", after);
+        FuzzCheck(written == expected, "the rewrite drops exactly the invalid posts", after);
+    }
+    CheckAdd(bytes);
+    FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no temporary file is left after the addition", bytes);
+    return 0;
+}
