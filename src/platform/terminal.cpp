@@ -96,7 +96,7 @@ void TerminalAwaitEvent(double deadline) {
         PollInput();
         ActOnSignals();
         if (HaveBufferedKey()) return;
-        double left = deadline - MonotonicSeconds();
+        double left = deadline - (MonotonicSeconds() - Times.Start);  // deadlines are ElapsedSeconds() readings
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
         int timeout = static_cast<int>(std::ceil(wait * 1000));
