@@ -1,0 +1,210 @@
+// Every way the program writes a door file, failing at every step of the write
+// with every usual reason: the old file stays byte for byte, no temporary file
+// is left, and the program ends with a report that names the file and why.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automsg/automessage_file.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/simulation.h"
+#include "shell/main_menu.h"
+#include "support/run_outcome.h"
+#include "support/shell_fixture.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+// When the fault is set: as the last scripted key is read (nothing is written
+// between that key and the save), or once the listing has drawn a post (the
+// load has closed its reader, so the fault falls on the pruning rewrite).
+enum class Moment { LastKey, PostDrawn };
+
+struct WritePath {
+    const char* Name;
+    const char* File;
+    std::string OldBytes;
+    void (*Script)();
+    Moment When;
+    const char* Action;  // the word of the report
+    std::vector<FileStep> Steps;
+};
+
+struct FaultCase {
+    const WritePath* Path;
+    FileStep Step;
+    int Error;
+};
+
+std::string CrLf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+const std::string ThreePosts = CrLf({"Ann~12-01-2026~first", "Bob~12-02-2026~second", "Cy~12-03-2026~third"});
+const std::string WithAnOldPost = CrLf({"Ann~12-01-2026~first", "Old~01-01-2020~gone", "Cy~12-03-2026~third"});
+
+// An answer, then the operator's pause that outlasts the settling pause after it.
+void Answer(const char* keys) {
+    ScriptKeys(keys);
+    ScriptWait(0.2);
+}
+
+void SaveEditedTopic() { ScriptKeys("CTnew topic\rS"); }
+void AddPost() {
+    ScriptKeys("AA");
+    for (const char* answer : {"Dee\r", "\r", "\r", "\r"}) Answer(answer);
+    ScriptKeys("Hello\r");
+}
+void DeletePost() { ScriptKeys("AD2"); }
+void EditPost() {
+    ScriptKeys("AE1");
+    for (const char* answer : {"Ann\r", "\r", "\r", "\r"}) Answer(answer);
+    ScriptKeys("changed\r");
+}
+void SaveMadeUpPost() { ScriptKeys("AFS"); }
+void OpenListing() { ScriptKeys("A"); }
+void KillAll() { ScriptKeys("AMY"); }
+
+const std::vector<FileStep> RewriteSteps{FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename};
+
+const WritePath Paths[] = {
+    {"ConfigSave", "BRIVELLE.CFG", "TS:old topic\r\nMS:600\r\n", SaveEditedTopic, Moment::LastKey, "write", RewriteSteps},
+    {"Add", "BRIVELLE.DAT", ThreePosts, AddPost, Moment::LastKey, "write", RewriteSteps},
+    {"Delete", "BRIVELLE.DAT", ThreePosts, DeletePost, Moment::LastKey, "write", RewriteSteps},
+    {"Edit", "BRIVELLE.DAT", ThreePosts, EditPost, Moment::LastKey, "write", RewriteSteps},
+    {"GeneratorSave", "BRIVELLE.DAT", ThreePosts, SaveMadeUpPost, Moment::LastKey, "write", RewriteSteps},
+    {"Pruning", "BRIVELLE.DAT", WithAnOldPost, OpenListing, Moment::PostDrawn, "write", RewriteSteps},
+    {"MassKill", "BRIVELLE.DAT", ThreePosts, KillAll, Moment::LastKey, "delete", {FileStep::Remove}},
+};
+
+std::vector<FaultCase> AllCases() {
+    std::vector<FaultCase> cases;
+    for (const WritePath& path : Paths)
+        for (FileStep step : path.Steps)
+            for (int error : {ENOSPC, EACCES, EROFS, EIO}) cases.push_back({&path, step, error});
+    return cases;
+}
+
+const char* StepName(FileStep step) {
+    switch (step) {
+        case FileStep::Open: return "Open";
+        case FileStep::Write: return "Write";
+        case FileStep::Sync: return "Sync";
+        case FileStep::Rename: return "Rename";
+        case FileStep::Remove: return "Remove";
+    }
+    return "?";
+}
+
+const char* ErrorName(int error) {
+    switch (error) {
+        case ENOSPC: return "ENOSPC";
+        case EACCES: return "EACCES";
+        case EROFS: return "EROFS";
+        case EIO: return "EIO";
+    }
+    return "other";
+}
+
+// The simulated machine with two taps that set the armed fault at its moment.
+struct ArmedFault {
+    bool Armed = false;
+    Moment When = Moment::LastKey;
+    FileStep Step = FileStep::Open;
+    int Error = 0;
+    PlatformBackend Simulated;
+};
+ArmedFault Armed;
+
+void FireFault() {
+    InjectFileFault(Armed.Step, Armed.Error);
+    Armed.Armed = false;
+}
+
+std::string TappedReadKey() {
+    std::string key = Armed.Simulated.ReadKey();
+    if (Armed.Armed && Armed.When == Moment::LastKey && !key.empty() && ScriptFinished()) FireFault();
+    return key;
+}
+
+void TappedBusy() {
+    if (Armed.Armed && Armed.When == Moment::PostDrawn && AutoMessageList.ShownCount >= 1) FireFault();
+}
+
+std::set<std::string> DirectoryEntries() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class WriteFaultTest : public ShellTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // The main menu from its first drawing, with the fault armed for its moment.
+    RunOutcome RunWithFault(const FaultCase& c) {
+        AutoMessageList = AutoMessageListRecord{};
+        Armed = ArmedFault{true, c.Path->When, c.Step, c.Error, Backend()};
+        PlatformBackend tapped = Armed.Simulated;
+        tapped.ReadKey = TappedReadKey;
+        tapped.Busy = TappedBusy;
+        AttachBackend(tapped);
+        c.Path->Script();
+        return RunRoutine(MainMenu);
+    }
+};
+
+TEST_P(WriteFaultTest, TheOldFileStaysAndTheProgramEndsWithAReport) {
+    const FaultCase& c = GetParam();
+    WriteFileBytes(c.Path->File, c.Path->OldBytes);
+    const std::set<std::string> before = DirectoryEntries();
+
+    RunOutcome outcome = RunWithFault(c);
+    EXPECT_FALSE(Armed.Armed) << "the script never reached the moment of the fault";
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_NE(outcome.Status, 0);
+    EXPECT_NE(outcome.Report.find(std::string("cannot ") + c.Path->Action + " " + c.Path->File), std::string::npos)
+        << outcome.Report;
+    EXPECT_NE(outcome.Report.find(std::strerror(c.Error)), std::string::npos) << outcome.Report;
+    EXPECT_EQ(ReadFileBytes(c.Path->File), c.Path->OldBytes);
+    EXPECT_EQ(DirectoryEntries(), before) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritePath, WriteFaultTest, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.Path->Name) + "_" + StepName(info.param.Step) + "_" +
+                                    ErrorName(info.param.Error);
+                         });
+
+// The same scripts without a fault do write: each case above fails a real save.
+class WritePathTest : public ShellTest, public ::testing::WithParamInterface<const WritePath*> {};
+
+TEST_P(WritePathTest, WithoutAFaultTheFileChanges) {
+    const WritePath& path = *GetParam();
+    WriteFileBytes(path.File, path.OldBytes);
+    AutoMessageList = AutoMessageListRecord{};
+    path.Script();
+    RunOutcome outcome = RunRoutine(MainMenu);
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_FALSE(FileExists(path.File) && ReadFileBytes(path.File) == path.OldBytes);
+    std::set<std::string> after = DirectoryEntries();
+    after.erase(path.File);
+    EXPECT_EQ(after, std::set<std::string>{});
+}
+
+std::vector<const WritePath*> AllPaths() {
+    std::vector<const WritePath*> paths;
+    for (const WritePath& path : Paths) paths.push_back(&path);
+    return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritePath, WritePathTest, ::testing::ValuesIn(AllPaths()),
+                         [](const ::testing::TestParamInfo<const WritePath*>& info) { return info.param->Name; });
+
+}  // namespace
