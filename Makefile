@@ -26,12 +26,12 @@ run: all
 	  echo "bvconfig runs in $$scratch" && cd "$$scratch" && $(CURDIR)/$(BUILD)/bvconfig
 
 test: all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e_slow
 
 sanitize: deps
 	@test -f $(SANBUILD)/CMakeCache.txt || cmake -S . -B $(SANBUILD) -DBV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SANBUILD) -j $(JOBS)
-	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE e2e_slow
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -28,6 +28,7 @@
 #   screens_row N      row N of the pane, as text
 #   screens_seen_matches ROW text|foreground|background REGEX
 #                      row ROW of that layer of the pane (the golden format) matches REGEX
+#   screens_settled FILE                  captures into FILE until two captures in a row agree
 #   screens_door_bytes the door folder's files and their checksums, for a before and after
 #   screens_year_shift years from the golden screens' 2026 to this year
 . "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
@@ -68,6 +69,18 @@ screens_seen_matches() {
     case $layer in text) offset=0 ;; foreground) offset=26 ;; background) offset=52 ;; esac
     e2e_capture "$E2E_DIR/seen-capture.txt"
     "$E2E_SCREEN" decode "$E2E_DIR/seen-capture.txt" | sed -n "$((offset + row))p" | grep -qE -- "$regex"
+}
+
+screens_settled() {
+    local file=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+    e2e_capture "$file"
+    for (( ; ; )); do
+        sleep 0.1
+        e2e_capture "$file.next"
+        cmp -s "$file" "$file.next" && return 0
+        mv "$file.next" "$file"
+        [ $SECONDS -lt $deadline ] || e2e_fail "the screen does not settle"
+    done
 }
 
 screens_door_bytes() { (cd "$E2E_DIR/work" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum); }

@@ -1,0 +1,28 @@
+# The real program on terminals of fewer means: 8 colours (bright as bold; xterm's
+# entry erases row ends with the background colour) and a locale without UTF-8
+# (ASCII stand-ins for the glyphs), each still showing the screens cell for cell
+# and still usable to the end.
+. "$(dirname "$0")/screens_lib.sh"
+e2e_begin screens_terminals
+
+mkdir "$E2E_DIR/door"
+main_menu="$SCREENS_GOLDEN/shell_main_menu.screen"
+summary="$SCREENS_GOLDEN/config_summary.screen"
+
+while read -r environment options; do
+    read -ra options <<<"$options"
+    screens_start "$E2E_DIR/door" "$environment"
+    screens_check "$main_menu" date gauge rules -- "${options[@]}"
+    e2e_keys c
+    screens_check "$summary" date gauge rules title -- "${options[@]}"
+    e2e_keys Escape
+    e2e_wait_for_text "[Q]uit BVC"
+    e2e_keys q
+    e2e_expect_end "exit 0"
+    e2e_check_terminal_restored
+    e2e_tmux kill-session -t e2e
+done <<'TERMINALS'
+TERM=screen --colours 8
+TERM=xterm --colours 8 --erased-any-background
+LC_ALL=C --ascii
+TERMINALS
