@@ -13,6 +13,7 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
+#include "viewer/viewer_held_lines.h"
 #include "viewer/viewer_line.h"
 #include "viewer/viewer_modes.h"
 #include "viewer/viewer_status.h"
@@ -22,6 +23,9 @@ ViewerState Viewer;
 namespace {
 
 constexpr size_t LongestFileName = 255;
+// Often enough that every frame the terminal paints shows the lines of its moment.
+constexpr double HeldLinesInterval = 0.01;
+constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 
 void ClearStatusRow() {
     Locate(3, 1);
@@ -67,30 +71,65 @@ void StartWorkArea() {
     ClearWorkArea();
     SetScrollBand(5, Shared.ScreenRows - 2);
     Viewer.PageLinesLeft = Shared.ScreenRows - 7;
+    StartHeldLines(Shared.ScreenRows - 6);
 }
 
-// Normal and Auto refresh after every line; Next and End about once a second.
-void RefreshAfterLine() {
+bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
+
+// Reading the clock costs as much as a short line: a run reads it every few
+// lines, and after every long stretch of the file.
+bool ClockDue() {
     ViewerState& v = Viewer;
-    if (v.Mode == ViewMode::Normal || v.Mode == ViewMode::Auto) {
-        RefreshViewerStatus();
-        --v.PageLinesLeft;
-        return;
-    }
+    if (++v.LinesSinceClock < RunOnClockLines && v.File.Consumed - v.ConsumedAtClock < RunOnClockBytes) return false;
+    v.LinesSinceClock = 0;
+    v.ConsumedAtClock = v.File.Consumed;
+    return true;
+}
+
+// Between two lines of a Next or End run: the held lines go out often enough for
+// the terminal's frames, the status about once a second.
+void BetweenRunOnLines() {
+    ViewerState& v = Viewer;
     v.RefreshArmed = true;
-    if (ElapsedSeconds() - v.LastRefresh >= 1) RefreshViewerStatus();
+    if (!ClockDue()) return;
+    double now = ElapsedSeconds();
+    if (now >= v.NextFlush) {
+        FlushHeldLines();
+        v.NextFlush = now + HeldLinesInterval;
+    }
+    if (now - v.LastRefresh >= 1) RefreshViewerStatus();
 }
 
 void ShowLines() {
-    std::string line;
-    line.reserve(KeptLineLength);
-    while (ReadLine(Viewer.File, line, KeptLineLength)) {
-        ++Viewer.LinesRead;
-        ShowFileLine(line);
-        RefreshAfterLine();
-        if (!TakeModeKey()) return;
+    ViewerState& v = Viewer;
+    ShownLine direct;
+    direct.Text.reserve(KeptLineLength);
+    for (;;) {
+        bool held = RunsOn(v.Mode);
+        ShownLine& shown = held ? NextHeldSlot() : direct;
+        if (!ReadLine(v.File, shown.Text, KeptLineLength)) break;
+        if (held) KeepHeldLine();
+        ++v.LinesRead;
+        TakeLine(shown);
+        if (shown.Found && v.Mode == ViewMode::Next) {
+            v.Mode = ViewMode::Normal;
+            v.ModeLabel.clear();
+        }
+        if (RunsOn(v.Mode)) {
+            BetweenRunOnLines();
+        } else {
+            if (held) {
+                FlushHeldLines();
+            } else {
+                PrintShownLine(shown);
+            }
+            RefreshViewerStatus();
+            --v.PageLinesLeft;
+        }
+        if (!TakeModeKey()) break;
         WaitAtPageEnd();
     }
+    FlushHeldLines();
 }
 
 // Keys typed before the end are swallowed; one pressed in the last wait is left

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
+#include "viewer/viewer_line.h"
 
 enum class ViewMode { Normal, Auto, Next, End };
 
@@ -16,6 +18,15 @@ enum StatusField { FieldLines, FieldText, FieldBlank, FieldMatches, FieldLeft, F
 struct ShownField {
     std::int64_t Value = 0;
     int Width = 0;
+};
+
+// Lines of a Next or End run not yet written to the screen, oldest first from
+// Start, in a ring with one slot more than it holds: the line being read.
+struct HeldLines {
+    std::vector<ShownLine> Lines;
+    int Start = 0;
+    int Count = 0;
+    std::int64_t Dropped = 0;  // lines run past since the last flush that are no longer held
 };
 
 // The state of one viewing; all of it starts afresh at each call.
@@ -30,12 +41,15 @@ struct ViewerState {
     std::int64_t TextLines = 0;
     std::int64_t BlankLines = 0;
     std::int64_t MatchCount = 0;
-    int LineColour = 15;
     ShownField Shown[FieldCount];
     std::string ShownLabel;
     bool BarDue = false;
     bool RefreshArmed = false;   // Next and End refresh the status once a second
     double LastRefresh = 0;      // ElapsedSeconds() of the last refresh
+    double NextFlush = 0;        // when held lines are next written out, so the terminal can paint them
+    int LinesSinceClock = 0;     // a run reads the clock only every few lines
+    std::uint64_t ConsumedAtClock = 0;
+    HeldLines Held;
     LineReader File;
     std::int64_t FileLength = 0; // L at the last refresh
 };
@@ -43,6 +57,8 @@ struct ViewerState {
 extern ViewerState Viewer;
 
 inline constexpr const char* ViewerName = "[BrivView 1.O]";
+// A Next or End run reads the clock after this many lines (or 64 kB of file).
+inline constexpr int RunOnClockLines = 16;
 
 // Shows the file, then returns with the whole screen as the scrolling region.
 void ViewTextFile(std::string_view file_name);

@@ -1,6 +1,7 @@
 #include "viewer/viewer_line.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "platform/text_screen.h"
@@ -12,10 +13,26 @@ constexpr int LastColumn = 80;
 constexpr int TabWidth = 8;
 constexpr int MatchColour = 12;
 
-constexpr unsigned char FormFeed = 12;
-constexpr unsigned char Escape = 27;
+constexpr char FormFeed = 12;
+constexpr char Escape = 27;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+// The upper-cased line the occurrences are taken from: form feeds and escapes are blanks there too.
+std::string_view SearchedText(char (&upper)[KeptLineLength], std::string_view text) {
+    size_t length = std::min(text.size(), KeptLineLength);
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        upper[i] = c == FormFeed || c == Escape ? ' ' : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    return std::string_view(upper, length);
+}
+
+// Most lines lack even the keyword's first letter, in either case; only the
+// others are upper-cased and searched.
+bool MayHold(std::string_view text, std::string_view keyword) {
+    char first = keyword[0];
+    if (std::memchr(text.data(), first, text.size())) return true;
+    return first >= 'A' && first <= 'Z' && std::memchr(text.data(), first + 32, text.size()) != nullptr;
+}
 
 // Prints part of the line from `column`: a tab goes on to the next 8-column stop,
 // as the DOS console did, and nothing passes column 80, so a line stays one row.
@@ -26,10 +43,10 @@ void PrintSpan(std::string_view text, int colour, int& column) {
         if (c == '\t') {
             int stop = std::min((column - 1) / TabWidth * TabWidth + TabWidth + 1, LastColumn + 1);
             for (; column < stop; ++column) PrintGlyph(' ');
-        } else {
-            PrintGlyph(static_cast<unsigned char>(c));
-            ++column;
+            continue;
         }
+        PrintGlyph(static_cast<unsigned char>(c == FormFeed || c == Escape ? ' ' : c));
+        ++column;
     }
 }
 
@@ -37,46 +54,47 @@ int ColourOfLine(unsigned char first) { return (first < 32 || first > 126) && fi
 
 }  // namespace
 
-void ShowFileLine(std::string& line) {
+void TakeLine(ShownLine& shown) {
     ViewerState& v = Viewer;
-    char upper_bytes[KeptLineLength];
-    size_t length = std::min(line.size(), KeptLineLength);
-    for (size_t i = 0; i < length; ++i) upper_bytes[i] = Upper(line[i]);
-    std::string_view upper(upper_bytes, length);
-
-    size_t first = upper.find_first_not_of(' ');
-    std::string_view trimmed;
-    if (first != std::string_view::npos) trimmed = upper.substr(first, upper.find_last_not_of(' ') - first + 1);
-    if (trimmed.empty()) {
+    std::string_view text = shown.Text;
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
         ++v.BlankLines;
-        trimmed = " ";
+        shown.Colour = 15;  // the copy of a blank line is a single space
     } else {
         ++v.TextLines;
-    }
-    v.LineColour = ColourOfLine(static_cast<unsigned char>(trimmed[0]));
-    bool found = !v.Keyword.empty() && trimmed.find(v.Keyword) != std::string_view::npos;
-
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == FormFeed || c == Escape) line[i] = upper_bytes[i] = ' ';
+        shown.Colour = static_cast<unsigned char>(ColourOfLine(static_cast<unsigned char>(text[first])));
     }
 
-    std::string_view text(line.data(), length);
+    shown.Found = false;
+    const std::string& keyword = v.Keyword;
+    if (keyword.empty() || keyword.size() > text.size() || !MayHold(text, keyword)) return;
+    // The keyword has no blanks at its ends, so the trimmed copy holds it when the
+    // line does; form feeds and escapes count as themselves for this test.
+    char upper[KeptLineLength];
+    size_t length = std::min(text.size(), KeptLineLength);
+    for (size_t i = 0; i < length; ++i) upper[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+    if (std::string_view(upper, length).find(keyword) == std::string_view::npos) return;
+    shown.Found = true;
+    std::string_view searched = SearchedText(upper, text);
+    for (size_t hit = searched.find(keyword); hit != std::string_view::npos; hit = searched.find(keyword, hit + keyword.size()))
+        ++v.MatchCount;
+}
+
+void PrintShownLine(const ShownLine& shown) {
+    std::string_view text = shown.Text;
     int column = CursorColumn();
     size_t from = 0;
-    if (found) {
-        if (v.Mode == ViewMode::Next) {
-            v.Mode = ViewMode::Normal;
-            v.ModeLabel.clear();
-        }
-        const size_t size = v.Keyword.size();
-        for (size_t hit = upper.find(v.Keyword); hit != std::string_view::npos; hit = upper.find(v.Keyword, from)) {
-            ++v.MatchCount;
-            PrintSpan(text.substr(from, hit - from), v.LineColour, column);
-            PrintSpan(text.substr(hit, size), MatchColour, column);
-            from = hit + size;
+    if (shown.Found) {
+        const std::string& keyword = Viewer.Keyword;
+        char upper[KeptLineLength];
+        std::string_view searched = SearchedText(upper, text);
+        for (size_t hit = searched.find(keyword); hit != std::string_view::npos; hit = searched.find(keyword, from)) {
+            PrintSpan(text.substr(from, hit - from), shown.Colour, column);
+            PrintSpan(text.substr(hit, keyword.size()), MatchColour, column);
+            from = hit + keyword.size();
         }
     }
-    PrintSpan(text.substr(from), v.LineColour, column);
+    PrintSpan(text.substr(from), shown.Colour, column);
     PrintLineEnd();
 }

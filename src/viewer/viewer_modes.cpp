@@ -7,6 +7,7 @@
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 #include "viewer/text_viewer.h"
+#include "viewer/viewer_held_lines.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void ToggleMode(ViewMode mode, const char* label, bool refresh_on) {
 bool TakeModeKey() {
     std::string key = ReadKey();
     if (key.empty()) return true;
+    FlushHeldLines();
     if (key == Key::Escape) return false;
     Viewer.RefreshArmed = false;
     key = UpperCase(key);

@@ -10,6 +10,7 @@
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 #include "viewer/text_viewer.h"
+#include "viewer/viewer_held_lines.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void DrawStatusTemplate() {
 
 void RefreshViewerStatus() {
     ViewerState& v = Viewer;
+    FlushHeldLines();  // the cursor row kept below is that of the last line read
     if (v.Mode == ViewMode::Normal) v.RefreshArmed = false;
     int row = CursorRow();
     std::int64_t length = CurrentLength();

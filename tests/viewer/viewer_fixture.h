@@ -21,19 +21,27 @@ inline std::string NumberedLines(int count, int first = 1) {
     return text;
 }
 
-// The simulation as it is, with hooks a test can hang on the program's busy
-// calls and waits; StopAtLongWaits makes the closing 59-second wait behave like
+// The simulation as it is, with hooks a test can hang on the program's clock,
+// busy calls and waits; StopAtLongWaits makes the closing 59-second wait behave like
 // a wait without limit, so the test sees the screen the operator sees then.
+// ClockStep makes every reading of the clock come that much later, as on a
+// machine where each line takes time.
 struct ViewerHooks {
     PlatformBackend Simulated;
     void (*OnBusy)() = nullptr;
     void (*OnWait)() = nullptr;
     bool StopAtLongWaits = false;
+    double ClockStep = 0;
 };
 inline ViewerHooks Hooks;
 
 inline void HookedBusy() {
     if (Hooks.OnBusy) Hooks.OnBusy();
+}
+
+inline double HookedElapsed() {
+    if (Hooks.ClockStep > 0) AdvanceSimulatedClock(Hooks.ClockStep);
+    return Hooks.Simulated.ElapsedSeconds();
 }
 
 inline void HookedAwait(double deadline) {
@@ -53,6 +61,7 @@ protected:
         Hooks = ViewerHooks{};
         Hooks.Simulated = Backend();
         PlatformBackend hooked = Hooks.Simulated;
+        hooked.ElapsedSeconds = HookedElapsed;
         hooked.Busy = HookedBusy;
         hooked.AwaitEvent = HookedAwait;
         AttachBackend(hooked);

@@ -148,21 +148,18 @@ TEST_F(ViewerStatusTest, ARefreshLeavesTheCursorAtTheStartOfItsRow) {
     EXPECT_EQ(Screen().BandBottom, 22);
 }
 
-// Each shown line takes a hundredth of a second; the T field is sampled after each.
+// The T field as the terminal could paint it during an End run.
 std::set<std::string> TextsOfT;
-void SlowLine() {
-    AdvanceSimulatedClock(0.01);
+void SampleT() {
     if (Viewer.Mode == ViewMode::End) TextsOfT.insert(TextAt(3, 3, 8));
 }
 
 TEST_F(ViewerStatusTest, EndModeRefreshesAboutOnceASecond) {
     WriteFileBytes("LONG.TXT", NumberedLines(1000));
     TextsOfT.clear();
-    Hooks.OnBusy = SlowLine;
-    ScriptKeys("\r");
-    KeysAtPageEnds("E");
-    ViewToTheEnd("LONG.TXT", "");
-    // About 980 lines in End mode take 9.8 seconds.
+    Hooks.OnBusy = SampleT;
+    Hooks.ClockStep = 0.01 * RunOnClockLines;  // each line takes about a hundredth of a second
+    ViewToTheEnd("LONG.TXT", "\rE");
     EXPECT_GE(TextsOfT.size(), 8u);
     EXPECT_LE(TextsOfT.size(), 12u);
     EXPECT_EQ(StatusText(3, 8), Dots(2) + "1000");

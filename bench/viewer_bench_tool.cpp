@@ -1,0 +1,157 @@
+// The viewer benchmark's helper:
+//   viewer_bench_tool log PATH MEGABYTES KEYWORD   a door log; KEYWORD on one line in a thousand
+//   viewer_bench_tool line PATH MEGABYTES          one line of that many megabytes
+//   viewer_bench_tool run DIR KEY KEYWORD -- PROGRAM...
+//       starts PROGRAM in DIR in an 80x25 pseudo-terminal, opens the viewer menu,
+//       views the file of KEY (A: BRIVELLE.LOG, S: BRIVELLE.MSG) with KEYWORD in End
+//       mode and prints: seconds from the keyword's Enter to "[End of File]", bytes
+//       the program wrote to the terminal meanwhile, its peak resident memory in kB.
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const Callers[] = {"Joe Caller", "Ann Modem", "Sysop", "Rick Baud", "Lynn Node", "Max Packet"};
+const char* const Actions[] = {
+    "posted an automessage: Greetings from the north end of town, see you all at the meet",
+    "read the automessages",
+    "changed the topic to: Weekend hardware swap at the library",
+    "logged off after 14 minutes",
+    "posted an automessage: Anyone got a spare 2400 baud card? Mine died last night",
+    "paged the sysop for a chat",
+};
+
+int GenerateLog(const char* path, long long megabytes, const std::string& keyword) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) return 1;
+    long long target = megabytes * 1024 * 1024, written = 0;
+    char line[256];
+    for (long long n = 0; written < target; ++n) {
+        int seconds = static_cast<int>(n % 86400);
+        bool marked = n % 1000 == 999;
+        int length = std::snprintf(line, sizeof line, "12-%02lld-2026 %02d:%02d:%02d Node %lld %s%s%s %s\r\n",
+                                   n / 86400 % 28 + 1, seconds / 3600, seconds / 60 % 60, seconds % 60, n % 4 + 1,
+                                   marked ? keyword.c_str() : "", marked ? " " : "", Callers[n % 6],
+                                   Actions[n % 5]);
+        std::fwrite(line, 1, static_cast<size_t>(length), out);
+        written += length;
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+int GenerateLine(const char* path, long long megabytes) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) return 1;
+    std::string chunk(1 << 20, 'x');
+    for (long long i = 0; i < megabytes; ++i) std::fwrite(chunk.data(), 1, chunk.size(), out);
+    std::fputs("\r\n", out);
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+struct Child {
+    pid_t Pid = -1;
+    int Master = -1;
+    std::string Seen;       // everything read since the last Mark
+    long long Bytes = 0;    // bytes read since the last Mark
+};
+
+bool Spawn(Child& child, const char* directory, char** program) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    child.Pid = forkpty(&child.Master, nullptr, nullptr, &size);
+    if (child.Pid < 0) return false;
+    if (child.Pid == 0) {
+        if (chdir(directory) != 0) _exit(127);
+        setenv("TERM", "xterm-256color", 1);
+        execvp(program[0], program);
+        _exit(127);
+    }
+    return true;
+}
+
+void Mark(Child& child) {
+    child.Seen.clear();
+    child.Bytes = 0;
+}
+
+// Reads what the program paints until `marker` has appeared since the last Mark.
+bool ReadUntil(Child& child, const std::string& marker) {
+    char buffer[65536];
+    for (;;) {
+        if (child.Seen.find(marker) != std::string::npos) return true;
+        ssize_t n = read(child.Master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        child.Bytes += n;
+        child.Seen.append(buffer, static_cast<size_t>(n));
+        // Only the tail can still hold the start of a marker.
+        if (child.Seen.size() > 1 << 20) child.Seen.erase(0, child.Seen.size() - 4096);
+    }
+}
+
+void Send(Child& child, const std::string& keys) {
+    if (write(child.Master, keys.data(), keys.size()) < 0) std::perror("write");
+}
+
+int Run(const char* directory, const std::string& key, const std::string& keyword, char** program) {
+    Child child;
+    if (!Spawn(child, directory, program)) return 1;
+    auto fail = [&](const char* step) {
+        std::fprintf(stderr, "viewer_bench_tool: no %s\n", step);
+        kill(child.Pid, SIGTERM);
+        waitpid(child.Pid, nullptr, 0);
+        return 1;
+    };
+    if (!ReadUntil(child, "uit BVC")) return fail("main menu");
+    Mark(child);
+    Send(child, "v");
+    if (!ReadUntil(child, "eturn")) return fail("viewer menu");
+    Mark(child);
+    Send(child, key);
+    if (!ReadUntil(child, "Search")) return fail("keyword prompt");
+    Send(child, keyword);
+    if (!ReadUntil(child, keyword.substr(keyword.size() - 1))) return fail("keyword echo");
+    Mark(child);
+    auto start = Clock::now();
+    Send(child, "\rE");
+    if (!ReadUntil(child, "File")) return fail("end of file");
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    long long bytes = child.Bytes;
+    Mark(child);
+    if (!ReadUntil(child, "BrivView")) return fail("closing wait");
+    Send(child, "r");
+    Mark(child);
+    if (!ReadUntil(child, "uit BVC")) return fail("main menu again");
+    Send(child, "q");
+    char buffer[65536];
+    while (read(child.Master, buffer, sizeof buffer) > 0) {
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child.Pid, &status, 0, &usage);
+    close(child.Master);
+    std::printf("%.4f %lld %ld\n", seconds, bytes, usage.ru_maxrss);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "log" && argc == 5) return GenerateLog(argv[2], std::atoll(argv[3]), argv[4]);
+    if (mode == "line" && argc == 4) return GenerateLine(argv[2], std::atoll(argv[3]));
+    if (mode == "run" && argc > 6 && std::strcmp(argv[5], "--") == 0) return Run(argv[2], argv[3], argv[4], argv + 6);
+    std::fprintf(stderr, "usage: viewer_bench_tool log PATH MB KEYWORD | line PATH MB | run DIR KEY KEYWORD -- PROGRAM...\n");
+    return 2;
+}

@@ -1,0 +1,27 @@
+// The viewer's line loop without a terminal: ViewTextFile on the simulated
+// platform, run to the end in End mode, timed from the keyword's Enter.
+//   viewer_sim_bench FILE KEYWORD
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "config/door_settings.h"
+#include "platform/simulation.h"
+#include "shell/shared_state.h"
+#include "viewer/text_viewer.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: viewer_sim_bench FILE KEYWORD\n");
+        return 2;
+    }
+    StartSimulation();
+    ApplySettingDefaults();
+    ScriptKeys(std::string(argv[2]) + "\rE");
+    auto start = std::chrono::steady_clock::now();
+    ViewTextFile(argv[1]);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(Viewer.LinesRead),
+                static_cast<long long>(Viewer.MatchCount));
+    return 0;
+}
