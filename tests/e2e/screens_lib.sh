@@ -10,6 +10,7 @@
 #                      Colours[1] or Colours[2] (those of the golden's row 2)
 #        rules         the middles (columns 4-77) of every frame rule of the golden:
 #                      each cell in one of the two speckle colours of that rule
+#        text:R:C1-C2  row R, columns C1 to C2: any characters, in the golden's colours
 #        title         row 25 as start-up leaves it (the golden's of the main menu): for
 #                      golden screens drawn by tests that skipped the start-up
 #        cells:R:C1-C2 row R, columns C1 to C2: anything (the test checks them itself)
@@ -17,6 +18,9 @@
 #                      has ended and the prompt below it scrolled it), so the masked
 #                      cells are looked up one row higher; pass --rows to compare
 #   screens_golden_years GOLDEN OUT       GOLDEN with its years 2O25, 2O26 moved to this year
+#   screens_golden_row FILE ROW TEXT FOREGROUND BACKGROUND
+#                      rewrites row ROW of the golden file FILE (layers padded as by
+#                      screens_check_row)
 #   screens_check_row ROW TEXT FOREGROUND BACKGROUND [e2e_screen options]
 #                      polls until the pane's row ROW shows TEXT in those colours
 #                      (digit layers as in the golden files, padded to 80 with blanks)
@@ -25,6 +29,7 @@
 #   screens_menu_colours TEXT HOT         the foreground layer MenuBar gives TEXT: brackets 7,
 #                      the letter inside them HOT, the rest 15
 #   screens_repeat TEXT N                 TEXT N times
+#   screens_length TEXT                   the number of characters of a UTF-8 TEXT
 #   screens_row N      row N of the pane, as text
 #   screens_seen_matches ROW text|foreground|background REGEX
 #                      row ROW of that layer of the pane (the golden format) matches REGEX
@@ -62,6 +67,11 @@ screens_repeat() {
     printf '%s' "$out"
 }
 
+screens_length() (
+    LC_ALL=C.UTF-8
+    echo ${#1}
+)
+
 screens_row() { e2e_tmux capture-pane -p -t e2e | sed -n "${1}p"; }
 
 screens_seen_matches() {
@@ -96,6 +106,19 @@ screens_golden_years() {
         /^-- foreground$/ { layers = 1 }
         !layers && NR > 1 { gsub(/2O25/, "\001"); gsub(/2O26/, this); gsub(/\001/, last) }
         { print }' "$golden" >"$out"
+}
+
+screens_golden_row() {
+    local file=$1 row=$2 text foreground background
+    text=$(screens_pad "$3" " ")
+    foreground=$(screens_pad "$4" 7)
+    background=$(screens_pad "$5" 0)
+    # Through the environment: awk -v would take backslashes as escapes.
+    ROW_TEXT=$text ROW_FG=$foreground ROW_BG=$background awk -v row="$row" '
+        NR == row { print ENVIRON["ROW_TEXT"]; next }
+        NR == row + 26 { print ENVIRON["ROW_FG"]; next }
+        NR == row + 52 { print ENVIRON["ROW_BG"]; next }
+        { print }' "$file" >"$file.new" && mv "$file.new" "$file"
 }
 
 # Builds the screen to expect: GOLDEN, with the masked cells taken from SEEN (the
@@ -160,6 +183,10 @@ screens_expected() (
                     allow $((rule_row + 1)) 4 77 "$colours"
                 done
                 ;;
+            text:*)
+                IFS=':-' read -r _ row first last <<<"$mask"
+                put gt "$row" "$first" "${st[row-1]:first-1:last-first+1}"
+                ;;
             title)
                 local title=$SCREENS_GOLDEN/shell_main_menu.screen
                 gt[24]=$(sed -n 25p "$title")
@@ -214,15 +241,16 @@ screens_check() {
 
 screens_colour_text() (
     LC_ALL=C.UTF-8
-    local text=$1 letters=$2 digits=$3 punctuation=$4 other=$5 out="" c i
+    local text=$1 letters=$2 digits=$3 punctuation=$4 other=$5 out="" c i code
     for ((i = 0; i < ${#text}; i++)); do
         c=${text:i:1}
-        case $c in
-            [A-Za-z]) out+=$letters ;;
-            [0-9]) out+=$digits ;;
-            [[:punct:]] | " ") out+=$punctuation ;;
-            *) out+=$other ;;
-        esac
+        printf -v code '%d' "'$c"
+        # The classes of ASCII: every glyph beyond it is "other".
+        if ((code >= 65 && code <= 90 || code >= 97 && code <= 122)); then out+=$letters
+        elif ((code >= 48 && code <= 57)); then out+=$digits
+        elif ((code >= 32 && code <= 126)); then out+=$punctuation
+        else out+=$other
+        fi
     done
     printf '%s' "$out"
 )
