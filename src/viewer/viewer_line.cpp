@@ -81,6 +81,11 @@ void TakeLine(ShownLine& shown) {
         ++v.MatchCount;
 }
 
+void TakeLine(const std::string& line, ShownLine& shown) {
+    shown.Text.assign(line, 0, KeptLineLength);
+    TakeLine(shown);
+}
+
 void PrintShownLine(const ShownLine& shown) {
     std::string_view text = shown.Text;
     int column = CursorColumn();

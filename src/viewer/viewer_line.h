@@ -19,6 +19,8 @@ struct ShownLine {
 // and takes its colour: light cyan when its first non-blank character is a
 // control or non-ASCII character other than a tab, else white.
 void TakeLine(ShownLine& shown);
+// The same for a line read elsewhere, kept as far as the viewer keeps one.
+void TakeLine(const std::string& line, ShownLine& shown);
 // Prints it at the cursor with a line end: form feeds and escapes as blanks,
 // tabs to the next 8-column stop, occurrences in light red, nothing past column 80.
 void PrintShownLine(const ShownLine& shown);
