@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-"config_file number_text numeric_value automessage_parse automessage_load viewer_line"}
+targets=${*:-"config_file number_text numeric_value automessage_parse automessage_load viewer_line line_reader"}
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 status=0
