@@ -39,7 +39,18 @@ e2e_keys Enter
 summary_shown
 
 # Each help screen at its first prompt, then an answer that keeps the setting.
-while read -r key golden answer; do
+editors=(
+    "a config_access_level Enter"
+    "d config_delay Enter"
+    "e config_entrance_message same"
+    "f config_title_font Enter"
+    "k config_macros Enter"
+    "m config_time_limit Enter"
+    "t config_topic SAME"
+    "u config_command_line Same"
+)
+for editor in "${editors[@]}"; do
+    read -r key golden answer <<<"$editor"
     e2e_keys "$key"
     screens_check "$SCREENS_GOLDEN/$golden.screen" date gauge rules title
     case $answer in
@@ -47,28 +58,21 @@ while read -r key golden answer; do
         *) e2e_text "$answer"; e2e_keys Enter ;;
     esac
     summary_shown
-done <<'EDITORS'
-a config_access_level Enter
-d config_delay Enter
-e config_entrance_message same
-f config_title_font Enter
-k config_macros Enter
-m config_time_limit Enter
-t config_topic SAME
-u config_command_line Same
-EDITORS
+done
 
 # The summary shows the typed texts, each after its label.
 check_summary_texts() {
-    local row label value
-    while IFS='|' read -r row label value; do
+    local row label value line
+    local rows=(
+        "12|Chat [E]ntrance Message: |The SysOp is here."
+        "20|[T]opic: |What's another word for Thesaurus?"
+        "22|A[u]to Command Line: |/LOCAL"
+    )
+    for line in "${rows[@]}"; do
+        IFS='|' read -r row label value <<<"$line"
         screens_check_row "$row" "$label$value" \
             "$(screens_menu_colours "$label" "$1")$(screens_repeat b ${#value})" ""
-    done <<'ROWS'
-12|Chat [E]ntrance Message: |The SysOp is here.
-20|[T]opic: |What's another word for Thesaurus?
-22|A[u]to Command Line: |/LOCAL
-ROWS
+    done
     screens_row 16 | grep -q "^Macro \[K\]eys: 1 of the 9 Custom Macros are used\. *\$" ||
         e2e_fail "the summary does not count one macro: $(screens_row 16)"
 }

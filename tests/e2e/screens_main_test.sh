@@ -1,6 +1,8 @@
 # The main menu of the real program, cell for cell as the unit tests draw it; it comes
 # back the same after each screen is left, the title line on the bottom row with it;
-# Q leaves the last screen and the exit message in view.
+# Q leaves the last screen and the exit message in view. (Start-up itself never
+# waits, so the terminal is first brought up to date at the main menu: of its
+# screen only the title line on row 25 can be seen, and every check holds it.)
 . "$(dirname "$0")/screens_lib.sh"
 e2e_begin screens_main
 

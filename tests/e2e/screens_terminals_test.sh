@@ -9,7 +9,13 @@ mkdir "$E2E_DIR/door"
 main_menu="$SCREENS_GOLDEN/shell_main_menu.screen"
 summary="$SCREENS_GOLDEN/config_summary.screen"
 
-while read -r environment options; do
+terminals=(
+    "TERM=screen --colours 8"
+    "TERM=xterm --colours 8 --erased-any-background"
+    "LC_ALL=C --ascii"
+)
+for terminal in "${terminals[@]}"; do
+    read -r environment options <<<"$terminal"
     read -ra options <<<"$options"
     screens_start "$E2E_DIR/door" "$environment"
     screens_check "$main_menu" date gauge rules -- "${options[@]}"
@@ -21,8 +27,4 @@ while read -r environment options; do
     e2e_expect_end "exit 0"
     e2e_check_terminal_restored
     e2e_tmux kill-session -t e2e
-done <<'TERMINALS'
-TERM=screen --colours 8
-TERM=xterm --colours 8 --erased-any-background
-LC_ALL=C --ascii
-TERMINALS
+done
