@@ -16,12 +16,14 @@ constexpr int MatchColour = 12;
 constexpr char FormFeed = 12;
 constexpr char Escape = 27;
 
-// The upper-cased line the occurrences are taken from: form feeds and escapes are blanks there too.
-std::string_view SearchedText(char (&upper)[KeptLineLength], std::string_view text) {
+// The line upper-cased into `upper`. The occurrences are taken from it with form
+// feeds and escapes as blanks, as they are shown.
+std::string_view UpperCased(char (&upper)[KeptLineLength], std::string_view text, bool blank_controls) {
     size_t length = std::min(text.size(), KeptLineLength);
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
-        upper[i] = c == FormFeed || c == Escape ? ' ' : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        if (blank_controls && (c == FormFeed || c == Escape)) c = ' ';
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     }
     return std::string_view(upper, length);
 }
@@ -72,12 +74,11 @@ void TakeLine(ShownLine& shown) {
     // The keyword has no blanks at its ends, so the trimmed copy holds it when the
     // line does; form feeds and escapes count as themselves for this test.
     char upper[KeptLineLength];
-    size_t length = std::min(text.size(), KeptLineLength);
-    for (size_t i = 0; i < length; ++i) upper[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (std::string_view(upper, length).find(keyword) == std::string_view::npos) return;
+    if (UpperCased(upper, text, false).find(keyword) == std::string_view::npos) return;
     shown.Found = true;
-    std::string_view searched = SearchedText(upper, text);
-    for (size_t hit = searched.find(keyword); hit != std::string_view::npos; hit = searched.find(keyword, hit + keyword.size()))
+    std::string_view searched = UpperCased(upper, text, true);
+    for (size_t hit = searched.find(keyword); hit != std::string_view::npos;
+         hit = searched.find(keyword, hit + keyword.size()))
         ++v.MatchCount;
 }
 
@@ -93,7 +94,7 @@ void PrintShownLine(const ShownLine& shown) {
     if (shown.Found) {
         const std::string& keyword = Viewer.Keyword;
         char upper[KeptLineLength];
-        std::string_view searched = SearchedText(upper, text);
+        std::string_view searched = UpperCased(upper, text, true);
         for (size_t hit = searched.find(keyword); hit != std::string_view::npos; hit = searched.find(keyword, from)) {
             PrintSpan(text.substr(from, hit - from), shown.Colour, column);
             PrintSpan(text.substr(hit, keyword.size()), MatchColour, column);
