@@ -158,6 +158,14 @@ bool StartTerminal() {
     TheTerminal = newterm(nullptr, stdout, stdin);
     if (!TheTerminal) return false;
     set_term(TheTerminal);
+    // Without cursor addressing (TERM=dumb) not one screen could be shown.
+    const char* place_cursor = tigetstr("cup");
+    if (place_cursor == nullptr || place_cursor == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(TheTerminal);
+        TheTerminal = nullptr;
+        return false;
+    }
     cbreak();  // signals keep working: Ctrl-C is SIGINT
     noecho();
     nonl();
