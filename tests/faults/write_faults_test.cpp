@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ void EditPost() {
 void SaveMadeUpPost() { ScriptKeys("AFS"); }
 void OpenListing() { ScriptKeys("A"); }
 void KillAll() { ScriptKeys("AMY"); }
+void ReloadSettings() { ScriptKeys("CL"); }
 
 const std::vector<FileStep> RewriteSteps{FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename};
 
@@ -83,7 +85,13 @@ const WritePath Paths[] = {
     {"GeneratorSave", "BRIVELLE.DAT", ThreePosts, SaveMadeUpPost, Moment::LastKey, "write", RewriteSteps},
     {"Pruning", "BRIVELLE.DAT", WithAnOldPost, OpenListing, Moment::PostDrawn, "write", RewriteSteps},
     {"MassKill", "BRIVELLE.DAT", ThreePosts, KillAll, Moment::LastKey, "delete", {FileStep::Remove}},
+    // An empty door file is deleted when it is read.
+    {"EmptyConfigReload", "BRIVELLE.CFG", "", ReloadSettings, Moment::LastKey, "delete", {FileStep::Remove}},
+    {"EmptyPostsListing", "BRIVELLE.DAT", "", OpenListing, Moment::LastKey, "delete", {FileStep::Remove}},
 };
+
+// Names in the test listing in place of addresses.
+void PrintTo(const WritePath* path, std::ostream* out) { *out << path->Name; }
 
 std::vector<FaultCase> AllCases() {
     std::vector<FaultCase> cases;
@@ -137,6 +145,10 @@ std::string TappedReadKey() {
 
 void TappedBusy() {
     if (Armed.Armed && Armed.When == Moment::PostDrawn && AutoMessageList.ShownCount >= 1) FireFault();
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.Path->Name << " " << StepName(c.Step) << " " << ErrorName(c.Error);
 }
 
 std::set<std::string> DirectoryEntries() {
