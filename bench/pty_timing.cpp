@@ -2,6 +2,7 @@
 //   pty_timing startup RUNS DIR MARKER -- PROGRAM...   median seconds until MARKER has been printed
 //   pty_timing true RUNS -- PROGRAM...                 median seconds until the program has exited
 //   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU share of the program while it waits
+//   pty_timing keybytes 1 DIR MARKER -- PROGRAM...     bytes painted for one character typed in a prompt
 // For the start-up figure the marker's first byte must come after the whole frame is painted.
 #include <pty.h>
 #include <sys/wait.h>
@@ -47,7 +48,10 @@ bool ReadUntil(int fd, const std::string& after, const std::string& marker) {
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (std::getenv("PTY_TIMING_DEBUG")) std::fprintf(stderr, "%zu bytes: %s\n", seen.size(), seen.c_str());
+            return false;
+        }
         seen.append(buffer, static_cast<size_t>(n));
         size_t start = after.empty() ? 0 : seen.find(after);
         if (start != std::string::npos && seen.find(marker, start) != std::string::npos) return true;
@@ -80,6 +84,26 @@ double CpuSeconds(pid_t pid) {
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
     double ticks = std::stod(fields[11]) + std::stod(fields[12]);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Everything the program prints until it has been quiet for `quiet` seconds.
+size_t ReadQuiet(int fd, double quiet) {
+    size_t total = 0;
+    for (;;) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(fd, &set);
+        struct timeval wait {0, static_cast<long>(quiet * 1e6)};
+        if (select(fd + 1, &set, nullptr, nullptr, &wait) <= 0) return total;
+        char buffer[4096];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return total;
+        total += static_cast<size_t>(n);
+    }
+}
+
+void Type(const Child& child, const char* keys) {
+    if (write(child.Master, keys, std::strlen(keys)) < 0) std::perror("write");
 }
 
 void Finish(Child& child) {
@@ -129,6 +153,30 @@ int main(int argc, char** argv) {
             Finish(child);
         }
         std::printf("%.6f\n", Median(times));
+        return 0;
+    }
+    if (mode == "keybytes") {
+        // Configuration screen, access level prompt, then one digit.
+        Child child = Spawn(directory, program);
+        if (!ReadUntil(child.Master, after, marker)) return 1;
+        Type(child, "c");
+        if (!ReadUntil(child.Master, "", "Saving")) {
+            std::fprintf(stderr, "no configuration screen\n");
+            return 1;
+        }
+        Type(child, "a");
+        if (!ReadUntil(child.Master, "", "2000000000")) {
+            std::fprintf(stderr, "no access level prompt\n");
+            return 1;
+        }
+        ReadQuiet(child.Master, 0.3);
+        Type(child, "5");
+        std::printf("%zu\n", ReadQuiet(child.Master, 0.3));
+        Type(child, "\r");
+        ReadQuiet(child.Master, 0.3);
+        Type(child, "r");
+        ReadQuiet(child.Master, 0.3);
+        Finish(child);
         return 0;
     }
     if (mode == "idle") {

@@ -88,7 +88,7 @@ double SecondsToNextWholeSecond() {
     return 1.0 - static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void TerminalAwaitEvent(double deadline) {
+void WaitForEvent(double deadline) {
     for (;;) {
         ActOnSignals();
         PaintTerminal();
@@ -115,6 +115,12 @@ void TerminalAwaitEvent(double deadline) {
         }
         // A key returns at the top, after painting; a resize or a bell waits on.
     }
+}
+
+void TerminalAwaitEvent(double deadline) {
+    WaitForEvent(deadline);
+    // What the program draws next is painted whole at its next wait, unless it is busy for longer.
+    Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }
 
 void TerminalBusy() {
