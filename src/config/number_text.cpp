@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,9 @@ int SignificantDigits(float value, int& exponent) {
 }  // namespace
 
 std::string NumberText(float value) {
-    if (value == 0) return "0";
+    // Settings never hold these, but a text must never depend on undefined behaviour.
+    if (std::isnan(value) || value == 0) return "0";
+    if (std::isinf(value)) value = std::copysign(FLT_MAX, value);
     int exponent = 0;
     int digits = SignificantDigits(value, exponent);
     char printed[48];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "platform/program_end.h"
@@ -90,6 +91,24 @@ bool Refill(LineReader& reader) {
         }
         if (errno != EINTR) FailFile("read", reader.Name, errno);
     }
+}
+
+// A save interrupted by a kill leaves its hidden temporary file (".NAME.XXXXXX")
+// beside the door file. The next save of that file removes those older than a
+// minute, so they never pile up; a younger one may belong to a save still running.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& base) {
+    DIR* folder = opendir(directory.c_str());
+    if (!folder) return;
+    std::string prefix = "." + base + ".";
+    time_t now = time(nullptr);
+    while (dirent* entry = readdir(folder)) {
+        std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        std::string path = (directory == "." ? std::string() : directory + "/") + std::string(name);
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > 60) unlink(path.c_str());
+    }
+    closedir(folder);
 }
 
 }  // namespace
@@ -215,6 +234,7 @@ void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lin
     std::string directory = DirectoryOf(path);
     std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     std::string temporary = (directory == "." ? std::string() : directory + "/") + "." + base + ".XXXXXX";
+    RemoveStaleTemporaries(directory, base);
 
     std::string data;
     for (const std::string& line : lines) {

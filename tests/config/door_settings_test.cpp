@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "config/door_settings.h"
 #include "platform/files.h"
+#include "platform/numeric_value.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
@@ -28,7 +30,8 @@ TEST(NumberTextTest, ShortestTextWithSevenSignificantDigits) {
     } cases[] = {
         {600, "600"},          {0.5f, ".5"},          {-2.5f, "-2.5"},     {50.0f / 3, "16.66667"},
         {12345678, "1.234568E+07"}, {2000000000, "2E+09"}, {0, "0"},          {-0.5f, "-.5"},
-        {9999999, "9999999"},  {10000000, "1E+07"},   {0.1f, ".1"},        {1e-5f, "1E-05"},
+        {9999999, "9999999"},  {10000000, "1E+07"},   {0.1f, ".1"},        {1e-5f, "1E-05"},      {std::numeric_limits<float>::infinity(), "3.402823E+38"},
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
         {300, "300"},          {15, "15"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(c.Value), c.Text) << c.Value;
@@ -176,10 +179,10 @@ TEST_F(DoorSettingsTest, EverySettingSurvivesASaveAndAReload) {
 
 TEST_F(DoorSettingsTest, AccessLevelsTheEditorAcceptsComeBackExactly) {
     // Typed into the ten-character field, they must read back from ten characters too.
-    const char* typed[] = {"2000000000", "1234567890", "12345678",  "99999999",   "10000000", "1.23456E-5",
+    const char* typed[] = {"2000000000", "1234567890", "12345678",  "99999999",   "10000000", "1.23456E-5", "1.2345678", "123456.78", "1234567e9", "9e99999",
                            ".000012345", "0.5",        "-.9999999", "1999999999", "16777217", "33554431"};
     for (const char* text : typed) {
-        float level = static_cast<float>(std::strtod(text, nullptr));
+        float level = SingleValue(NumericValue(text));
         DoorSettings = DoorSettingsRecord{};
         DoorSettings.MinimumAccessLevel = level;
         SaveDoorSettings();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -143,6 +144,22 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
         }
         EXPECT_EQ(entries, 1) << "a temporary file was left behind";
     }
+}
+
+TEST_F(FilesTest, ASaveRemovesTheLeftoversOfAnInterruptedOne) {
+    WriteFileBytes(".BRIVELLE.DAT.a1B2c3", "half");
+    WriteFileBytes(".BRIVELLE.DAT.young1", "running");
+    WriteFileBytes(".BRIVELLE.CFG.Zz9yY8", "other file");
+    WriteFileBytes(".BRIVELLE.DAT.toolong7", "not ours");
+    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const char* name : {".BRIVELLE.DAT.a1B2c3", ".BRIVELLE.CFG.Zz9yY8", ".BRIVELLE.DAT.toolong7"})
+        utimensat(AT_FDCWD, name, old, 0);
+    ReplaceFileLines("BRIVELLE.DAT", {"new"});
+    EXPECT_FALSE(FileExists(".BRIVELLE.DAT.a1B2c3"));
+    EXPECT_TRUE(FileExists(".BRIVELLE.DAT.young1")) << "a save may still be writing it";
+    EXPECT_TRUE(FileExists(".BRIVELLE.CFG.Zz9yY8")) << "only the saved file's leftovers go";
+    EXPECT_TRUE(FileExists(".BRIVELLE.DAT.toolong7"));
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "new\r\n");
 }
 
 TEST_F(FilesTest, ARewriteInAReadOnlyDirectoryIsReported) {
