@@ -111,8 +111,8 @@ void ColourEditor() {
     ClearWorkArea();
     Locate(5, 1);
     SetForeground(7);
+    // No colour is set again here: the defaults line keeps the last number's 15.
     ValidColourLines();
-    SetForeground(7);
     PrintHelpLines({"", "Default Colors: 15, 11"});
     AskColour(5, "[Chat Colors] Local Text Color", "15");
     AskColour(6, "[Chat Colors] Remote Text Color", "11");

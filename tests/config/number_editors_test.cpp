@@ -99,6 +99,14 @@ TEST_F(ConfigTest, TheLineColoursAreStoredBeforeTheChatScreen) {
     EXPECT_TRUE(MatchesGoldenScreen("config_colours_chat"));
 }
 
+TEST_F(ConfigTest, TheChatDefaultsLineKeepsTheColourOfTheLastValidColour) {
+    EXPECT_TRUE(RunEditor(ColourEditor, "\r\r\r\r").WaitingForKey);
+    EXPECT_EQ(TrimmedRow(8), "Default Colors: 15, 11");
+    EXPECT_EQ(RowColours(8).substr(0, 22), std::string(22, 'f'));
+    EXPECT_EQ(RowColours(6).substr(0, 38), std::string(38, '7'));  // the label before the numbers
+    EXPECT_EQ(RowColours(6).substr(75, 2), "ff");                   // and the 15 itself
+}
+
 TEST_F(ConfigTest, AfterTheColourEditorTheWholeFrameTakesTheNewColours) {
     EXPECT_TRUE(RunConfig("C" "12" "14" "13" "5\r" "\r\r").WaitingForKey);
     EXPECT_EQ(Shared.ConfigKey, "");  // back at the configuration screen's key wait
