@@ -16,12 +16,12 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -46,26 +46,10 @@ void AppendToFile(const std::string& name, const std::string& text) {
     close(fd);
 }
 
-// The golden screen format of the tests (UTF-8 text, then a foreground and a
-// background layer of colour digits), with the cursor after it.
+// The golden screen format of the tests, with the cursor after it.
 void DumpModel(const std::string& name) {
-    static const char* const digits = "0123456789abcdefghijklmnopqrstuv";
     const TextScreen& s = Screen();
-    std::string out;
-    for (int row = 1; row <= s.Rows; ++row) {
-        for (int column = 1; column <= s.Columns; ++column) out += Cp437Utf8(CellAt(row, column).Glyph);
-        out += '\n';
-    }
-    out += "-- foreground\n";
-    for (int row = 1; row <= s.Rows; ++row) {
-        for (int column = 1; column <= s.Columns; ++column) out += digits[CellAt(row, column).Foreground & 31];
-        out += '\n';
-    }
-    out += "-- background\n";
-    for (int row = 1; row <= s.Rows; ++row) {
-        for (int column = 1; column <= s.Columns; ++column) out += digits[CellAt(row, column).Background & 7];
-        out += '\n';
-    }
+    std::string out = ScreenAsGoldenText();
     out += "-- cursor\n" + std::to_string(s.CursorRow) + " " + std::to_string(s.CursorColumn) + " " +
            (s.CursorVisible ? "shown" : "hidden") + "\n";
     WriteFileAtomically(name, out);

@@ -6,5 +6,6 @@
 
 #include <string>
 
-std::string ScreenAsGoldenText();
+#include "support/screen_text.h"
+
 ::testing::AssertionResult MatchesGoldenScreen(const std::string& name);
