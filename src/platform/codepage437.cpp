@@ -29,16 +29,22 @@ constexpr char32_t Table[256] = {
 
 char32_t Cp437CodePoint(unsigned char code) { return Table[code]; }
 
-std::string Cp437Utf8(unsigned char code) {
-    char32_t c = Table[code];
+std::string Cp437Utf8(unsigned char code) { return Utf8Text(Table[code]); }
+
+std::string Utf8Text(char32_t c) {
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }

@@ -6,6 +6,8 @@
 char32_t Cp437CodePoint(unsigned char code);
 // The same as UTF-8.
 std::string Cp437Utf8(unsigned char code);
+// Any code point as UTF-8.
+std::string Utf8Text(char32_t code_point);
 // The byte whose glyph is this code point; 0 when there is none.
 unsigned char Cp437FromCodePoint(char32_t code_point);
 // An ASCII character standing in for the glyph where the terminal's character

@@ -76,26 +76,6 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
     return out;
 }
 
-std::string EncodeUtf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -216,7 +196,7 @@ char32_t ExpectedChar(char32_t glyph, const Options& options) {
 }
 
 std::string Describe(const TerminalCell& cell) {
-    std::string text = "'" + EncodeUtf8(cell.Char) + "' fg " + std::to_string(cell.Foreground) + " bg " +
+    std::string text = "'" + Utf8Text(cell.Char) + "' fg " + std::to_string(cell.Foreground) + " bg " +
                        std::to_string(cell.Background);
     if (cell.Bold) text += " bold";
     if (cell.Blink) text += " blink";
@@ -323,7 +303,7 @@ int Decode(const std::string& capture_path, const Options& options) {
         for (int column = 1; column <= 80; ++column) {
             const TerminalCell& cell = CellOf(capture, row, column);
             unsigned char code = cell.Char == ' ' ? ' ' : Cp437FromCodePoint(cell.Char);
-            text += code ? Cp437Utf8(code) : EncodeUtf8(cell.Char);
+            text += code ? Cp437Utf8(code) : Utf8Text(cell.Char);
             int fg = cell.Foreground < 0 ? 7 : DosColourOf(cell.Foreground) + (cell.Foreground >= 8 || cell.Bold ? 8 : 0);
             if (cell.Blink) fg += 16;
             foreground += Digits[static_cast<size_t>(fg & 31)];

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "glyph_shapes.h"
+#include "platform/codepage437.h"
 
 namespace {
 
@@ -18,30 +19,12 @@ constexpr int FontSize = 16;
 
 bool IsBlank(char32_t c) { return c == U' ' || c == 0xA0; }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void AppendEscaped(std::string& out, char32_t c) {
     if (c == U'&') out += "&amp;";
     else if (c == U'<') out += "&lt;";
     else if (c == U'>') out += "&gt;";
     else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) out += '?';  // no such character in XML
-    else AppendUtf8(out, c);
+    else out += Utf8Text(c);
 }
 
 std::string Rect(int x, int y, int width, int height, double opacity) {
