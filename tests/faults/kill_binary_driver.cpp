@@ -21,17 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "kill_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::vector<std::string> CrLfLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -124,13 +119,6 @@ bool AwaitTemporaryFile(Program& p, int watch) {
         }
     }
     return false;
-}
-
-int Leftovers(const fs::path& directory) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(directory))
-        if (entry.path().filename().string().rfind(".BRIVELLE.DAT.", 0) == 0) ++count;
-    return count;
 }
 
 int Fail(const std::string& why) {

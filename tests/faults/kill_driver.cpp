@@ -20,18 +20,12 @@
 #include <thread>
 
 #include "kill_contents.h"
+#include "kill_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 int Fail(const std::string& why, const fs::path& directory) {
     std::fprintf(stderr, "kill test: %s\n", why.c_str());
@@ -78,13 +72,6 @@ int Finish(Saver& s) {
     waitpid(s.Pid, &status, 0);
     close(s.Progress);
     return status;
-}
-
-int Leftovers(const fs::path& directory) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(directory))
-        if (entry.path().filename().string().rfind(".BRIVELLE.DAT.", 0) == 0) ++count;
-    return count;
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// What the kill tests read back from the door directory after a kill.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Hidden temporary files a save interrupted by a kill left beside BRIVELLE.DAT.
+inline int Leftovers(const std::filesystem::path& directory) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().filename().string().rfind(".BRIVELLE.DAT.", 0) == 0) ++count;
+    return count;
+}
