@@ -2,6 +2,7 @@
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
+#include "shell/frame.h"
 #include "automsg/date_entry.h"
 #include "platform/numeric_value.h"
 #include "toolkit/field_editor.h"
@@ -26,7 +27,7 @@ void AddAutoMessage() {
     EditField("Name", "UNKNOWN", poster, 40, 0);
     SettleAfterAnswer();
     DateAnswers date = AskDateFromToday();
-    BlankPromptRow();
+    ClearPromptRow();
     std::string text;
     EditField("AutoMessage", "", text, 76, 1);
     SettleAfterAnswer();
@@ -55,13 +56,13 @@ void EditAutoMessage() {
         AutoMessageList.ReplaceSlot = 0;
         return;
     }
-    BlankPromptRow();
+    ClearPromptRow();
     PostParts old = SplitPost(line);
     std::string poster;
     EditField("Name", old.Poster, poster, 40, 0);
     SettleAfterAnswer();
     DateAnswers date = AskDateFromToday();
-    BlankPromptRow();
+    ClearPromptRow();
     // The old text stands in for an empty answer only if the field can show it;
     // a text that cleans to nothing must be typed anew, or the post would be pruned.
     bool keeps_text = !CleanedText(old.Text).empty();

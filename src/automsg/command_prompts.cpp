@@ -9,15 +9,10 @@
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
-void BlankPromptRow() {
-    Locate(3, 1);
-    ClearToColumn(RightEdge());
-}
-
 void StartCommand() {
     MenuWait.IdleSeconds = 0;
     IdleGauge(0, 120);
-    BlankPromptRow();
+    ClearPromptRow();
 }
 
 void SettleAfterAnswer() { Pause(0.1, 0); }

@@ -1,9 +1,7 @@
-// What the automessage commands share: the prompt row, the settling pause
-// after each answer, and today's date as numbers.
+// What the automessage commands share: the settling pause after each answer,
+// and today's date as numbers.
 #pragma once
 
-// Cursor to row 3, column 1, the row blanked for the next prompt.
-void BlankPromptRow();
 // The idle gauge emptied and the prompt row blanked, before Add, Delete and Edit.
 void StartCommand();
 // 0.1 second in which keys typed ahead are read and dropped.

@@ -1,6 +1,7 @@
 #include "automsg/date_entry.h"
 
 #include "automsg/command_prompts.h"
+#include "shell/frame.h"
 #include "platform/clock.h"
 #include "platform/numeric_value.h"
 #include "toolkit/field_editor.h"
@@ -27,7 +28,7 @@ DateAnswers DateEntry(int default_month, int default_day, int default_year) {
     DateAnswers date;
     double month = 0;
     do {
-        BlankPromptRow();
+        ClearPromptRow();
         EditField("Enter Month 1-12", std::to_string(default_month), date.Month, 2, 0);
         month = NumericValue(date.Month);
     } while (!(month >= 1 && month <= 12));
@@ -38,7 +39,7 @@ DateAnswers DateEntry(int default_month, int default_day, int default_year) {
     if (default_day > days) default_day = days;
     double day = 0;
     do {
-        BlankPromptRow();
+        ClearPromptRow();
         EditField("Enter Day 1-" + std::to_string(days), std::to_string(default_day), date.Day, 2, 0);
         day = NumericValue(date.Day);
     } while (!(day >= 1 && day <= days));
@@ -50,7 +51,7 @@ DateAnswers DateEntry(int default_month, int default_day, int default_year) {
         int year_now = CurrentYear();
         int lowest = year_now - 1;
         int highest = year_now + 2;
-        BlankPromptRow();
+        ClearPromptRow();
         EditField("Enter Year " + std::to_string(lowest) + "-" + std::to_string(highest), std::to_string(default_year),
                   date.Year, 4, 0);
         double year = NumericValue(date.Year);

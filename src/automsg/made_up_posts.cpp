@@ -76,7 +76,7 @@ long long DrawListIndex(size_t entries) {
 
 void FakeAutoMessageGenerator() {
     ClearWorkArea();
-    BlankPromptRow();
+    ClearPromptRow();
     MenuBar(GeneratorMenu, LineColour(2), 0);
     const NameListsRecord& lists = Shared.NameLists;
     MadeUpPost post;

@@ -4,13 +4,14 @@
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
+#include "shell/frame.h"
 #include "platform/files.h"
 #include "platform/speaker.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
 void MassKill() {
-    BlankPromptRow();
+    ClearPromptRow();
     // Queued in the background: the prompt is ready while the alarm still sounds.
     SetToneBackground(true);
     for (int i = 0; i < 4; ++i) {

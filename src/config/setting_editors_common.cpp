@@ -3,13 +3,13 @@
 #include "platform/codepage437.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
+#include "shell/frame.h"
 #include "shell/shared_state.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
 std::string AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length) {
-    Locate(3, 1);
-    ClearToColumn(RightEdge());
+    ClearPromptRow();
     std::string answer;
     EditField(prompt, default_answer, answer, maximum_length, 0);
     return answer;

@@ -56,6 +56,11 @@ void ClearWorkArea() {
     Locate(3, 1);
 }
 
+void ClearPromptRow() {
+    Locate(3, 1);
+    ClearToColumn(RightEdge());
+}
+
 void FrameRule() { FadeRule(LineColour(1), LineColour(2), LineColour(3), LineColour(4), Shared.RuleWidth); }
 
 void IdleGauge(double done, double total) {

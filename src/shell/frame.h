@@ -17,6 +17,8 @@ extern MenuWaitState MenuWait;
 void DrawFrame();
 // Clears rows 5 to ScreenRows - 2 only; cursor to row 3, column 1.
 void ClearWorkArea();
+// Blanks row 3, where menus and prompts stand; the cursor stays at its column 1.
+void ClearPromptRow();
 // A full-width fading rule in the line colours, on a row of its own.
 void FrameRule();
 // The gauge between the brackets at columns 71 and 80 of row 1.

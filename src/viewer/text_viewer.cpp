@@ -27,11 +27,6 @@ constexpr size_t LongestFileName = 255;
 constexpr double HeldLinesInterval = 0.01;
 constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 
-void ClearStatusRow() {
-    Locate(3, 1);
-    ClearToColumn(RightEdge());
-}
-
 // Only a regular file that holds something is shown: a directory, a FIFO or a
 // device is never opened for reading, so nothing can block.
 bool OpenViewedFile(const std::string& name) {
@@ -49,13 +44,13 @@ bool OpenViewedFile(const std::string& name) {
 }
 
 void ShowNotFound() {
-    ClearStatusRow();
+    ClearPromptRow();
     ColourText(std::string(ViewerName) + " - [File NOT Found in Current Directory]", 13, 13, 5, 5, 0);
     Pause(3, 1);
 }
 
 void AskKeyword() {
-    ClearStatusRow();
+    ClearPromptRow();
     std::string answer;
     EditField("Keyword Search", "", answer, 80, 0);
     Viewer.Keyword = CleanedText(UpperCase(answer));
@@ -146,7 +141,7 @@ void CloseViewing() {
     Locate(3, 64);
     ColourText(std::string(ViewerName) + " ", 13, 13, 5, 5, 0);
     Pause(59, 1);
-    ClearStatusRow();
+    ClearPromptRow();
 }
 
 }  // namespace

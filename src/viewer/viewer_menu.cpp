@@ -33,8 +33,7 @@ void DrawViewerMenu() {
 
 // An empty answer views nothing.
 std::string AskFileName() {
-    Locate(3, 1);
-    ClearToColumn(RightEdge());
+    ClearPromptRow();
     std::string answer;
     EditField("ASCII FileName.Ext", "", answer, static_cast<int>(LongestFileName), 0);
     return answer;
