@@ -41,3 +41,24 @@ TEST(NumericValueTest, RoundingTakesHalvesToTheEvenNeighbour) {
 }
 
 }  // namespace
+
+TEST(InRangeAsStoredTest, BothTheReadValueAndItsFloatMustLieInTheRange) {
+    struct Case {
+        const char* Text;
+        double Lowest, Highest;
+        bool Inside;
+    } const cases[] = {
+        {"2000000000", 0, 2000000000, true},
+        {"2000000001", 0, 2000000000, false},     // its float is 2000000000
+        {"2000000000.5", 0, 2000000000, false},
+        {"-.99999999", -0.999999, 2000000000, false},  // its float is -1
+        {"-.5", -0.999999, 2000000000, true},
+        {"15.5", 1, 15, false},
+        {".4", 1, 15, false},
+        {"2.9999999", 3, 10, false},               // its float is 3, the value is not
+        {"10", 3, 10, true},
+        {"1e999", 0, 2000000000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InRangeAsStored(NumericValue(c.Text), c.Lowest, c.Highest), c.Inside) << c.Text;
+}
