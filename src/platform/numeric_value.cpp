@@ -44,11 +44,6 @@ float SingleValue(double value) {
     return static_cast<float>(value);
 }
 
-bool InRangeAsStored(double value, double lowest, double highest) {
-    double stored = SingleValue(value);
-    return value >= lowest && value <= highest && stored >= lowest && stored <= highest;
-}
-
 long long RoundToWhole(double value) {
     double whole = std::nearbyint(value);
     if (!(whole > -9.2e18)) return -9200000000000000000LL;  // NaN too

@@ -11,10 +11,16 @@ double NumericValue(std::string_view text);
 // A value as the program's 4-byte floats hold it, overflow taken to the largest float.
 float SingleValue(double value);
 
-// A range check on a typed or read number: both the value as read and the float
-// it is stored as must lie in [lowest, highest], so 2000000001 (stored as
-// 2000000000) and -.99999999 (stored as -1) are both outside 0..2000000000.
-bool InRangeAsStored(double value, double lowest, double highest);
+// A check of a typed or read number holds only when it holds for the value as
+// read and for the float it is stored as: 2000000001 (stored as 2000000000) is
+// not at most 2000000000, and -.99999999 (stored as -1) is not above -1.
+template <class Check>
+bool HoldsAsStored(double value, Check check) {
+    return check(value) && check(static_cast<double>(SingleValue(value)));
+}
+inline bool InRangeAsStored(double value, double lowest, double highest) {
+    return HoldsAsStored(value, [=](double v) { return v >= lowest && v <= highest; });
+}
 
 // The nearest whole number, halves to the even neighbour, safe for any float.
 long long RoundToWhole(double value);

@@ -51,8 +51,6 @@ TEST(InRangeAsStoredTest, BothTheReadValueAndItsFloatMustLieInTheRange) {
         {"2000000000", 0, 2000000000, true},
         {"2000000001", 0, 2000000000, false},     // its float is 2000000000
         {"2000000000.5", 0, 2000000000, false},
-        {"-.99999999", -0.999999, 2000000000, false},  // its float is -1
-        {"-.5", -0.999999, 2000000000, true},
         {"15.5", 1, 15, false},
         {".4", 1, 15, false},
         {"2.9999999", 3, 10, false},               // its float is 3, the value is not
@@ -61,4 +59,11 @@ TEST(InRangeAsStoredTest, BothTheReadValueAndItsFloatMustLieInTheRange) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(InRangeAsStored(NumericValue(c.Text), c.Lowest, c.Highest), c.Inside) << c.Text;
+}
+
+TEST(HoldsAsStoredTest, AnExclusiveBoundSeesTheStoredFloat) {
+    auto above_minus_one = [](double v) { return v > -1 && v <= 2000000000; };
+    EXPECT_FALSE(HoldsAsStored(NumericValue("-.99999999"), above_minus_one));  // its float is -1
+    EXPECT_TRUE(HoldsAsStored(NumericValue("-.5"), above_minus_one));
+    EXPECT_FALSE(HoldsAsStored(NumericValue("2000000001"), above_minus_one));
 }
