@@ -18,7 +18,7 @@ constexpr char UpArrow = '\x18';
 
 void PrintAt(int column, std::string_view utf8) {
     Locate(CursorRow(), column);
-    PrintText(Cp437Text(utf8));
+    PrintText(Utf8HelpToCp437(utf8));
 }
 
 void ArrowsAt(std::initializer_list<int> columns, char arrow) {

@@ -28,29 +28,16 @@ void StoreTextAnswer(std::string& setting, const std::string& answer, std::size_
     setting = answer.substr(0, limit);
 }
 
-std::string Cp437Text(std::string_view utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code_point = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            code_point = (code_point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += static_cast<char>(Cp437FromCodePoint(code_point));
-        i += length;
-    }
-    return out;
+std::string Utf8HelpToCp437(std::string_view utf8) {
+    std::string cp437;
+    Utf8ToCp437(utf8, cp437);
+    return cp437;
 }
 
 void PrintHelpLines(std::initializer_list<std::string_view> lines, int column) {
     for (std::string_view line : lines) {
         if (column > 1) Locate(CursorRow(), column);
-        PrintText(Cp437Text(line));
+        PrintText(Utf8HelpToCp437(line));
         PrintLineEnd();
     }
 }

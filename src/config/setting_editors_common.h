@@ -21,6 +21,6 @@ void StoreTextAnswer(std::string& setting, const std::string& answer, std::size_
 
 // Help text in code page 437, written here in UTF-8 so the box lines read as
 // what they draw.
-std::string Cp437Text(std::string_view utf8);
+std::string Utf8HelpToCp437(std::string_view utf8);
 // Each line printed at `column` of a row of its own, in the current colour.
 void PrintHelpLines(std::initializer_list<std::string_view> lines, int column = 1);

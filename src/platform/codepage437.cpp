@@ -1,5 +1,7 @@
 #include "platform/codepage437.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char32_t Table[256] = {
@@ -27,11 +29,38 @@ constexpr char32_t Table[256] = {
 
 }  // namespace
 
-char32_t Cp437CodePoint(unsigned char code) { return Table[code]; }
+char32_t Cp437ToCodePoint(unsigned char code) { return Table[code]; }
 
-std::string Cp437Utf8(unsigned char code) { return Utf8Text(Table[code]); }
+unsigned char CodePointToCp437(char32_t code_point) {
+    for (int code = 1; code < 256; ++code)
+        if (Table[code] == code_point) return static_cast<unsigned char>(code);
+    return 0;
+}
 
-std::string Utf8Text(char32_t c) {
+std::string Cp437ToUtf8(unsigned char code) { return CodePointToUtf8(Table[code]); }
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char byte : cp437) out += CodePointToUtf8(Table[static_cast<unsigned char>(byte)]);
+    return out;
+}
+
+bool Utf8ToCp437(std::string_view utf8, std::string& cp437) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t position = 0; position < utf8.size();) {
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, position, code_point)) return false;
+        unsigned char code = code_point < 0x80 ? static_cast<unsigned char>(code_point) : CodePointToCp437(code_point);
+        if (code == 0 && code_point != 0) return false;
+        out += static_cast<char>(code);
+    }
+    cp437 = std::move(out);
+    return true;
+}
+
+std::string CodePointToUtf8(char32_t c) {
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -51,10 +80,32 @@ std::string Utf8Text(char32_t c) {
     return out;
 }
 
-unsigned char Cp437FromCodePoint(char32_t code_point) {
-    for (int code = 1; code < 256; ++code)
-        if (Table[code] == code_point) return static_cast<unsigned char>(code);
-    return 0;
+bool DecodeUtf8At(std::string_view utf8, std::size_t& position, char32_t& code_point) {
+    if (position >= utf8.size()) return false;
+    unsigned char lead = static_cast<unsigned char>(utf8[position]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || utf8.size() - position < length) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        unsigned char next = static_cast<unsigned char>(utf8[position + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        c = (c << 6) | (next & 0x3F);
+    }
+    // The shortest form only; no surrogates; nothing past the last plane.
+    static constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    code_point = c;
+    position += length;
+    return true;
+}
+
+bool DecodeUtf8(std::string_view utf8, std::vector<char32_t>& code_points) {
+    for (std::size_t position = 0; position < utf8.size();) {
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, position, code_point)) return false;
+        code_points.push_back(code_point);
+    }
+    return true;
 }
 
 char Cp437StandIn(unsigned char code) {

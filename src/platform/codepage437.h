@@ -1,15 +1,36 @@
-// Code page 437, the character set of the DOS screen, as Unicode.
+// Code page 437, the character set of the DOS screen and of the door's files,
+// to and from Unicode; and the program's one UTF-8 encoder and decoder.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// The Unicode code point of every code page 437 byte, the glyphs of 0x00-0x1F included.
-char32_t Cp437CodePoint(unsigned char code);
-// The same as UTF-8.
-std::string Cp437Utf8(unsigned char code);
+// One byte: the Unicode code point of its glyph, the glyphs of 0x00-0x1F included.
+char32_t Cp437ToCodePoint(unsigned char code);
+// The byte whose glyph is this code point; 0 when code page 437 has none.
+unsigned char CodePointToCp437(char32_t code_point);
+// One byte's glyph as UTF-8.
+std::string Cp437ToUtf8(unsigned char code);
+
+// A text: every byte as its glyph's UTF-8.
+std::string Cp437ToUtf8(std::string_view cp437);
+// A UTF-8 text as code page 437: ASCII as itself (control characters included),
+// every other character as the byte whose glyph it is. False, and `cp437` left
+// unchanged, when the text is not valid UTF-8 or holds a character that code
+// page 437 lacks.
+bool Utf8ToCp437(std::string_view utf8, std::string& cp437);
+
 // Any code point as UTF-8.
-std::string Utf8Text(char32_t code_point);
-// The byte whose glyph is this code point; 0 when there is none.
-unsigned char Cp437FromCodePoint(char32_t code_point);
+std::string CodePointToUtf8(char32_t code_point);
+// The code point that starts at `position`, which then moves past it. False, and
+// both left as they were, on a malformed, overlong or truncated sequence, a
+// surrogate or a code point above U+10FFFF.
+bool DecodeUtf8At(std::string_view utf8, std::size_t& position, char32_t& code_point);
+// Every code point of the text, appended to `code_points`; false (with those
+// before the fault appended) when the text is not valid UTF-8.
+bool DecodeUtf8(std::string_view utf8, std::vector<char32_t>& code_points);
+
 // An ASCII character standing in for the glyph where the terminal's character
 // set lacks it: box lines as - | + (= for double rules), blocks as #, dots as .
 char Cp437StandIn(unsigned char code);

@@ -32,7 +32,7 @@ std::string DosKeyOfCharacter(char32_t character) {
     if (character == 127) return Key::Backspace;  // most terminals send DEL for Backspace
     if (character < 128) return std::string(1, static_cast<char>(character));
     // Only the upper half: a typed glyph of a control code must not act as one.
-    unsigned char code = Cp437FromCodePoint(character);
+    unsigned char code = CodePointToCp437(character);
     if (code >= 128) return std::string(1, static_cast<char>(code));
     return {};
 }

@@ -50,7 +50,7 @@ std::string EncodedGlyph(wchar_t point) {
 
 void ChooseGlyphs() {
     for (int code = 0; code < 256; ++code) {
-        wchar_t point = static_cast<wchar_t>(Cp437CodePoint(static_cast<unsigned char>(code)));
+        wchar_t point = static_cast<wchar_t>(Cp437ToCodePoint(static_cast<unsigned char>(code)));
         std::string bytes = EncodedGlyph(point);
         if (bytes.empty()) {
             point = static_cast<wchar_t>(Cp437StandIn(static_cast<unsigned char>(code)));

@@ -110,7 +110,7 @@ void ShowDate(std::string_view date_text, DateForm form) {
     int month = static_cast<int>(RoundToWhole(SingleValue(NumericValue(date.substr(0, 2)))));
     std::string day_digits = date.size() > 3 ? date.substr(3, 2) : std::string();
     float day = SingleValue(NumericValue(day_digits));
-    ReplaceText(date, "0", "O");
+    ReplaceText(date, '0', "O");
     std::string day_part = date.size() > 3 ? date.substr(3, 2) : std::string();
     std::string year_part = date.size() >= 4 ? date.substr(date.size() - 4) : date;
     std::string name = MonthName(month);

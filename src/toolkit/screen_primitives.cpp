@@ -166,12 +166,11 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-void ReplaceText(std::string& text, std::string_view find, std::string_view replacement) {
-    if (find.empty()) return;
+void ReplaceText(std::string& text, char find, std::string_view replacement) {
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
-        if (c == find[0]) {
+        if (c == find) {
             result += replacement;
         } else {
             result += c;

@@ -22,7 +22,8 @@ void PrintHalfBlock(int colour);
 void MeasureScreen(int& columns, int& rows, int report);
 void Pause(double seconds, int interruptible);
 void CleanText(std::string& text);
-void ReplaceText(std::string& text, std::string_view find, std::string_view replacement);
+// Every `find` replaced by `replacement` (empty or longer); inserted text is not scanned again.
+void ReplaceText(std::string& text, char find, std::string_view replacement);
 void ColourText(std::string_view text, int letter, int digit, int punctuation, int other, int line_end);
 
 // The same cleaning as a value, for callers that keep the original.

@@ -23,19 +23,7 @@ constexpr unsigned char DoubleRule = 205, ThinBar = 179;
 // independently of the lettering's own conversion.
 std::string Cp437(std::u8string_view utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t code = utf8[i];
-        std::size_t size = 1;
-        if (code >= 0xE0) {
-            code = ((code & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-            size = 3;
-        } else if (code >= 0xC0) {
-            code = ((code & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-            size = 2;
-        }
-        out += static_cast<char>(code < 0x80 ? static_cast<unsigned char>(code) : Cp437FromCodePoint(code));
-        i += size;
-    }
+    EXPECT_TRUE(Utf8ToCp437(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), out));
     return out;
 }
 

@@ -62,16 +62,12 @@ struct Options {
 
 const std::string Digits = "0123456789abcdefghijklmnopqrstuv";
 
-std::vector<char32_t> DecodeUtf8(const std::string& text) {
+// The code points of a line of a golden file or of tmux's capture, both UTF-8.
+std::vector<char32_t> CodePointsOf(const std::string& line, const std::string& path) {
     std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t point = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
-            point = (point << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
-        out.push_back(point);
-        i += static_cast<size_t>(extra) + 1;
+    if (!DecodeUtf8(line, out)) {
+        std::fprintf(stderr, "e2e_screen: %s is not UTF-8\n", path.c_str());
+        std::exit(2);
     }
     return out;
 }
@@ -96,7 +92,7 @@ GoldenScreen ReadGolden(const std::string& path) {
         if (line == "-- foreground") part = 1;
         else if (line == "-- background") part = 2;
         else if (line == "-- cursor") part = 3;
-        else if (part == 0) screen.Text.push_back(DecodeUtf8(line));
+        else if (part == 0) screen.Text.push_back(CodePointsOf(line, path));
         else if (part == 1) screen.Foreground.push_back(line);
         else if (part == 2) screen.Background.push_back(line);
         else if (part == 3) {
@@ -156,7 +152,7 @@ std::vector<TerminalRow> ReadCapture(const std::string& path) {
     TerminalCell state;
     while (std::getline(in, line)) {
         TerminalRow row;
-        std::vector<char32_t> points = DecodeUtf8(line);
+        std::vector<char32_t> points = CodePointsOf(line, path);
         for (size_t i = 0; i < points.size(); ++i) {
             if (points[i] == 0x1B && i + 1 < points.size() && points[i + 1] == '[') {
                 std::string parameters;
@@ -191,12 +187,12 @@ int DigitValue(const std::string& layer, int column) {
 
 char32_t ExpectedChar(char32_t glyph, const Options& options) {
     if (!options.Ascii || (glyph >= 0x20 && glyph < 0x7F)) return glyph;
-    unsigned char code = Cp437FromCodePoint(glyph);
+    unsigned char code = CodePointToCp437(glyph);
     return code ? static_cast<char32_t>(Cp437StandIn(code)) : glyph;
 }
 
 std::string Describe(const TerminalCell& cell) {
-    std::string text = "'" + Utf8Text(cell.Char) + "' fg " + std::to_string(cell.Foreground) + " bg " +
+    std::string text = "'" + CodePointToUtf8(cell.Char) + "' fg " + std::to_string(cell.Foreground) + " bg " +
                        std::to_string(cell.Background);
     if (cell.Bold) text += " bold";
     if (cell.Blink) text += " blink";
@@ -302,8 +298,8 @@ int Decode(const std::string& capture_path, const Options& options) {
     for (int row = first; row < first + count; ++row) {
         for (int column = 1; column <= 80; ++column) {
             const TerminalCell& cell = CellOf(capture, row, column);
-            unsigned char code = cell.Char == ' ' ? ' ' : Cp437FromCodePoint(cell.Char);
-            text += code ? Cp437Utf8(code) : Utf8Text(cell.Char);
+            unsigned char code = cell.Char == ' ' ? ' ' : CodePointToCp437(cell.Char);
+            text += code ? Cp437ToUtf8(code) : CodePointToUtf8(cell.Char);
             int fg = cell.Foreground < 0 ? 7 : DosColourOf(cell.Foreground) + (cell.Foreground >= 8 || cell.Bold ? 8 : 0);
             if (cell.Blink) fg += 16;
             foreground += Digits[static_cast<size_t>(fg & 31)];

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/codepage437.h"
 
 namespace {
 
 TEST(TerminalCodePage, EveryGlyphComesBackFromItsCodePoint) {
     for (int code = 1; code < 256; ++code)
-        EXPECT_EQ(Cp437FromCodePoint(Cp437CodePoint(static_cast<unsigned char>(code))), code) << "code " << code;
-    EXPECT_EQ(Cp437CodePoint(0), U' ');
+        EXPECT_EQ(CodePointToCp437(Cp437ToCodePoint(static_cast<unsigned char>(code))), code) << "code " << code;
+    EXPECT_EQ(Cp437ToCodePoint(0), U' ');
 }
 
 TEST(TerminalCodePage, StandInsArePrintableAscii) {
@@ -37,6 +40,61 @@ TEST(TerminalCodePage, StandInsLookLikeTheGlyphs) {
         {0xAE, '<'}, {0xAF, '>'}, {0xF1, '+'}, {0xFD, '2'},
     };
     for (const Case& c : cases) EXPECT_EQ(Cp437StandIn(c.Code), c.StandIn) << "code " << int(c.Code);
+}
+
+TEST(TerminalCodePage, TextsConvertBothWays) {
+    std::string every_byte;
+    for (int code = 1; code < 256; ++code) every_byte += static_cast<char>(code);
+    std::string back;
+    ASSERT_TRUE(Utf8ToCp437(Cp437ToUtf8(every_byte), back));
+    EXPECT_EQ(back, every_byte);
+
+    EXPECT_EQ(Cp437ToUtf8(std::string("caf\x82 \xC4\x01")), "café ─☺");
+    struct Case {
+        const char* Utf8;
+        bool Valid;
+        std::string Cp437;
+    };
+    const Case cases[] = {
+        {"", true, ""},
+        {"café", true, "caf\x82"},
+        {"a\tb\x7F", true, "a\tb\x7F"},   // ASCII control characters as themselves
+        {"☺─█", true, "\x01\xC4\xDB"},
+        {"€", false, ""},                 // no code page 437 form
+        {"caf\xC3", false, ""},           // cut short
+        {"\xC3\x28", false, ""},          // a lead byte without its continuation
+        {"\xC0\xAF", false, ""},          // overlong '/'
+        {"\xE0\x80\xAF", false, ""},      // overlong '/'
+        {"\xED\xA0\x80", false, ""},      // a surrogate
+        {"\xF4\x90\x80\x80", false, ""},  // past U+10FFFF
+        {"\x82", false, ""},              // a code page 437 byte is not UTF-8
+    };
+    for (const Case& c : cases) {
+        std::string out = "kept";
+        EXPECT_EQ(Utf8ToCp437(c.Utf8, out), c.Valid) << c.Utf8;
+        EXPECT_EQ(out, c.Valid ? c.Cp437 : "kept") << c.Utf8;
+    }
+}
+
+TEST(TerminalCodePage, TheDecoderStopsAtTheFirstFault) {
+    std::vector<char32_t> points;
+    EXPECT_TRUE(DecodeUtf8("a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80", points));
+    EXPECT_EQ(points, (std::vector<char32_t>{U'a', U'é', U'─', U'\U0001F600'}));
+    for (char32_t point : points) {
+        std::vector<char32_t> again;
+        EXPECT_TRUE(DecodeUtf8(CodePointToUtf8(point), again));
+        EXPECT_EQ(again, std::vector<char32_t>{point});
+    }
+
+    points.clear();
+    EXPECT_FALSE(DecodeUtf8("ab\xFF" "cd", points));
+    EXPECT_EQ(points, (std::vector<char32_t>{U'a', U'b'}));
+
+    std::size_t position = 2;
+    char32_t point = U'x';
+    EXPECT_FALSE(DecodeUtf8At("ab\xE2\x94", position, point));
+    EXPECT_EQ(position, 2u);
+    EXPECT_EQ(point, U'x');
 }
 
 }  // namespace

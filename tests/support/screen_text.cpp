@@ -13,7 +13,7 @@ std::string ScreenAsGoldenText() {
     const TextScreen& s = Screen();
     std::string out;
     for (int row = 1; row <= s.Rows; ++row) {
-        for (int column = 1; column <= s.Columns; ++column) out += Cp437Utf8(CellAt(row, column).Glyph);
+        for (int column = 1; column <= s.Columns; ++column) out += Cp437ToUtf8(CellAt(row, column).Glyph);
         out += '\n';
     }
     out += "-- foreground\n";

@@ -155,12 +155,12 @@ TEST(CleanTextTest, TrimsBlanksThenDropsControlCharacters) {
 
 TEST(ReplaceTextTest, ReplacesEveryOccurrenceWithoutRescanning) {
     std::string date = "01-05-2000";
-    ReplaceText(date, "0", "O");
+    ReplaceText(date, '0', "O");
     EXPECT_EQ(date, "O1-O5-2OOO");
     std::string text = "aXbX";
-    ReplaceText(text, "X", "XX");
+    ReplaceText(text, 'X', "XX");
     EXPECT_EQ(text, "aXXbXX");
-    ReplaceText(text, "X", "");
+    ReplaceText(text, 'X', "");
     EXPECT_EQ(text, "ab");
 }
 

@@ -2,25 +2,9 @@
 
 #include <fstream>
 
-namespace {
+#include "platform/codepage437.h"
 
-// Code points of one UTF-8 row; false on a malformed sequence.
-bool DecodeUtf8(const std::string& text, std::vector<char32_t>& out) {
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(c);
-        i += length;
-    }
-    return true;
-}
+namespace {
 
 int DigitValue(char digit) {
     if (digit >= '0' && digit <= '9') return digit - '0';

@@ -24,7 +24,7 @@ void AppendEscaped(std::string& out, char32_t c) {
     else if (c == U'<') out += "&lt;";
     else if (c == U'>') out += "&gt;";
     else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) out += '?';  // no such character in XML
-    else out += Utf8Text(c);
+    else out += CodePointToUtf8(c);
 }
 
 std::string Rect(int x, int y, int width, int height, double opacity) {
