@@ -19,14 +19,7 @@ constexpr size_t ReadChunk = 64 * 1024;
 
 std::optional<int> Faults[5];
 
-// Consumes an injected fault for this step, if one is set.
-int InjectedError(FileStep step) {
-    auto& fault = Faults[static_cast<int>(step)];
-    if (!fault) return 0;
-    int error = *fault;
-    fault.reset();
-    return error;
-}
+int InjectedError(FileStep step) { return TakeFileFault(step); }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -89,7 +82,11 @@ bool Refill(LineReader& reader) {
             reader.SourceDone = true;
             return false;
         }
-        if (errno != EINTR) FailFile("read", reader.Name, errno);
+        if (errno == EINTR) continue;
+        if (reader.EndOnError) FailFile("read", reader.Name, errno);
+        reader.Error = errno;
+        reader.SourceDone = true;
+        return false;
     }
 }
 
@@ -142,15 +139,65 @@ FileProbe ProbeFile(std::string_view path) {
     return probe;
 }
 
-bool DoorFileHasContent(std::string_view name) {
+std::string FileErrorText(int error) {
+    switch (error) {
+        case NotRegularFifo: return "Not a regular file (a FIFO)";
+        case NotRegularDevice: return "Not a regular file (a device)";
+        case NotRegularOther: return "Not a regular file";
+    }
+    return std::strerror(error);
+}
+
+int NotRegularError(unsigned mode) {
+    if (S_ISREG(mode)) return 0;
+    if (S_ISDIR(mode)) return EISDIR;
+    if (S_ISFIFO(mode)) return NotRegularFifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return NotRegularDevice;
+    return NotRegularOther;
+}
+
+int TestDoorFile(std::string_view name, bool& has_content) {
+    has_content = false;
     std::string path = DoorFilePath(name);
-    FileProbe probe = ProbeFile(path);
-    if (!probe.Exists) return false;
-    if (!probe.Regular) FailFile("open", path, EISDIR);
-    if (access(path.c_str(), R_OK) != 0) FailFile("open", path, errno);
-    if (probe.Length > 0) return true;
-    DeleteDoorFile(path);
-    return false;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (int error = NotRegularError(info.st_mode)) return error;
+    if (access(path.c_str(), R_OK) != 0) return errno;
+    if (info.st_size > 0) {
+        has_content = true;
+        return 0;
+    }
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode) || info.st_nlink > 1) return 0;
+    // Deleted only while no other program holds it and it is still this empty file.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;  // asks whether any other program holds any lock on it
+    lock.l_whence = SEEK_SET;
+    struct stat held {};
+    bool unused = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK && fstat(fd, &held) == 0 &&
+                  held.st_ino == info.st_ino && held.st_dev == info.st_dev && held.st_size == 0;
+    int error = 0;
+    if (unused) {
+        error = InjectedError(FileStep::Remove);
+        if (error == 0 && unlink(path.c_str()) != 0 && errno != ENOENT) error = errno;
+    }
+    close(fd);
+    return error;
+}
+
+bool DoorFileHasContent(std::string_view name) {
+    bool has_content = false;
+    if (int error = TestDoorFile(name, has_content)) {
+        std::string path = DoorFilePath(name);
+        // The reader's words: a missing right to read is an open, a failed delete a delete.
+        struct stat info {};
+        bool readable_regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
+        if (error < 0) EndWithReport("bvconfig: cannot open " + path + ": " + FileErrorText(error));
+        FailFile(readable_regular ? "delete" : "open", path, error);
+    }
+    return has_content;
 }
 
 void DeleteDoorFile(std::string_view name) {
@@ -171,7 +218,7 @@ int OpenLineReader(LineReader& reader, std::string_view path) {
     if (fd < 0) return errno;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        int error = NotRegularError(info.st_mode);
         close(fd);
         return error;
     }
@@ -180,6 +227,16 @@ int OpenLineReader(LineReader& reader, std::string_view path) {
     reader.Descriptor = fd;
     reader.Buffer.resize(ReadChunk);
     return 0;
+}
+
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name) {
+    CloseLineReader(reader);
+    reader = LineReader{};
+    reader.Name = std::string(name);
+    reader.Descriptor = descriptor;
+    reader.Buffer.resize(ReadChunk);
+    reader.EndOnError = false;
+    reader.Borrowed = true;
 }
 
 bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
@@ -223,7 +280,7 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
 }
 
 void CloseLineReader(LineReader& reader) {
-    if (reader.Descriptor >= 0) close(reader.Descriptor);
+    if (reader.Descriptor >= 0 && !reader.Borrowed) close(reader.Descriptor);
     reader.Descriptor = -1;
     reader.Buffer.clear();
     reader.Buffer.shrink_to_fit();
@@ -286,6 +343,14 @@ void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lin
 }
 
 void InjectFileFault(FileStep step, int error_number) { Faults[static_cast<int>(step)] = error_number; }
+
+int TakeFileFault(FileStep step) {
+    auto& fault = Faults[static_cast<int>(step)];
+    if (!fault) return 0;
+    int error = *fault;
+    fault.reset();
+    return error;
+}
 
 void ClearFileFaults() {
     for (auto& fault : Faults) fault.reset();

@@ -20,9 +20,24 @@ struct FileProbe {
 // Looks without opening or creating anything.
 FileProbe ProbeFile(std::string_view path);
 
-// The DOS existence test of the door's own files: true when the file holds
-// something; an empty file is deleted; a missing one stays missing. A name that
-// is not a readable regular file ends the program with an error report.
+// Errors beyond errno for a door file that is not a regular file (a directory
+// keeps EISDIR). FileErrorText gives the reason of either kind.
+inline constexpr int NotRegularFifo = -1;
+inline constexpr int NotRegularDevice = -2;
+inline constexpr int NotRegularOther = -3;
+std::string FileErrorText(int error);
+// 0 for a regular file, else EISDIR or one of the codes above.
+int NotRegularError(unsigned mode);
+
+// The DOS existence test of the door's own files: `has_content` is true when the
+// file holds something; an empty file is deleted; a missing one stays missing.
+// An empty file reached through a symbolic link or with other hard links, or one
+// another program holds locked, is only taken as holding nothing: deleting it
+// would cut the link or pull it from under the other program. Returns the error
+// of a name that is not a readable regular file (never opening a FIFO or device
+// in a way that blocks), else 0.
+int TestDoorFile(std::string_view name, bool& has_content);
+// The same, ending the program with an error report on failure.
 bool DoorFileHasContent(std::string_view name);
 
 void DeleteDoorFile(std::string_view name);
@@ -38,12 +53,19 @@ struct LineReader {
     bool SourceDone = false;
     bool SkipLineFeed = false;       // a CR ended the last line; an LF right after it belongs to it
     std::uint64_t Consumed = 0;      // bytes of the lines returned so far, line ends included
+    bool EndOnError = true;          // a read error ends the program; else it is kept in Error
+    int Error = 0;
+    bool Borrowed = false;           // the descriptor is the caller's: closing the reader keeps it open
 };
 
 // Opens for reading; returns the errno of a failure (0 on success).
 int OpenLineReader(LineReader& reader, std::string_view path);
+// Reads a descriptor the caller opened and keeps (and closes), from its current
+// offset; a read error ends the lines and stays in Error.
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name);
 // The next line, cut to its first `keep` bytes; false at the end of the file.
-// A read error ends the program with an error report.
+// A read error ends the program with an error report (or, with EndOnError
+// false, ends the lines and stays in Error).
 bool ReadLine(LineReader& reader, std::string& line, size_t keep);
 void CloseLineReader(LineReader& reader);
 
@@ -55,3 +77,5 @@ void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lin
 enum class FileStep { Open, Write, Sync, Rename, Remove };
 void InjectFileFault(FileStep step, int error_number);
 void ClearFileFaults();
+// Consumes the injected fault of this step: its errno, or 0 when none is set.
+int TakeFileFault(FileStep step);

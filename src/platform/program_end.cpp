@@ -1,6 +1,6 @@
 #include "platform/program_end.h"
 
-#include <cstring>
+#include "platform/files.h"
 
 void EndProgram(int status) { throw ProgramEnd{status, {}, 0}; }
 
@@ -12,6 +12,6 @@ void FailFile(std::string_view action, std::string_view name, int error_number) 
     report += ' ';
     report += name;
     report += ": ";
-    report += std::strerror(error_number);
+    report += FileErrorText(error_number);
     EndWithReport(std::move(report));
 }

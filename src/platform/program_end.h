@@ -12,5 +12,5 @@ struct ProgramEnd {
 
 [[noreturn]] void EndProgram(int status);
 [[noreturn]] void EndWithReport(std::string report);
-// "bvconfig: cannot ACTION NAME: REASON", exit status 1.
+// "bvconfig: cannot ACTION NAME: REASON", exit status 1 (REASON by FileErrorText).
 [[noreturn]] void FailFile(std::string_view action, std::string_view name, int error_number);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_cleaning.h"  // CleanText, CleanedText, UpperCase for the screens
+
 // Code page 437 characters the screens use.
 namespace Glyph {
 inline constexpr char Block = '\xFE';         // ■
@@ -21,11 +23,6 @@ void ClearToColumn(int column);
 void PrintHalfBlock(int colour);
 void MeasureScreen(int& columns, int& rows, int report);
 void Pause(double seconds, int interruptible);
-void CleanText(std::string& text);
 // Every `find` replaced by `replacement` (empty or longer); inserted text is not scanned again.
 void ReplaceText(std::string& text, char find, std::string_view replacement);
 void ColourText(std::string_view text, int letter, int digit, int punctuation, int other, int line_end);
-
-// The same cleaning as a value, for callers that keep the original.
-std::string CleanedText(std::string text);
-std::string UpperCase(std::string text);

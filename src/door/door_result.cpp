@@ -1,0 +1,25 @@
+#include "door/door_result.h"
+
+#include <utility>
+
+#include "platform/files.h"
+
+DoorResult DoorFailure(std::string file, std::string operation, int error) {
+    DoorResult result;
+    result.Ok = false;
+    result.File = std::move(file);
+    result.Operation = std::move(operation);
+    result.Error = error;
+    return result;
+}
+
+std::string DoorReasonText(const DoorResult& result) {
+    if (result.Ok) return "";
+    if (result.LockTimedOut) return "locked by another program";
+    return FileErrorText(result.Error);
+}
+
+std::string DoorResultText(const DoorResult& result) {
+    if (result.Ok) return "";
+    return result.File + ": " + result.Operation + ": " + DoorReasonText(result);
+}

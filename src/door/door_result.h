@@ -1,0 +1,18 @@
+// A failure of a door file as a value: the callers decide what to show.
+#pragma once
+#include <string>
+
+struct DoorResult {
+    bool Ok = true;
+    bool LockTimedOut = false;  // another program held the lock past the wait
+    std::string File;           // the path as the sysop knows it
+    std::string Operation;      // "open", "lock", "read", "write", "delete"
+    int Error = 0;              // errno, or a code of platform/files.h (not a regular file)
+};
+
+DoorResult DoorFailure(std::string file, std::string operation, int error);
+
+// "BRIVELLE.CFG: write: No space left on device"; "" for a success.
+std::string DoorResultText(const DoorResult& result);
+// Only the reason: "No space left on device", "locked by another program".
+std::string DoorReasonText(const DoorResult& result);

@@ -1,0 +1,32 @@
+#include "platform/text_cleaning.h"
+
+#include <utility>
+
+void CleanText(std::string& text) {
+    if (text.find(' ') != std::string::npos) {
+        size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            text.clear();
+        } else {
+            text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+        }
+    }
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        unsigned char code = static_cast<unsigned char>(c);
+        if (code >= 32 && code <= 126) kept += c;
+    }
+    text = std::move(kept);
+}
+
+std::string CleanedText(std::string text) {
+    CleanText(text);
+    return text;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}

@@ -1,0 +1,10 @@
+// Text cleaning shared by the door files and the screens: a door file's line and
+// a typed answer are cleaned by the same rule.
+#pragma once
+#include <string>
+
+// Trims blanks at both ends, then drops every character outside 32 to 126.
+void CleanText(std::string& text);
+// The same cleaning as a value, for callers that keep the original.
+std::string CleanedText(std::string text);
+std::string UpperCase(std::string text);
