@@ -5,6 +5,8 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,7 +251,11 @@ int RunOnTerminal(void (*program)()) {
         std::fflush(stderr);
     }
     if (end.Signal) {
-        // Die of the same signal, so that whoever started us sees why.
+        // Die of the same signal, so that whoever started us sees why; SIGQUIT
+        // without a core dump, as the program was ended, not broken.
+        rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
         std::signal(end.Signal, SIG_DFL);
         sigset_t only;
         sigemptyset(&only);

@@ -2,7 +2,8 @@
 // program on a screen model as tall as the terminal (at least 25 rows) and
 // restores the terminal on every way out. Returns the exit status; a report is
 // printed on standard error once the terminal is restored, and a program ended
-// by SIGINT, SIGTERM or SIGHUP dies of that signal after the restore.
+// by SIGINT, SIGTERM, SIGHUP or SIGQUIT dies of that signal after the restore
+// (SIGQUIT without a core dump); SIGXFSZ is ignored while it runs.
 #pragma once
 
 int RunOnTerminal(void (*program)());

@@ -7,7 +7,7 @@
 // wait or busy call.
 void InstallTerminalSignals();
 void RestoreTerminalSignals();
-int PendingEndSignal();         // SIGINT, SIGTERM or SIGHUP once one came, else 0
+int PendingEndSignal();         // SIGINT, SIGTERM, SIGHUP or SIGQUIT once one came, else 0
 void NoteEndSignal(int signal); // the terminal hung up: act as on SIGHUP
 bool TakeResize();              // true once after each SIGWINCH
 int WakeDescriptor();           // readable after any signal or wake-up

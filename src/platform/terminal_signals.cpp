@@ -12,10 +12,12 @@ volatile sig_atomic_t EndSignal = 0;
 volatile sig_atomic_t ResizeSignal = 0;
 int WakePipe[2] = {-1, -1};
 
-constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction Previous[3];
-bool Installed[3] = {};
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int EndSignalCount = sizeof EndSignals / sizeof EndSignals[0];
+struct sigaction Previous[EndSignalCount];
+bool Installed[EndSignalCount] = {};
 struct sigaction PreviousResize;
+struct sigaction PreviousFileSize;
 
 void Wake() {
     int saved = errno;
@@ -46,7 +48,7 @@ void InstallTerminalSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
     action.sa_handler = OnEndSignal;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < EndSignalCount; ++i) {
         sigaction(EndSignals[i], nullptr, &Previous[i]);
         // A signal ignored by whoever started us (nohup, a background job) stays ignored.
         Installed[i] = Previous[i].sa_handler != SIG_IGN;
@@ -54,12 +56,17 @@ void InstallTerminalSignals() {
     }
     action.sa_handler = OnResize;
     sigaction(SIGWINCH, &action, &PreviousResize);
+    // A write past the file size limit then fails with EFBIG, is reported, and
+    // leaves the old file, instead of killing the program in the middle of a save.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &action, &PreviousFileSize);
 }
 
 void RestoreTerminalSignals() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < EndSignalCount; ++i)
         if (Installed[i]) sigaction(EndSignals[i], &Previous[i], nullptr);
     sigaction(SIGWINCH, &PreviousResize, nullptr);
+    sigaction(SIGXFSZ, &PreviousFileSize, nullptr);
 }
 
 int PendingEndSignal() { return EndSignal; }

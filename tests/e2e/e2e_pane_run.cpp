@@ -5,9 +5,11 @@
 //
 //   e2e_pane_run DIR program args...
 //     DIR/pid     the program's process id, once it runs
-//     DIR/status  "exit N" or "signal N"
+//     DIR/status  "exit N", "signal N", or "signal N core" when it dumped core
+//                 (the program may dump core up to the hard limit, so a test sees it)
 //     DIR/stty    `stty -a` of the terminal after the program ended
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     pid_t child = fork();
     if (child < 0) return 2;
     if (child == 0) {
+        rlimit core = {};
+        if (getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = core.rlim_max;
+            setrlimit(RLIMIT_CORE, &core);
+        }
         setpgid(0, 0);
         tcsetpgrp(STDIN_FILENO, getpid());
         std::signal(SIGTTOU, SIG_DFL);
@@ -58,7 +65,8 @@ int main(int argc, char** argv) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
     std::string stty = "stty -a > '" + folder + "/stty.tmp' 2>&1 && mv '" + folder + "/stty.tmp' '" + folder + "/stty'";
     [[maybe_unused]] int ran = std::system(stty.c_str());
-    std::string ended = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+    std::string ended = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) +
+                                                  (WCOREDUMP(status) ? " core" : "")
                                             : "exit " + std::to_string(WEXITSTATUS(status));
     WriteAtomically(folder, "status", ended + "\n");
     std::fputs("e2e-prompt$ ", stdout);

@@ -1,5 +1,6 @@
-# SIGINT (Ctrl-C), SIGTERM and SIGHUP end the program with the terminal restored,
-# and it dies of the signal so that its parent sees why.
+# SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT (Ctrl-\) end the program with the
+# terminal restored, and it dies of the signal so that its parent sees why; SIGQUIT
+# without a core dump (the pane runner allows one, so a dump would show).
 . "$(dirname "$0")/probe_lib.sh"
 e2e_begin signals
 
@@ -27,6 +28,18 @@ probe_check_screen
 kill -TERM "$E2E_PID"
 expect_death 15
 expect_final_screen
+
+e2e_tmux kill-session -t e2e
+probe_start
+probe_check_screen
+e2e_keys 'C-\'
+expect_death 3
+expect_final_screen
+
+e2e_tmux kill-session -t e2e
+probe_start
+kill -QUIT "$E2E_PID"
+expect_death 3
 
 # A hang-up leaves nobody to show the screen to, but the modes are still put back.
 e2e_tmux kill-session -t e2e

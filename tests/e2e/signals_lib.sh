@@ -1,13 +1,14 @@
-# SIGINT (Ctrl-C), SIGTERM and SIGHUP sent to the real program at a place that a
-# function reaches: it dies of the signal, the terminal is restored, the door's files
-# keep every byte, and (but after a hang-up) the last screen stays in view.
+# SIGINT (Ctrl-C), SIGTERM, SIGHUP and SIGQUIT (Ctrl-\) sent to the real program at a
+# place that a function reaches: it dies of the signal (SIGQUIT without a core dump),
+# the terminal is restored, the door's files keep every byte, and (but after a
+# hang-up) the last screen stays in view.
 #
-#   signals_at PLACE_FUNCTION   runs the three cases, each in a fresh copy of demo/
+#   signals_at PLACE_FUNCTION   runs the four cases, each in a fresh copy of demo/
 . "$(dirname "${BASH_SOURCE[0]}")/screens_lib.sh"
 
 signals_at() {
     local place=$1 signal number before
-    for signal in INT TERM HUP; do
+    for signal in INT TERM HUP QUIT; do
         number=$(kill -l "$signal")
         screens_start "$E2E_SOURCE_DIR/demo"
         "$place"
@@ -16,6 +17,7 @@ signals_at() {
         "$E2E_SCREEN" decode "$E2E_DIR/before.txt" >"$E2E_DIR/before.screen"
         case $signal in
             INT) e2e_keys C-c ;;
+            QUIT) e2e_keys 'C-\' ;;
             *) kill -s "$signal" "$E2E_PID" ;;
         esac
         e2e_expect_end "signal $number"
