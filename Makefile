@@ -3,11 +3,12 @@
 BUILD    ?= build
 SANBUILD ?= build-sanitize
 FUZZBUILD ?= build-fuzz
+DEBBUILD ?= build-deb
 FUZZ_SECONDS ?= 120
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure run test sanitize install uninstall clean bench fuzz
+.PHONY: all deps configure run test sanitize install uninstall clean bench fuzz deb deb-test
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,5 +56,22 @@ fuzz:
 	cmake --build $(FUZZBUILD) --target fuzz_targets -j $(JOBS)
 	tests/fuzz/run_fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS)
 
+# The Debian package, from a Release build of its own with Debian's hardening
+# flags; it lands at the top of the tree, replacing any package built before.
+# Its timestamps are the last commit's, so the same commit gives the same package.
+deb:
+	@scripts/install-deps deb
+	@test -f $(DEBBUILD)/CMakeCache.txt || { export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	  CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr; }
+	cmake --build $(DEBBUILD) -j $(JOBS)
+	rm -f $(DEBBUILD)/*.deb
+	cd $(DEBBUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) cpack -G DEB
+	rm -f bvconfig_*.deb && mv $(DEBBUILD)/*.deb .
+
+deb-test: deb
+	tests/package/package_test.sh bvconfig_*.deb
+
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(DEBBUILD)

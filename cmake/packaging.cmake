@@ -1,0 +1,46 @@
+# The Debian package, built by `make deb` with CPack's DEB generator from a
+# Release build of its own (build-deb). The sample door directory goes with
+# every install; the copyright file, the Debian changelog and the compressed
+# manual page only into the package (packaging/deb_staging.cmake).
+
+install(DIRECTORY demo/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# The package carries the program's own version text, kept in one place.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/shell/shared_state.h bv_version_line
+     REGEX "ProgramVersion = \"[^\"]+\"")
+string(REGEX REPLACE ".*ProgramVersion = \"([^\"]+)\".*" "\\1" BV_PROGRAM_VERSION "${bv_version_line}")
+
+# Directories made by an install are 0755 whatever the umask of the packager.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bvconfig)
+set(CPACK_PACKAGE_VERSION ${BV_PROGRAM_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "configuration and maintenance console of the Brivelle BBS door")
+set(CPACK_PACKAGE_DESCRIPTION
+"bvconfig is the sysop's local console of the Brivelle BBS door, in an
+80-column colour text screen on any terminal (xterm, tmux, a Linux console,
+over SSH). Run in the door's directory, it edits the configuration file
+BRIVELLE.CFG through a summary screen and one editor per setting, maintains
+the automessage file BRIVELLE.DAT (list, add, edit, delete, mass kill and
+made-up posts) and pages through the door's log and message files with
+keyword search.
+
+Every change is written to a temporary file that replaces the old one in a
+single rename, so a crash, a kill or a full disk never leaves a half-written
+door file. A sample door directory is in /usr/share/doc/bvconfig/examples.")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The bvconfig developers <maintainers@bvconfig.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb_staging.cmake)
+set(CPACK_BV_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+include(CPack)

@@ -1,0 +1,51 @@
+# Run by CPack on the staged tree before it is packed: what only the Debian
+# package carries. Compressed with gzip -9n, so no name or time goes into the
+# .gz and the same sources give the same bytes.
+set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
+
+function(bv_gzip file)
+  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endfunction()
+
+# CPack strips the program; what the strip leaves of the compiler's notes goes too.
+execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+                "${root}/bin/${CPACK_PACKAGE_NAME}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "strip ${root}/bin/${CPACK_PACKAGE_NAME} failed")
+endif()
+
+file(GLOB manual_pages "${root}/share/man/man*/*.[1-9]")
+foreach(page IN LISTS manual_pages)
+  bv_gzip("${page}")
+endforeach()
+
+file(COPY_FILE "${CPACK_BV_PACKAGING_DIR}/changelog.Debian" "${doc}/changelog.Debian")
+bv_gzip("${doc}/changelog.Debian")
+
+# The copyright file in Debian's machine-readable form, from the repository's
+# LICENSE: its title names the licence, its "Copyright (c)" line the holders,
+# and the text follows indented, with " ." for a blank line as the form asks.
+file(READ "${CPACK_RESOURCE_FILE_LICENSE}" license)
+string(REGEX MATCH "^([^\n]*) License\n\n+(.*[^\n])\n*$" license "${license}")
+set(license_name "${CMAKE_MATCH_1}")
+set(license_text "${CMAKE_MATCH_2}")
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" holders "${license_text}")
+if(license_name STREQUAL "" OR holders STREQUAL "")
+  message(FATAL_ERROR "${CPACK_RESOURCE_FILE_LICENSE}: no licence title or copyright line")
+endif()
+set(holders "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REGEX REPLACE "\n" "\n " license_text "${license_text}")
+file(WRITE "${doc}/copyright"
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${CPACK_PACKAGE_NAME}
+
+Files: *
+Copyright: ${holders}
+License: ${license_name}
+ ${license_text}
+")

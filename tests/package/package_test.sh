@@ -1,0 +1,127 @@
+#!/bin/sh
+# Checks a built Debian package: its name and control fields, the files it
+# holds, lintian's verdict, and the program as installed from it into a
+# scratch root, run there on scratch door directories.
+# Usage: package_test.sh PACKAGE.deb
+set -u
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: $0 PACKAGE.deb (one package, built by make deb)"; exit 2; }
+deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/bvconfig-package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+check() {  # check WHAT COMMAND...: passes when the command succeeds
+  what=$1 && shift
+  if "$@"; then pass; else fail "$what"; fi
+}
+
+arch=$(dpkg --print-architecture)
+check "the package is named bvconfig_1.O-1_$arch.deb, not $(basename "$deb")" \
+  test "$(basename "$deb")" = "bvconfig_1.O-1_$arch.deb"
+check "dpkg takes 1.O-1 for a version" dpkg --validate-version 1.O-1
+
+field() { dpkg-deb --field "$deb" "$1"; }
+while read -r name want; do
+  got=$(field "$name")
+  check "control field $name is '$got', not '$want'" test "$got" = "$want"
+done <<EOF
+Package bvconfig
+Version 1.O-1
+Architecture $arch
+Section utils
+Priority optional
+EOF
+# Depends comes from the program's shared libraries, so it names the libraries it links.
+depends=$(field Depends)
+for library in libc6 libncursesw6 libstdc++6; do
+  case ", $depends," in
+    *", $library "*|*", $library,"*) pass ;;
+    *) fail "Depends does not name $library: $depends" ;;
+  esac
+done
+check "the package has no long description" sh -c "dpkg-deb --field '$deb' Description | grep -q '^ '"
+
+# The paths a sysop and the system tools look for, each a file of the right kind.
+listing=$(dpkg-deb --contents "$deb")
+while read -r mode path; do
+  line=$(printf '%s\n' "$listing" | awk -v p="./$path" '$6 == p')
+  if [ -z "$line" ]; then fail "the package lacks /$path"; continue; fi
+  check "/$path is $(echo "$line" | cut -c1-10), not $mode" test "$(echo "$line" | cut -c1-10)" = "$mode"
+  check "/$path is not owned by root:root" test "$(echo "$line" | awk '{print $2}')" = root/root
+done <<EOF
+-rwxr-xr-x usr/bin/bvconfig
+-rw-r--r-- usr/share/man/man1/bvconfig.1.gz
+-rw-r--r-- usr/share/bash-completion/completions/bvconfig
+-rw-r--r-- usr/share/doc/bvconfig/copyright
+-rw-r--r-- usr/share/doc/bvconfig/changelog.Debian.gz
+-rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.CFG
+-rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.DAT
+-rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.LOG
+-rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.MSG
+EOF
+check "the package holds an uncompressed manual page" \
+  sh -c "! printf '%s\n' \"\$1\" | grep -q 'man1/bvconfig.1\$'" - "$listing"
+
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb" >"$scratch/lintian" 2>&1
+  verdict=$?
+  check "lintian reports errors (its tags follow)" test "$verdict" -eq 0
+  grep -E '^[EW]:' "$scratch/lintian"
+else
+  fail "lintian is not installed (scripts/install-deps deb)"
+fi
+
+root=$scratch/root
+dpkg-deb --extract "$deb" "$root" || { fail "dpkg -x"; echo "$passed passed, $failed failed"; exit 1; }
+doc=$root/usr/share/doc/bvconfig
+
+# Compressed without a name or a time (gzip -9n), so the package is the same at every build.
+for gz in "$root/usr/share/man/man1/bvconfig.1.gz" "$doc/changelog.Debian.gz"; do
+  header=$(od -An -tx1 -N8 "$gz" | tr -d ' \n')
+  check "$gz carries a name or a time: $header" test "$header" = 1f8b080000000000
+done
+check "the manual page is not docs/bvconfig.1" \
+  sh -c "gzip -dc '$root/usr/share/man/man1/bvconfig.1.gz' | cmp -s - '$source/docs/bvconfig.1'"
+check "the changelog does not open with version 1.O-1" \
+  sh -c "gzip -dc '$doc/changelog.Debian.gz' | head -1 | grep -q '^bvconfig (1.O-1) '"
+check "copyright is not in the machine-readable format" \
+  sh -c "head -1 '$doc/copyright' | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
+check "copyright names no licence" grep -q '^License: [A-Za-z]' "$doc/copyright"
+for f in "$source"/demo/*; do
+  check "examples/$(basename "$f") is not demo/$(basename "$f")" cmp -s "$f" "$doc/examples/$(basename "$f")"
+done
+check "the completion does not complete bvconfig in bash" \
+  bash -c ". '$root/usr/share/bash-completion/completions/bvconfig' && complete -p bvconfig >/dev/null"
+
+# The installed program, without a terminal.
+bvconfig=$root/usr/bin/bvconfig
+run() { TERM=dumb "$bvconfig" "$@" </dev/null 2>"$scratch/stderr"; }
+version=$(run --version)
+check "bvconfig --version printed '$version'" test "$version" = "bvconfig 1.O"
+help=$(run --help)
+status=$?
+check "bvconfig --help failed" test "$status" -eq 0
+check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^usage: bvconfig'" - "$help"
+
+# The command line on scratch door directories: an empty one holds the defaults,
+# a copy of the examples their time limit. Runs once --help lists the commands.
+if printf '%s\n' "$help" | grep -qw config; then
+  mkdir "$scratch/empty" "$scratch/sample"
+  cp "$doc"/examples/* "$scratch/sample/"
+  while read -r dir want; do
+    got=$(cd / && run -d "$scratch/$dir" config get MS)
+    check "bvconfig -d $dir config get MS printed '$got' ($(cat "$scratch/stderr")), not $want" test "$got" = "$want"
+  done <<EOF
+empty 300
+sample 900
+EOF
+  check "config get changed the sample's BRIVELLE.CFG" cmp -s "$doc/examples/BRIVELLE.CFG" "$scratch/sample/BRIVELLE.CFG"
+else
+  echo "SKIP: bvconfig --help lists no config command yet; the command line is not checked"
+fi
+
+echo "package: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
