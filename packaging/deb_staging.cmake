@@ -4,11 +4,13 @@
 set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 
+# What this step writes is 0644 whatever the packager's umask or checkout.
 function(bv_gzip file)
   execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gzip ${file} failed")
   endif()
+  file(CHMOD "${file}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
 
 # CPack strips the program; what the strip leaves of the compiler's notes goes too.
@@ -49,3 +51,4 @@ Copyright: ${holders}
 License: ${license_name}
  ${license_text}
 ")
+file(CHMOD "${doc}/copyright" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
