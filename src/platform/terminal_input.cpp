@@ -2,6 +2,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -13,12 +14,26 @@ namespace {
 
 std::deque<std::string> Keys;
 
-// The rest of an escape sequence that ncurses did not know (a key DOS lacked):
-// CSI parameters and intermediates up to the final byte, or the one SS3 byte.
-void SkipUnknownSequence(wint_t introducer) {
+// A keypad key is its character whatever the terminal description names it
+// (xterm's ka1 is keypad 7, kpADD its +); other keys by their curses code.
+std::string DosKeyOfFunctionKey(int code) {
+    if (char* bound = keybound(code, 0)) {
+        std::string key = DosKeyOfKeypadSequence(bound);
+        std::free(bound);
+        if (!key.empty()) return key;
+    }
+    return DosKeyOfCursesKey(code);
+}
+
+// The rest of an escape sequence that ncurses did not know: after SS3 one byte,
+// a keypad key in application mode or a key DOS lacked; after CSI its parameters
+// and intermediates up to the final byte.
+void TakeUnknownSequence(wint_t introducer) {
     wint_t character = 0;
     if (introducer == 'O') {
-        wget_wch(stdscr, &character);
+        if (wget_wch(stdscr, &character) != OK) return;
+        std::string key = DosKeyOfKeypad(static_cast<char32_t>(character));
+        if (!key.empty()) Keys.push_back(key);
         return;
     }
     for (int bytes = 0; bytes < 32; ++bytes) {
@@ -35,13 +50,13 @@ void TakeEscape() {
     if (status == ERR) {
         Keys.push_back(Key::Escape);
     } else if (status == OK && (next == '[' || next == 'O')) {
-        SkipUnknownSequence(next);
+        TakeUnknownSequence(next);
     } else if (status == OK && next == 27) {
         Keys.push_back(Key::Escape);
         unget_wch(next);
     } else if (status == KEY_CODE_YES) {
         Keys.push_back(Key::Escape);
-        std::string key = DosKeyOfCursesKey(static_cast<int>(next));
+        std::string key = DosKeyOfFunctionKey(static_cast<int>(next));
         if (!key.empty()) Keys.push_back(key);
     }
     // Otherwise Alt with a character: a key the program does not know.
@@ -60,7 +75,7 @@ void ReadTerminalInput() {
                 RepaintTerminalFully();
                 continue;
             }
-            std::string key = DosKeyOfCursesKey(static_cast<int>(character));
+            std::string key = DosKeyOfFunctionKey(static_cast<int>(character));
             if (!key.empty()) Keys.push_back(key);
         } else if (character == 27) {
             TakeEscape();

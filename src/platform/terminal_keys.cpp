@@ -36,3 +36,17 @@ std::string DosKeyOfCharacter(char32_t character) {
     if (code >= 128) return std::string(1, static_cast<char>(code));
     return {};
 }
+
+std::string DosKeyOfKeypad(char32_t final) {
+    if (final == 'M') return Key::Enter;
+    if (final == 'X') return "=";
+    if (final >= 'p' && final <= 'y') return std::string(1, static_cast<char>('0' + (final - 'p')));
+    static constexpr char Operators[] = "*+,-./";  // ESC O j to o
+    if (final >= 'j' && final <= 'o') return std::string(1, Operators[final - 'j']);
+    return {};
+}
+
+std::string DosKeyOfKeypadSequence(std::string_view sequence) {
+    if (sequence.size() != 3 || sequence[0] != '\x1b' || sequence[1] != 'O') return {};
+    return DosKeyOfKeypad(static_cast<unsigned char>(sequence[2]));
+}

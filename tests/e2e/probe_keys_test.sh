@@ -47,8 +47,26 @@ check_keys() {
     expect_key 27 Escape
 }
 
+# The keypad, which the program puts in application mode: its Enter, digits and
+# operators arrive as ESC O sequences, listed by the terminal description or not
+# (tmux-256color has none of them, xterm-256color all, screen only some).
+check_keypad() {
+    expect_key 13 KPEnter
+    local digit
+    for digit in 0 1 2 3 4 5 6 7 8 9; do expect_key $((48 + digit)) "KP$digit"; done
+    expect_key 42 'KP*'
+    expect_key 43 'KP+'
+    expect_key 45 'KP-'
+    expect_key 46 'KP.'
+    expect_key 47 'KP/'
+    # The ones tmux has no key name for, sent as the terminal sends them.
+    expect_key 44 -H 1b 4f 6c   # ESC O l: the comma of a VT100 keypad
+    expect_key 61 -H 1b 4f 58   # ESC O X: the equals sign
+}
+
 probe_start
 check_keys
+check_keypad
 # Typed characters of code page 437 come as their byte.
 expect_key 130 -l "é"
 expect_key 129 -l "ü"
@@ -64,3 +82,8 @@ expect_dropped -H 1b 5b 39 39 7e   # an escape sequence nobody knows
 e2e_tmux kill-session -t e2e
 probe_start TERM=screen
 check_keys
+check_keypad
+
+e2e_tmux kill-session -t e2e
+probe_start TERM=xterm-256color
+check_keypad

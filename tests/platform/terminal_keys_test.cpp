@@ -43,4 +43,20 @@ TEST(TerminalKeys, CharactersBecomeCodePageBytes) {
         EXPECT_EQ(DosKeyOfCharacter(c.Typed), c.Dos) << "typed U+" << std::hex << static_cast<unsigned>(c.Typed);
 }
 
+TEST(TerminalKeys, KeypadSequencesBecomeTheirCharacters) {
+    struct Case {
+        std::string_view Sequence;
+        std::string Dos;
+    };
+    const Case cases[] = {
+        {"\x1bOM", "\r"}, {"\x1bOp", "0"}, {"\x1bOq", "1"}, {"\x1bOw", "7"}, {"\x1bOy", "9"},
+        {"\x1bOj", "*"},  {"\x1bOk", "+"}, {"\x1bOl", ","}, {"\x1bOm", "-"}, {"\x1bOn", "."},
+        {"\x1bOo", "/"},  {"\x1bOX", "="},
+        // Not the keypad: cursor and function keys, other lengths, other introducers.
+        {"\x1bOA", ""},   {"\x1bOP", ""},  {"\x1bOz", ""},  {"\x1bOi", ""},  {"\x1b[M", ""},
+        {"\x1bO", ""},    {"\x1bOMM", ""}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DosKeyOfKeypadSequence(c.Sequence), c.Dos) << c.Sequence.substr(1);
+}
+
 }  // namespace
