@@ -104,13 +104,15 @@ DoorResult TimedOut(const std::string& file) {
 }
 
 // Reads the lines of the locked descriptor from its start; the errno of a failure or 0.
-int ReadLines(int fd, const std::string& file, std::vector<std::string>& lines, size_t keep, size_t max_lines) {
+int ReadLines(int fd, const std::string& file, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+              const DoorLineFilter& filter) {
     lines.clear();
     if (lseek(fd, 0, SEEK_SET) < 0) return errno;
     LineReader reader;
     AttachLineReader(reader, fd, file);
     std::string line;
-    while (lines.size() < max_lines && ReadLine(reader, line, keep)) lines.push_back(line);
+    while (lines.size() < max_lines && ReadLine(reader, line, keep))
+        if (!filter || filter(line)) lines.push_back(line);
     int error = reader.Error;
     CloseLineReader(reader);
     return error;
@@ -237,6 +239,16 @@ void RemoveStaleDoorTemporaries(const std::string& target) {
 
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
                         const LockWaitNotice& notice) {
+    return ReadDoorFile(name, lines, keep, max_lines, nullptr, notice);
+}
+
+DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
+                          size_t keep, size_t max_lines, const LockWaitNotice& notice) {
+    return UpdateDoorFile(name, change, keep, max_lines, nullptr, notice);
+}
+
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+                        const DoorLineFilter& filter, const LockWaitNotice& notice) {
     lines.clear();
     const std::string path = DoorFilePath(name);
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
@@ -267,7 +279,7 @@ DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, 
             close(fd);
             continue;
         }
-        int error = ReadLines(fd, path, lines, keep, max_lines);
+        int error = ReadLines(fd, path, lines, keep, max_lines, filter);
         close(fd);
         if (error) {
             lines.clear();
@@ -279,7 +291,7 @@ DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, 
 }
 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const LockWaitNotice& notice) {
+                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice) {
     const std::string path = DoorFilePath(name);
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
         std::string target;
@@ -316,7 +328,7 @@ DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::v
         }
         fstat(fd, &held);  // as it is now that no one else may change it
         std::vector<std::string> lines;
-        if (int error = ReadLines(fd, path, lines, keep, max_lines)) {
+        if (int error = ReadLines(fd, path, lines, keep, max_lines, filter)) {
             close(fd);
             return Failure(path, "read", error);
         }

@@ -38,6 +38,16 @@ DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
                           size_t keep, size_t max_lines, const LockWaitNotice& notice);
 
+// Sees each line as it is read (cut to `keep` bytes) and may change it; false
+// drops it. `max_lines` then counts the lines kept, so a reader that keeps only
+// some lines (the automessage listing's 17 usable ones) reads no further and
+// holds no more than those, however many lines the file has.
+using DoorLineFilter = std::function<bool(std::string& line)>;
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+                        const DoorLineFilter& filter, const LockWaitNotice& notice);
+DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
+                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice);
+
 // The name of a temporary file of a save by this process beside `target`:
 // ".NAME.bvconfig.HOST.PID.XXXXXX" (the X for mkstemp).
 std::string DoorTemporaryPattern(const std::string& target);
