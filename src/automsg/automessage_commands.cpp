@@ -2,11 +2,12 @@
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
-#include "shell/frame.h"
 #include "automsg/date_entry.h"
+#include "door/automessage_changes.h"
+#include "door/automessage_post.h"
 #include "platform/numeric_value.h"
+#include "shell/frame.h"
 #include "toolkit/field_editor.h"
-#include "toolkit/screen_primitives.h"
 
 namespace {
 
@@ -15,8 +16,19 @@ DateAnswers AskDateFromToday() {
     return DateEntry(today.Month, today.Day, today.Year);
 }
 
-std::string PostLine(const std::string& poster, const DateAnswers& date, const std::string& text) {
-    return poster + "~" + JoinedDate(date) + "~" + text;
+std::string PostLineOf(const std::string& poster, const DateAnswers& date, const std::string& text) {
+    return PostLine(poster, JoinedDate(date), text);
+}
+
+// A text that cleans to nothing would be written and then pruned unseen: it is
+// asked for again, on a blanked row, as every refused answer is.
+std::string AskPostText(const std::string& old_text, int required) {
+    std::string text;
+    for (;;) {
+        EditField("AutoMessage", old_text, text, static_cast<int>(TextCut), required);
+        if (PostTextUsable(text)) return text;
+        ClearPromptRow();
+    }
 }
 
 }  // namespace
@@ -24,15 +36,13 @@ std::string PostLine(const std::string& poster, const DateAnswers& date, const s
 void AddAutoMessage() {
     StartCommand();
     std::string poster;
-    EditField("Name", "UNKNOWN", poster, 40, 0);
+    EditField("Name", UnknownPoster, poster, static_cast<int>(PosterCut), 0);
     SettleAfterAnswer();
     DateAnswers date = AskDateFromToday();
     ClearPromptRow();
-    std::string text;
-    EditField("AutoMessage", "", text, 76, 1);
+    std::string text = AskPostText("", 1);
     SettleAfterAnswer();
-    AutoMessageList.PendingNew = PostLine(poster, date, text);
-    SaveAutoMessages();
+    SaveAutoMessages(AddChange(PostLineOf(poster, date, text)));
 }
 
 // No confirmation: a number without a post deletes nothing, yet still saves.
@@ -40,48 +50,27 @@ void DeleteAutoMessage() {
     StartCommand();
     std::string answer;
     EditField("Delete AutoMessage Number", "", answer, 1, 0);
-    AutoMessageList.ReplaceSlot = SingleValue(NumericValue(answer));
-    AutoMessageList.PendingReplacement.clear();
-    SaveAutoMessages();
+    SaveAutoMessages(DeleteChange(AutoMessageList, NumericValue(answer)));
 }
 
 void EditAutoMessage() {
     StartCommand();
     std::string answer;
     EditField("Edit AutoMessage Number", "", answer, 1, 0);
-    float number = SingleValue(NumericValue(answer));
-    AutoMessageList.ReplaceSlot = number;
-    const std::string line = ShownSlotAt(number);
-    if (line.empty()) {
-        AutoMessageList.ReplaceSlot = 0;
-        return;
-    }
+    double number = NumericValue(answer);
+    const std::string line = ShownSlotAt(AutoMessageList, number);
+    if (line.empty()) return;
     ClearPromptRow();
     PostParts old = SplitPost(line);
     std::string poster;
-    EditField("Name", old.Poster, poster, 40, 0);
+    EditField("Name", old.Poster, poster, static_cast<int>(PosterCut), 0);
     SettleAfterAnswer();
     DateAnswers date = AskDateFromToday();
     ClearPromptRow();
     // The old text stands in for an empty answer only if the field can show it;
-    // a text that cleans to nothing must be typed anew, or the post would be pruned.
-    bool keeps_text = !CleanedText(old.Text).empty();
-    std::string text;
-    EditField("AutoMessage", keeps_text ? old.Text : "", text, 76, keeps_text ? 0 : 1);
+    // a text that cleans to nothing must be typed anew.
+    bool keeps_text = PostTextUsable(old.Text);
+    std::string text = AskPostText(keeps_text ? old.Text : "", keeps_text ? 0 : 1);
     SettleAfterAnswer();
-    AutoMessageList.PendingReplacement = PostLine(poster, date, text);
-    SaveAutoMessages();
-}
-
-PostParts SplitPost(const std::string& line) {
-    PostParts parts;
-    size_t poster_end = line.find('~');
-    parts.Poster = line.substr(0, poster_end);
-    if (poster_end == std::string::npos) return parts;
-    std::string rest = line.substr(poster_end + 1);
-    size_t date_end = rest.find('~');
-    if (date_end == std::string::npos) return parts;
-    parts.Date = rest.substr(0, date_end);
-    parts.Text = rest.substr(date_end + 1, TextCut);
-    return parts;
+    SaveAutoMessages(ReplaceChange(AutoMessageList, number, PostLineOf(poster, date, text)));
 }

@@ -59,6 +59,9 @@ enum class EditorStep { Ignored, Relist, Leave };
 
 EditorStep RunCommand(const std::string& key) {
     bool posts = AutoMessageList.ShownCount > 0;
+    bool known = key == Key::Escape || key == "R" || key == "A" || key == "F" || (posts && (key == "D" || key == "E" || key == "M"));
+    // The text of the last file operation stands until the next command.
+    if (known) ClearFileStatus();
     if (key == Key::Escape || key == "R") return EditorStep::Leave;
     if (key == "A") {
         AddAutoMessage();

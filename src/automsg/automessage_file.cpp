@@ -1,94 +1,98 @@
 #include "automsg/automessage_file.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/files.h"
-#include "platform/numeric_value.h"
 #include "platform/program_end.h"
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
-AutoMessageListRecord AutoMessageList;
+AutoMessageListing AutoMessageList;
 
 namespace {
 
-// Closes the reader however the load ends, an error report included.
-struct ReaderHold {
-    LineReader Reader;
-    ~ReaderHold() { CloseLineReader(Reader); }
-};
+constexpr int FailureColour = 12;
+constexpr int WaitColour = 14;
 
-// Only the first 17 usable lines are read; the rest of the file is never touched.
-void ReadKeptLines(AutoMessageListRecord& list) {
-    std::string path = DoorFilePath(AutoMessageFileName);
-    ReaderHold hold;
-    if (int error = OpenLineReader(hold.Reader, path)) FailFile("read", path, error);
-    std::string line;
-    while (list.KeptCount < KeptLimit && ReadLine(hold.Reader, line, LineCut)) {
-        CleanText(line);
-        if (line.empty() || line.find('~') == std::string::npos) continue;
-        list.KeptLines[static_cast<size_t>(list.KeptCount++)] = line;
-    }
+bool StatusShown = false;
+
+// On the status row, cut to the screen, the cursor and the drawing left where they were.
+void ShowFileStatus(const std::string& text, int colour) {
+    int row = CursorRow();
+    int column = CursorColumn();
+    Locate(Shared.ScreenRows, 1);
+    int room = RightEdge() - 4;
+    ShowStatus(room > 0 ? text.substr(0, static_cast<size_t>(room)) : std::string(), colour, 0);
+    ClearToColumn(RightEdge());
+    Locate(row, column);
+    StatusShown = true;
 }
 
-void RewriteWithout(const AutoMessageListRecord& list, const std::array<bool, KeptLimit>& failed) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.KeptCount; ++i)
-        if (!failed[static_cast<size_t>(i)]) lines.push_back(list.KeptLines[static_cast<size_t>(i)]);
-    ReplaceFileLines(AutoMessageFileName, lines);
+// The status line names the file while a lock is waited for.
+LockWaitNotice ShowLockWait(bool& waited) {
+    return [&waited](const std::string& file) {
+        waited = true;
+        ShowFileStatus(LockWaitText(file), WaitColour);
+    };
+}
+
+// After a wait that ended in success, the waiting text goes.
+bool Reported(const DoorResult& result, bool waited) {
+    if (!result.Ok) {
+        ShowFileStatus(FailureStatusText(result), FailureColour);
+        return false;
+    }
+    if (waited) ClearFileStatus();
+    return true;
 }
 
 }  // namespace
 
-bool LoadAutoMessages(const PostDrawing& draw) {
-    AutoMessageListRecord& list = AutoMessageList;
-    list.KeptLines.fill({});
-    list.ShownSlots.fill({});
-    list.KeptCount = 0;
-    list.ShownCount = 0;
-    if (!DoorFileHasContent(AutoMessageFileName)) return false;
-    ReadKeptLines(list);
+std::string FailureStatusText(const DoorResult& result) {
+    return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+}
 
-    std::array<bool, KeptLimit> failed{};
-    for (int i = std::max(list.KeptCount - ShownLimit, 0); i < list.KeptCount; ++i) {
-        const std::string& line = list.KeptLines[static_cast<size_t>(i)];
-        // The number is used up before the check, so a failed post leaves a gap.
-        list.ShownSlots[static_cast<size_t>(++list.ShownCount)] = line;
-        AutoMessage post;
-        if (ParseAutoMessage(line, post)) {
-            draw(post, list.ShownCount);
-            continue;
-        }
-        failed[static_cast<size_t>(i)] = true;
-        RewriteWithout(list, failed);
+std::string LockWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }
+
+void ClearFileStatus() {
+    if (!StatusShown) return;
+    int row = CursorRow();
+    int column = CursorColumn();
+    Locate(Shared.ScreenRows, 1);
+    ClearToColumn(RightEdge());
+    Locate(row, column);
+    StatusShown = false;
+}
+
+bool LoadAutoMessages(const PostDrawing& draw) {
+    AutoMessageList = AutoMessageListing{};
+    if (!DoorFileHasContent(AutoMessageFileName)) return false;
+    bool waited = false;
+    DoorResult read = ReadAutoMessages(AutoMessageList, ShowLockWait(waited));
+    // Held by another program past the wait: nothing is listed, and the
+    // status line says why; only a file that cannot be read at all ends.
+    if (read.LockTimedOut) {
+        Reported(read, waited);
+        return true;
+    }
+    if (!read.Ok) FailFile(read.Operation, read.File, read.Error);
+    for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
+    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited);
+    else if (waited) ClearFileStatus();
+    return AutoMessageList.HasPosts;
+}
+
+bool SaveAutoMessages(const AutoMessageChange& change) {
+    bool waited = false;
+    AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
+    if (!Reported(saved.Result, waited)) return false;
+    if (saved.PostMissing) {
+        ShowFileStatus(PostMissingText, FailureColour);
+        return false;
     }
     return true;
 }
 
-void SaveAutoMessages() {
-    AutoMessageListRecord& list = AutoMessageList;
-    // A tenth post pushes out the oldest listed one.
-    int first = !list.PendingNew.empty() && list.ShownCount > ShownLimit - 1 ? 2 : 1;
-    std::vector<std::string> lines;
-    for (int k = first; k <= ShownLimit; ++k) {
-        if (static_cast<float>(k) == list.ReplaceSlot) {
-            if (!list.PendingReplacement.empty()) lines.push_back(list.PendingReplacement);
-            list.ReplaceSlot = 0;
-            list.PendingReplacement.clear();
-        } else if (const std::string& line = list.ShownSlots[static_cast<size_t>(k)]; !line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    if (!list.PendingNew.empty()) lines.push_back(list.PendingNew);
-    list.PendingNew.clear();
-    list.PendingReplacement.clear();
-    list.ReplaceSlot = 0;
-    ReplaceFileLines(AutoMessageFileName, lines);
-}
-
-const std::string& ShownSlotAt(float number) {
-    static const std::string none;
-    long long index = RoundToWhole(number);
-    if (index < 0 || index >= KeptLimit) return none;
-    return AutoMessageList.ShownSlots[static_cast<size_t>(index)];
+bool KillAllAutoMessages() {
+    bool waited = false;
+    return Reported(KillAutoMessages(ShowLockWait(waited)), waited);
 }

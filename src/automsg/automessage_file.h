@@ -1,55 +1,42 @@
-// BRIVELLE.DAT, the door's automessage file: one post a line, poster~date~text,
-// oldest first. The editor works on the last nine posts; the load prunes the
-// ones that fail validation, and every change is written at once.
+// The editor's side of BRIVELLE.DAT: the last listing, rebuilt from the file at
+// every listing, and the load and save that the screens call. The door core
+// does the reading and the locked changes; this side decides what the sysop
+// sees: the posts, a status line while a lock is waited for, and the reason
+// when a change could not be written.
 #pragma once
-#include <array>
 #include <functional>
 #include <string>
 
-inline constexpr const char* AutoMessageFileName = "BRIVELLE.DAT";
+#include "door/automessage_changes.h"
+#include "door/automessage_listing.h"
+#include "door/automessage_post.h"
 
-// The door's limits: a line is read up to 255 characters, 17 usable lines are
-// kept, nine posts are listed.
-inline constexpr size_t LineCut = 255;
-inline constexpr int KeptLimit = 17;
-inline constexpr int ShownLimit = 9;
-inline constexpr size_t PosterShown = 40;
-inline constexpr size_t TextCut = 76;
-inline constexpr size_t DateCut = 10;
-
-struct AutoMessage {
-    std::string Poster;  // cleaned; "UNKNOWN" when blank
-    std::string Date;    // MM-DD-YYYY as stored, at most 10 characters
-    std::string Text;    // at most 76 characters
-    float Month = 0;
-    float Day = 0;
-    float Year = 0;
-};
-
-struct AutoMessageListRecord {
-    std::array<std::string, KeptLimit> KeptLines;   // usable lines, cut and cleaned, in file order
-    int KeptCount = 0;
-    std::array<std::string, KeptLimit> ShownSlots;  // slot k: the line listed as post k (1 to 9)
-    int ShownCount = 0;
-    std::string PendingNew;          // appended at the next save
-    float ReplaceSlot = 0;           // shown slot replaced or deleted at the next save
-    std::string PendingReplacement;  // its new line; empty deletes it
-};
-
-extern AutoMessageListRecord AutoMessageList;
+// The editor's in-memory list: what the last listing showed.
+extern AutoMessageListing AutoMessageList;
 
 using PostDrawing = std::function<void(const AutoMessage& post, int number)>;
 
-// Reads the file into AutoMessageList and hands each valid post of the window
-// to `draw` in file order; prunes the window's invalid posts from the file at
-// once. False when there are no posts at all (no file, or an empty one).
+// Reads the file into AutoMessageList, hands each valid post of the window to
+// `draw` in file order, then prunes the window's failing posts from the file.
+// False when there are no posts at all (no file, or an empty one, which is
+// deleted). A file that cannot be read ends the program with its report; one
+// locked past the wait lists nothing and says so; a pruning that cannot be
+// written only says so on the status line.
 bool LoadAutoMessages(const PostDrawing& draw);
 
-// Splits one kept line into a post; true when it passes the door's checks.
-bool ParseAutoMessage(const std::string& line, AutoMessage& post);
+// Applies the change to the file as it is now. False when nothing was written:
+// the status line then says why (the post seen was changed or deleted meanwhile,
+// or the file's reason), and the editor goes on with its listing.
+bool SaveAutoMessages(const AutoMessageChange& change);
 
-// Rewrites the file from the listed slots with the pending change applied.
-void SaveAutoMessages();
+// Mass kill of every post, the status line saying why when it cannot be done.
+bool KillAllAutoMessages();
 
-// The kept line listed under number n, or "" when there is none.
-const std::string& ShownSlotAt(float number);
+// The status row, for the texts of the editor's file operations.
+inline constexpr const char* PostMissingText = "That post was changed or deleted meanwhile; nothing was written.";
+// "Cannot write BRIVELLE.DAT: No space left on device"
+std::string FailureStatusText(const DoorResult& result);
+// "BRIVELLE.DAT is locked by another program; waiting..."
+std::string LockWaitText(const std::string& file);
+// Blanks the status row if one of the texts above stands there.
+void ClearFileStatus();

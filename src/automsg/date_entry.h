@@ -1,15 +1,15 @@
-// The month, day and year prompts that Add and Edit share.
+// The month, day and year prompts that Add and Edit share; their checks are
+// the door core's (door/automessage_date.h), which the command line uses too.
 #pragma once
 #include <string>
+
+#include "door/automessage_date.h"
 
 struct DateAnswers {
     std::string Month;  // two characters
     std::string Day;    // two characters
     std::string Year;   // as typed
 };
-
-// Days a month may have; February always 29, as the door allows.
-int MonthDays(double month);
 
 // Asks until each answer is in range; the year range follows the system date.
 DateAnswers DateEntry(int default_month, int default_day, int default_year);

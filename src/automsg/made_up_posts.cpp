@@ -98,8 +98,7 @@ void FakeAutoMessageGenerator() {
         } else if (key == "L") {
             post.Surname = DrawFrom(lists.Surnames);
         } else if (key == "S") {
-            AutoMessageList.PendingNew = PosterOf(post) + "~" + DateText() + "~" + TaglineOf(post);
-            SaveAutoMessages();
+            SaveAutoMessages(AddChange(PostLine(PosterOf(post), DateText(), TaglineOf(post))));
             return;
         }
     }

@@ -5,7 +5,6 @@
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
 #include "shell/frame.h"
-#include "platform/files.h"
 #include "platform/speaker.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
@@ -20,6 +19,7 @@ void MassKill() {
     }
     std::string answer;
     EditField("Mass Kill ALL Autoposts?", "N", answer, 1, 0);
-    // Deleted outright, never emptied first: the posts are there or gone.
-    if (UpperCase(answer) == "Y") DeleteDoorFile(AutoMessageFileName);
+    // Emptied under the lock, so a node's write never meets a half-killed file;
+    // through a link the shared target is emptied and the link stays.
+    if (UpperCase(answer) == "Y") KillAllAutoMessages();
 }

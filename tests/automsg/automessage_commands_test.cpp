@@ -176,7 +176,6 @@ TEST_F(AutoMessageCommandTest, EditOfANumberWithoutAPostChangesNothing) {
         RunOutcome outcome = RunEditor();
         EXPECT_TRUE(outcome.WaitingForKey);
         EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before) << "answer " << answer << ": not even a save";
-        EXPECT_EQ(AutoMessageList.ReplaceSlot, 0);
         EXPECT_EQ(TrimmedRow(3).substr(0, 6), "[A]dd ");
     }
 }
@@ -229,26 +228,6 @@ TEST_F(AutoMessageCommandTest, EditOfAnOldPostKeepsItsTextUnderTodaysDate) {
     Answers({"\r", "\r", "\r", "\r", "\r"});
     RunEditor();
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{NumberedPost(1), "Old~12-22-2026~Still worth keeping"}));
-}
-
-TEST_F(AutoMessageCommandTest, SplittingAKeptLine) {
-    struct Case {
-        std::string Line;
-        PostParts Parts;
-    };
-    const std::vector<Case> cases = {
-        {"Bob~12-22-2026~Hi", {"Bob", "12-22-2026", "Hi"}},
-        {"Bob~12-22-2026~a~b", {"Bob", "12-22-2026", "a~b"}},
-        {"~~", {"", "", ""}},
-        {"Bob~garbled", {"Bob", "", ""}},
-        {"Bob~1~" + std::string(90, 't'), {"Bob", "1", std::string(76, 't')}},
-    };
-    for (const Case& c : cases) {
-        PostParts parts = SplitPost(c.Line);
-        EXPECT_EQ(parts.Poster, c.Parts.Poster) << c.Line;
-        EXPECT_EQ(parts.Date, c.Parts.Date) << c.Line;
-        EXPECT_EQ(parts.Text, c.Parts.Text) << c.Line;
-    }
 }
 
 }  // namespace

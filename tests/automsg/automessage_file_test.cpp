@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,64 +32,6 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-struct ParseCase {
-    const char* Why;
-    std::string Line;
-    bool Valid;
-    std::string Poster;
-    std::string Date;
-    std::string Text;
-};
-
-TEST_F(AutoMessageFileTest, ParsingFollowsTheDoorsRules) {
-    const std::string long_text(100, 'x');
-    const std::vector<ParseCase> cases = {
-        {"a plain post", "Bob~12-22-2026~Hello", true, "Bob", "12-22-2026", "Hello"},
-        {"empty poster", "~12-22-2026~Hi", true, "UNKNOWN", "12-22-2026", "Hi"},
-        {"blank poster", "   ~12-22-2026~Hi", true, "UNKNOWN", "12-22-2026", "Hi"},
-        {"the day is not checked against the month", "Bob~02-31-2026~Hi", true, "Bob", "02-31-2026", "Hi"},
-        {"last year still counts", "Bob~01-01-2025~Hi", true, "Bob", "01-01-2025", "Hi"},
-        {"two years back", "Bob~12-31-2024~Hi", false, "Bob", "12-31-2024", ""},
-        {"no upper bound on the year", "Bob~12-22-9999~Hi", true, "Bob", "12-22-9999", "Hi"},
-        {"the date is cut to ten characters", "Bob~12-22-2026xyz~Hi", true, "Bob", "12-22-2026", "Hi"},
-        {"month 13", "Bob~13-01-2026~Hi", false, "Bob", "13-01-2026", ""},
-        {"month 0", "Bob~00-01-2026~Hi", false, "Bob", "00-01-2026", ""},
-        {"day 32", "Bob~01-32-2026~Hi", false, "Bob", "01-32-2026", ""},
-        {"day 0", "Bob~01-00-2026~Hi", false, "Bob", "01-00-2026", ""},
-        {"a date that is no date", "Bob~yesterday~Hi", false, "Bob", "yesterday", ""},
-        {"a month with a point", "Bob~1.-05-2026~Hi", true, "Bob", "1.-05-2026", "Hi"},
-        {"no text", "Bob~12-22-2026~", false, "Bob", "12-22-2026", ""},
-        {"a text of blanks", "Bob~12-22-2026~   ", false, "Bob", "12-22-2026", ""},
-        {"no second separator", "Bob~12-22-2026", false, "Bob", "", ""},
-        {"nothing after the poster", "Bob~", false, "Bob", "", ""},
-        {"no separator at all", "Bob", false, "Bob", "", ""},
-        {"the text may hold the separator", "Bob~12-22-2026~a~b", true, "Bob", "12-22-2026", "a~b"},
-        {"the text is cut to 76", "Bob~12-22-2026~" + long_text, true, "Bob", "12-22-2026", long_text.substr(0, 76)},
-        {"blanks around the fields", " Bob ~12-22-2026~ Hi ", true, "Bob", "12-22-2026", "Hi"},
-        {"a blank before the date costs its last digit", "Bob~ 12-22-2026~Hi", false, "Bob", "12-22-202", ""},
-    };
-    for (const ParseCase& c : cases) {
-        AutoMessage post;
-        EXPECT_EQ(ParseAutoMessage(c.Line, post), c.Valid) << c.Why;
-        EXPECT_EQ(post.Poster, c.Poster) << c.Why;
-        EXPECT_EQ(post.Date, c.Date) << c.Why;
-        if (c.Valid) {
-            EXPECT_EQ(post.Text, c.Text) << c.Why;
-        }
-    }
-}
-
-TEST_F(AutoMessageFileTest, TheYearRuleFollowsTheSystemDate) {
-    UseDate(1995, 3, 7);
-    AutoMessage post;
-    EXPECT_TRUE(ParseAutoMessage("Bob~01-01-1994~Hi", post));
-    EXPECT_FALSE(ParseAutoMessage("Bob~12-31-1993~Hi", post));
-    EXPECT_TRUE(ParseAutoMessage("Bob~02-31-1995~Hi", post));
-    EXPECT_EQ(post.Month, 2);
-    EXPECT_EQ(post.Day, 31);
-    EXPECT_EQ(post.Year, 1995);
-}
-
 TEST_F(AutoMessageFileTest, AnEmptyFileIsDeletedAndMeansNoPosts) {
     WriteFileBytes("BRIVELLE.DAT", "");
     EXPECT_FALSE(Load());
@@ -105,7 +49,7 @@ TEST_F(AutoMessageFileTest, LinesWithoutASeparatorAreSkippedAndTheFileIsLeftAlon
     WriteFileBytes("BRIVELLE.DAT", bytes);
     EXPECT_TRUE(Load());
     EXPECT_TRUE(Drawn.empty());
-    EXPECT_EQ(AutoMessageList.KeptCount, 0);
+    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 0);
     EXPECT_EQ(AutoMessageList.ShownCount, 0);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), bytes);
 }
@@ -114,7 +58,7 @@ TEST_F(AutoMessageFileTest, TwentyPostsKeepSeventeenAndListTheLastNine) {
     WriteAutoMessages(NumberedPosts(1, 20));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(AutoMessageList.KeptCount, 17);
+    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
     EXPECT_EQ(AutoMessageList.KeptLines[0], NumberedPost(1));
     EXPECT_EQ(AutoMessageList.KeptLines[16], NumberedPost(17));
     EXPECT_EQ(AutoMessageList.ShownCount, 9);
@@ -124,8 +68,7 @@ TEST_F(AutoMessageFileTest, TwentyPostsKeepSeventeenAndListTheLastNine) {
     EXPECT_EQ(Drawn.front().first.Poster, "Poster 9");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before) << "a load of valid posts writes nothing";
 
-    AutoMessageList.ReplaceSlot = 3;
-    SaveAutoMessages();
+    ASSERT_TRUE(SaveAutoMessages(DeleteChange(AutoMessageList, 3)));
     std::vector<std::string> expected = NumberedPosts(9, 10);
     expected = Concat(expected, NumberedPosts(12, 17));
     EXPECT_EQ(AutoMessageLines(), expected) << "the first save writes the nine listed, less the deleted one";
@@ -187,7 +130,7 @@ TEST_F(AutoMessageFileTest, AHugeLineCostsOnlyItsFirst255Characters) {
     WriteFileBytes("BRIVELLE.DAT", std::string(3 << 20, 'z') + "\r\n" + huge + "\r\n" + NumberedPost(1) + "\r\n");
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(AutoMessageList.KeptCount, 2);
+    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 2);
     EXPECT_EQ(AutoMessageList.KeptLines[0].size(), 255u);
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
@@ -203,7 +146,7 @@ TEST_F(AutoMessageFileTest, AFileOfManyLines) {
     WriteAutoMessages(NumberedPosts(1, 100000));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(AutoMessageList.KeptCount, 17);
+    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
     EXPECT_EQ(AutoMessageList.ShownSlots[9], NumberedPost(17));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
@@ -222,42 +165,6 @@ TEST_F(AutoMessageFileTest, TheFileIsFoundWhateverItsLetterCase) {
     EXPECT_FALSE(FileExists("BRIVELLE.DAT"));
 }
 
-struct SaveCase {
-    const char* Why;
-    int Shown;
-    float ReplaceSlot;
-    std::string Replacement;
-    std::string New;
-    std::vector<std::string> Expected;
-};
-
-TEST_F(AutoMessageFileTest, SavingAppliesThePendingChange) {
-    const std::string added = NumberedPost(50);
-    const std::string edited = NumberedPost(60);
-    const std::vector<SaveCase> cases = {
-        {"nothing pending writes the listed posts", 3, 0, "", "", NumberedPosts(1, 3)},
-        {"a deletion", 3, 2, "", "", {NumberedPost(1), NumberedPost(3)}},
-        {"a replacement keeps the order", 3, 2, edited, "", {NumberedPost(1), edited, NumberedPost(3)}},
-        {"a number above the listed posts", 3, 7, "", "", NumberedPosts(1, 3)},
-        {"an addition to eight posts", 8, 0, "", added, Concat(NumberedPosts(1, 8), {added})},
-        {"an addition to nine drops the oldest", 9, 0, "", added, Concat(NumberedPosts(2, 9), {added})},
-        {"deleting the only post", 1, 1, "", "", {}},
-    };
-    for (const SaveCase& c : cases) {
-        AutoMessageList = AutoMessageListRecord{};
-        for (int k = 1; k <= c.Shown; ++k) AutoMessageList.ShownSlots[static_cast<size_t>(k)] = NumberedPost(k);
-        AutoMessageList.ShownCount = c.Shown;
-        AutoMessageList.ReplaceSlot = c.ReplaceSlot;
-        AutoMessageList.PendingReplacement = c.Replacement;
-        AutoMessageList.PendingNew = c.New;
-        SaveAutoMessages();
-        EXPECT_EQ(AutoMessageLines(), c.Expected) << c.Why;
-        EXPECT_EQ(AutoMessageList.ReplaceSlot, 0) << c.Why;
-        EXPECT_EQ(AutoMessageList.PendingNew, "") << c.Why;
-        EXPECT_EQ(AutoMessageList.PendingReplacement, "") << c.Why;
-    }
-}
-
 // Names left in the directory besides BRIVELLE.DAT (a temporary file, say).
 std::vector<std::string> OtherEntries() {
     std::vector<std::string> names;
@@ -266,43 +173,59 @@ std::vector<std::string> OtherEntries() {
     return names;
 }
 
-TEST_F(AutoMessageFileTest, AFailedPruningLeavesTheFileAsItWasAndEndsWithAReport) {
+// The listing is shown whatever became of its pruning; the status line says
+// what could not be written, and the file stays as it was.
+TEST_F(AutoMessageFileTest, AFailedPruningStillListsThePostsAndSaysWhy) {
     for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
         WriteAutoMessages({NumberedPost(1), "Old~01-01-2020~x", NumberedPost(2)});
         const std::string before = ReadFileBytes("BRIVELLE.DAT");
         InjectFileFault(step, ENOSPC);
         RunOutcome outcome = RunRoutine([this] { Load(); });
-        EXPECT_TRUE(outcome.Ended);
-        EXPECT_EQ(outcome.Status, 1);
-        EXPECT_NE(outcome.Report.find("BRIVELLE.DAT"), std::string::npos) << outcome.Report;
+        EXPECT_FALSE(outcome.Ended) << outcome.Report;
+        EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 3}));
+        EXPECT_EQ(TrimmedRow(24), "\xFE Cannot write BRIVELLE.DAT: No space left on device");
         EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
         EXPECT_EQ(OtherEntries(), std::vector<std::string>{});
         ClearFileFaults();
+        ClearFileStatus();
     }
 }
 
-TEST_F(AutoMessageFileTest, AFailedSaveLeavesTheFileAsItWas) {
+TEST_F(AutoMessageFileTest, AFailedSaveLeavesTheFileAsItWasAndSaysWhy) {
     WriteAutoMessages(NumberedPosts(1, 12));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     ASSERT_TRUE(Load());
-    AutoMessageList.PendingNew = NumberedPost(99);
     InjectFileFault(FileStep::Write, EIO);
-    RunOutcome outcome = RunRoutine(SaveAutoMessages);
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
+    bool saved = true;
+    RunOutcome outcome = RunRoutine([&saved] { saved = SaveAutoMessages(AddChange(NumberedPost(99))); });
+    EXPECT_FALSE(outcome.Ended);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TrimmedRow(24), "\xFE Cannot write BRIVELLE.DAT: Input/output error");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
     EXPECT_EQ(OtherEntries(), std::vector<std::string>{});
 }
 
-TEST_F(AutoMessageFileTest, AReadOnlyDirectoryRefusesTheRewriteAndKeepsTheFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+// As a user without the right to write it (mode 444; an unprivileged user even
+// when the tests run as root): the posts are listed, the pruning is refused
+// with the reason, and the file stays.
+TEST_F(AutoMessageFileTest, AFileTheUserMayNotWriteIsListedAndKept) {
+    chmod(".", 0777);
     WriteAutoMessages({NumberedPost(1), "Old~01-01-2020~x"});
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
-    chmod(".", 0555);
-    RunOutcome outcome = RunRoutine([this] { Load(); });
-    chmod(".", 0755);
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
+    chmod("BRIVELLE.DAT", 0444);
+    pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(99);
+        RunOutcome outcome = RunRoutine([this] { Load(); });
+        if (outcome.Ended) _exit(1);
+        if (DrawnNumbers() != std::vector<int>{1}) _exit(2);
+        _exit(TrimmedRow(24) == "\xFE Cannot write BRIVELLE.DAT: Permission denied" ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
 

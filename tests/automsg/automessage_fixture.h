@@ -64,13 +64,13 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         DrawStartingFrame();
-        AutoMessageList = AutoMessageListRecord{};
+        AutoMessageList = AutoMessageListing{};
     }
     void UseDate(int year, int month, int day, double seconds = 12 * 3600 + 0.5) {
         Start = SimulationStart{25, year, month, day, seconds};
         ResetProgramState(Start);
         DrawStartingFrame();
-        AutoMessageList = AutoMessageListRecord{};
+        AutoMessageList = AutoMessageListing{};
     }
     RunOutcome RunEditor() { return RunRoutine(AutoMessageEditor); }
     // The prompt on row 3 up to its colon, without the answer box.

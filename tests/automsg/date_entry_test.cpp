@@ -13,11 +13,6 @@ protected:
     DateAnswers Answer;
 };
 
-TEST_F(DateEntryTest, MonthDaysAllowsTwentyNineForFebruaryAlways) {
-    const int expected[13] = {31, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month) EXPECT_EQ(MonthDays(month), expected[month]) << month;
-}
-
 TEST_F(DateEntryTest, TheDayPromptShowsTheMonthsLength) {
     struct Case {
         const char* Month;

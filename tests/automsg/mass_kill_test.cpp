@@ -76,16 +76,19 @@ TEST_F(MassKillTest, NoPostsNoAlarm) {
     EXPECT_EQ(TrimmedRow(3).substr(0, 6), "[A]dd ");
 }
 
-TEST_F(MassKillTest, AFailedDeletionKeepsTheFileAndEndsWithAReport) {
+TEST_F(MassKillTest, AKillThatCannotBeWrittenKeepsTheFileAndTheEditorGoesOn) {
     WriteFullFile();
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
-    InjectFileFault(FileStep::Remove, EACCES);
+    RunEditor();
+    const std::vector<std::string> listed = ListedPosts();
+    InjectFileFault(FileStep::Rename, EROFS);
     ScriptKeys("MY");
     RunOutcome outcome = RunEditor();
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_NE(outcome.Report.find("BRIVELLE.DAT"), std::string::npos);
+    EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
+    EXPECT_EQ(TrimmedRow(24), "\xFE Cannot write BRIVELLE.DAT: Read-only file system");
+    EXPECT_EQ(ListedPosts(), listed) << "the listing is drawn again";
+    EXPECT_EQ(TrimmedRow(3).substr(0, 6), "[A]dd ");
 }
 
 }  // namespace

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "automsg/automessage_file.h"
+#include "door/automessage_changes.h"
 #include "kill_contents.h"
-#include "platform/program_end.h"
 #include "platform/simulation.h"
 
 int main(int argc, char** argv) {
@@ -16,18 +15,18 @@ int main(int argc, char** argv) {
     long count = argc > 2 ? std::atol(argv[2]) : -1;
     StartSimulation();  // the clock only dates the posts' check; the files are real
     const std::string a = KillPost(2, 'A'), b = KillPost(2, 'B');
-    try {
-        for (long i = 0; count < 0 || i < count; ++i) {
-            AutoMessageList = AutoMessageListRecord{};
-            LoadAutoMessages([](const AutoMessage&, int) {});
-            AutoMessageList.ReplaceSlot = 2;
-            AutoMessageList.PendingReplacement = AutoMessageList.ShownSlots[2] == a ? b : a;
-            SaveAutoMessages();
-            if (write(STDOUT_FILENO, ".", 1) != 1) return 3;
+    for (long i = 0; count < 0 || i < count; ++i) {
+        AutoMessageListing listing;
+        DoorResult result = ReadAutoMessages(listing, nullptr);
+        if (result.Ok) {
+            const std::string& seen = ShownSlotAt(listing, 2);
+            result = SaveAutoMessages(ReplaceChange(listing, 2, seen == a ? b : a), nullptr).Result;
         }
-    } catch (const ProgramEnd& end) {
-        std::fprintf(stderr, "%s\n", end.Report.c_str());
-        return end.Status == 0 ? 1 : end.Status;
+        if (!result.Ok) {
+            std::fprintf(stderr, "%s\n", DoorResultText(result).c_str());
+            return 1;
+        }
+        if (write(STDOUT_FILENO, ".", 1) != 1) return 3;
     }
     return 0;
 }

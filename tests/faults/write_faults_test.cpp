@@ -1,6 +1,8 @@
 // Every way the program writes a door file, failing at every step of the write
 // with every usual reason: the old file stays byte for byte, no temporary file
-// is left, and the program ends with a report that names the file and why.
+// is left, and either the program ends with a report that names the file and
+// why, or (a change of BRIVELLE.DAT) the status line names them and the editor
+// goes on.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,6 +18,8 @@
 #include "platform/files.h"
 #include "platform/simulation.h"
 #include "shell/main_menu.h"
+#include "shell/shared_state.h"
+#include "support/screen_checks.h"
 #include "support/run_outcome.h"
 #include "support/shell_fixture.h"
 #include "support/temp_directory.h"
@@ -35,6 +39,7 @@ struct WritePath {
     Moment When;
     const char* Action;  // the word of the report
     std::vector<FileStep> Steps;
+    bool Ends = true;  // false: the status line reports it and the program goes on
 };
 
 struct FaultCase {
@@ -79,12 +84,12 @@ const std::vector<FileStep> RewriteSteps{FileStep::Open, FileStep::Write, FileSt
 
 const WritePath Paths[] = {
     {"ConfigSave", "BRIVELLE.CFG", "TS:old topic\r\nMS:600\r\n", SaveEditedTopic, Moment::LastKey, "write", RewriteSteps},
-    {"Add", "BRIVELLE.DAT", ThreePosts, AddPost, Moment::LastKey, "write", RewriteSteps},
-    {"Delete", "BRIVELLE.DAT", ThreePosts, DeletePost, Moment::LastKey, "write", RewriteSteps},
-    {"Edit", "BRIVELLE.DAT", ThreePosts, EditPost, Moment::LastKey, "write", RewriteSteps},
-    {"GeneratorSave", "BRIVELLE.DAT", ThreePosts, SaveMadeUpPost, Moment::LastKey, "write", RewriteSteps},
-    {"Pruning", "BRIVELLE.DAT", WithAnOldPost, OpenListing, Moment::PostDrawn, "write", RewriteSteps},
-    {"MassKill", "BRIVELLE.DAT", ThreePosts, KillAll, Moment::LastKey, "delete", {FileStep::Remove}},
+    {"Add", "BRIVELLE.DAT", ThreePosts, AddPost, Moment::LastKey, "write", RewriteSteps, false},
+    {"Delete", "BRIVELLE.DAT", ThreePosts, DeletePost, Moment::LastKey, "write", RewriteSteps, false},
+    {"Edit", "BRIVELLE.DAT", ThreePosts, EditPost, Moment::LastKey, "write", RewriteSteps, false},
+    {"GeneratorSave", "BRIVELLE.DAT", ThreePosts, SaveMadeUpPost, Moment::LastKey, "write", RewriteSteps, false},
+    {"Pruning", "BRIVELLE.DAT", WithAnOldPost, OpenListing, Moment::PostDrawn, "write", RewriteSteps, false},
+    {"MassKill", "BRIVELLE.DAT", ThreePosts, KillAll, Moment::LastKey, "write", RewriteSteps, false},
     // An empty door file is deleted when it is read.
     {"EmptyConfigReload", "BRIVELLE.CFG", "", ReloadSettings, Moment::LastKey, "delete", {FileStep::Remove}},
     {"EmptyPostsListing", "BRIVELLE.DAT", "", OpenListing, Moment::LastKey, "delete", {FileStep::Remove}},
@@ -161,7 +166,7 @@ class WriteFaultTest : public ShellTest, public ::testing::WithParamInterface<Fa
 protected:
     // The main menu from its first drawing, with the fault armed for its moment.
     RunOutcome RunWithFault(const FaultCase& c) {
-        AutoMessageList = AutoMessageListRecord{};
+        AutoMessageList = AutoMessageListing{};
         Armed = ArmedFault{true, c.Path->When, c.Step, c.Error, Backend()};
         PlatformBackend tapped = Armed.Simulated;
         tapped.ReadKey = TappedReadKey;
@@ -179,11 +184,19 @@ TEST_P(WriteFaultTest, TheOldFileStaysAndTheProgramEndsWithAReport) {
 
     RunOutcome outcome = RunWithFault(c);
     EXPECT_FALSE(Armed.Armed) << "the script never reached the moment of the fault";
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_NE(outcome.Status, 0);
-    EXPECT_NE(outcome.Report.find(std::string("cannot ") + c.Path->Action + " " + c.Path->File), std::string::npos)
-        << outcome.Report;
-    EXPECT_NE(outcome.Report.find(std::strerror(c.Error)), std::string::npos) << outcome.Report;
+    if (c.Path->Ends) {
+        EXPECT_TRUE(outcome.Ended);
+        EXPECT_NE(outcome.Status, 0);
+        EXPECT_NE(outcome.Report.find(std::string("cannot ") + c.Path->Action + " " + c.Path->File), std::string::npos)
+            << outcome.Report;
+        EXPECT_NE(outcome.Report.find(std::strerror(c.Error)), std::string::npos) << outcome.Report;
+    } else {
+        EXPECT_TRUE(outcome.WaitingForKey) << outcome.Report;
+        const std::string status = RowText(Shared.ScreenRows);
+        EXPECT_NE(status.find(std::string("Cannot ") + c.Path->Action + " " + c.Path->File), std::string::npos)
+            << status;
+        EXPECT_NE(status.find(std::strerror(c.Error)), std::string::npos) << status;
+    }
     EXPECT_EQ(ReadFileBytes(c.Path->File), c.Path->OldBytes);
     EXPECT_EQ(DirectoryEntries(), before) << "no temporary file is left";
 }
@@ -200,7 +213,7 @@ class WritePathTest : public ShellTest, public ::testing::WithParamInterface<con
 TEST_P(WritePathTest, WithoutAFaultTheFileChanges) {
     const WritePath& path = *GetParam();
     WriteFileBytes(path.File, path.OldBytes);
-    AutoMessageList = AutoMessageListRecord{};
+    AutoMessageList = AutoMessageListing{};
     path.Script();
     RunOutcome outcome = RunRoutine(MainMenu);
     EXPECT_TRUE(outcome.WaitingForKey);

@@ -2,7 +2,7 @@
 // are kept, the valid posts of the window are drawn in order, and the pruning
 // rewrite leaves only lines of the input, in their order, never more of them;
 // a load that prunes nothing leaves the file byte for byte. Then one post is
-// added, as the editor's Add does.
+// added, as the editor's Add does, to the file as the load left it.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "automsg/automessage_file.h"
 #include "fuzz_support.h"
-#include "toolkit/screen_primitives.h"
+#include "platform/text_cleaning.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> UsableLines(const std::vector<std::string>& lines) {
     std::vector<std::string> usable;
     for (const std::string& raw : lines) {
-        if (usable.size() == KeptLimit) break;
+        if (usable.size() == static_cast<size_t>(KeptLimit)) break;
         std::string line = CleanedText(raw.substr(0, LineCut));
         if (!line.empty() && line.find('~') != std::string::npos) usable.push_back(line);
     }
@@ -37,21 +37,20 @@ struct Drawn {
     AutoMessage Post;
 };
 
-void CheckAdd(const std::string& before_add) {
+// `on_disk`: the lines the file holds after the load, all of them usable.
+void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before_add) {
     const std::string added = "Fuzz~12-22-2026~Added";
-    std::vector<std::string> listed;
-    for (int k = 1; k <= AutoMessageList.ShownCount; ++k)
-        if (!AutoMessageList.ShownSlots[static_cast<size_t>(k)].empty())
-            listed.push_back(AutoMessageList.ShownSlots[static_cast<size_t>(k)]);
-    if (AutoMessageList.ShownCount > ShownLimit - 1) listed.erase(listed.begin());
+    size_t kept = std::min(on_disk.size(), static_cast<size_t>(KeptLimit));
+    size_t window = std::min(kept, static_cast<size_t>(ShownLimit));
+    std::vector<std::string> listed(on_disk.begin() + static_cast<std::ptrdiff_t>(kept - window),
+                                    on_disk.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (listed.size() > static_cast<size_t>(ShownLimit - 1)) listed.erase(listed.begin());
     listed.push_back(added);
-    AutoMessageList.PendingNew = added;
-    SaveAutoMessages();
+    FuzzCheck(SaveAutoMessages(AddChange(added)), "the addition is written", before_add);
     bool exists = false, exact = false;
     std::string file = ReadWholeFile(AutoMessageFileName, exists);
     FuzzCheck(SplitWrittenLines(file, exact) == listed && exact,
               "an addition writes the listed posts and the new one", before_add);
-    FuzzCheck(AutoMessageList.PendingNew.empty() && AutoMessageList.ReplaceSlot == 0, "the save clears what it did");
 }
 
 }  // namespace
@@ -63,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::vector<std::string> input = SplitDoorLines(bytes);
     const std::vector<std::string> usable = UsableLines(input);
 
-    AutoMessageList = AutoMessageListRecord{};
     std::vector<Drawn> drawn;
     bool any = LoadAutoMessages([&drawn](const AutoMessage& post, int number) { drawn.push_back({number, post}); });
     bool exists = false;
@@ -76,15 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     FuzzCheck(exists, "a file with content stays", bytes);
 
-    const AutoMessageListRecord& list = AutoMessageList;
-    FuzzCheck(list.KeptCount == static_cast<int>(usable.size()), "the first 17 usable lines are kept", bytes);
+    const AutoMessageListing& list = AutoMessageList;
+    const int kept_count = static_cast<int>(list.KeptLines.size());
+    FuzzCheck(list.KeptLines.size() == usable.size(), "the first 17 usable lines are kept", bytes);
     for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.KeptLines[i] == usable[i], "a kept line", usable[i]);
-    const int window = std::min<int>(list.KeptCount, ShownLimit);
+    const int window = std::min<int>(kept_count, ShownLimit);
     FuzzCheck(list.ShownCount == window, "every window line takes a number", bytes);
 
     std::vector<std::string> expected;  // the kept lines less the window's invalid ones
-    for (int i = 0; i < list.KeptCount; ++i) {
-        bool in_window = i >= list.KeptCount - window;
+    for (int i = 0; i < kept_count; ++i) {
+        bool in_window = i >= kept_count - window;
         AutoMessage post;
         if (!in_window || ParseAutoMessage(list.KeptLines[static_cast<size_t>(i)], post))
             expected.push_back(list.KeptLines[static_cast<size_t>(i)]);
@@ -110,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         FuzzCheck(IsSubsequence(written, usable), "the rewrite holds lines of the input in order", after);
         FuzzCheck(written == expected, "the rewrite drops exactly the invalid posts", after);
     }
-    CheckAdd(bytes);
+    CheckAdd(expected, bytes);
     FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no temporary file is left after the addition", bytes);
     return 0;
 }

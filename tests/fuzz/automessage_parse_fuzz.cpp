@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "automsg/automessage_file.h"
+#include "door/automessage_post.h"
 #include "fuzz_support.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"

@@ -1,10 +1,11 @@
-#include <algorithm>
-#include <string>
+#include "door/automessage_post.h"
 
-#include "automsg/automessage_file.h"
+#include <algorithm>
+
+#include "door/automessage_date.h"
 #include "platform/clock.h"
 #include "platform/numeric_value.h"
-#include "toolkit/screen_primitives.h"
+#include "platform/text_cleaning.h"
 
 namespace {
 
@@ -14,17 +15,13 @@ bool IsBlankName(const std::string& poster) {
     return poster.size() <= 16 && poster.find_first_not_of(' ') == std::string::npos;
 }
 
-// Ranges are checked on the double, so 12.0000001 is no month even though it
-// is 12 as a float.
-bool InRange(double value, double lowest, double highest) { return value >= lowest && value <= highest; }
-
 }  // namespace
 
-bool ParseAutoMessage(const std::string& line, AutoMessage& post) {
+bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_year) {
     post = AutoMessage{};
     size_t poster_end = line.find('~');
     post.Poster = CleanedText(line.substr(0, poster_end));
-    if (IsBlankName(post.Poster)) post.Poster = "UNKNOWN";
+    if (IsBlankName(post.Poster)) post.Poster = UnknownPoster;
     if (poster_end == std::string::npos) return false;
 
     std::string rest = line.substr(poster_end + 1);
@@ -41,9 +38,31 @@ bool ParseAutoMessage(const std::string& line, AutoMessage& post) {
     post.Month = SingleValue(month);
     post.Day = SingleValue(day);
     post.Year = SingleValue(year);
-    if (!InRange(month, 1, 12) || !InRange(day, 1, 31)) return false;
-    if (year < static_cast<double>(CurrentYear()) - 1) return false;
+    // The listing does not hold the day to its month: 02-31 is a post.
+    if (!MonthAccepted(month) || !InRangeAsStored(day, 1, 31)) return false;
+    if (!HoldsAsStored(year, [=](double v) { return v >= LowestYear(current_year); })) return false;
 
     post.Text = CleanedText(text.substr(0, TextCut));
     return !post.Text.empty();
 }
+
+bool ParseAutoMessage(const std::string& line, AutoMessage& post) { return ParseAutoMessage(line, post, CurrentYear()); }
+
+PostParts SplitPost(const std::string& line) {
+    PostParts parts;
+    size_t poster_end = line.find('~');
+    parts.Poster = line.substr(0, poster_end);
+    if (poster_end == std::string::npos) return parts;
+    std::string rest = line.substr(poster_end + 1);
+    size_t date_end = rest.find('~');
+    if (date_end == std::string::npos) return parts;
+    parts.Date = rest.substr(0, date_end);
+    parts.Text = rest.substr(date_end + 1, TextCut);
+    return parts;
+}
+
+std::string PostLine(const std::string& poster, const std::string& date, const std::string& text) {
+    return poster + "~" + date + "~" + text;
+}
+
+bool PostTextUsable(std::string_view text) { return !CleanedText(std::string(text)).empty(); }

@@ -1,0 +1,47 @@
+// The automessage listing as a value: the file read by the door's rules (each
+// line cut to 255 characters and cleaned, lines that are empty or hold no "~"
+// skipped, the first 17 usable ones kept), the window of its last nine, and the
+// verdict on each. Reading it changes nothing; pruning is a change of its own.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "door/automessage_post.h"
+#include "door/door_file.h"
+#include "door/door_result.h"
+
+struct ListedPost {
+    int Number = 0;        // as listed, 1 to 9
+    AutoMessage Post;
+    std::string Line;      // the kept line it came from
+};
+
+struct AutoMessageListing {
+    bool HasPosts = false;                           // false: no file, or an empty one ("No Posts.")
+    std::vector<std::string> KeptLines;              // usable lines, cut and cleaned, in file order
+    std::array<std::string, ShownLimit + 1> ShownSlots;  // slot k: the kept line listed as number k
+    int ShownCount = 0;                              // numbers used, failed lines included
+    std::vector<ListedPost> Posts;                   // the window's valid posts, in file order
+    std::vector<size_t> Pruned;                      // indexes in KeptLines of the window's lines that fail
+};
+
+// The load's rule for one line as read: cleaned in place; false when the
+// listing skips it.
+bool KeepAutoMessageLine(std::string& line);
+
+// The listing of kept lines; a failing line still uses up its number, so the
+// numbers of the valid posts may skip.
+AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, bool has_posts, int current_year);
+
+// Reads BRIVELLE.DAT under the shared lock into `listing`, the year rule taken
+// from the system date. Changes nothing, not even an empty file.
+DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& notice);
+
+// Drops from the file, as it is now, the window's posts that fail; the file
+// keeps only its kept lines then, as the door rewrites it. Writes nothing when
+// none fails. `pruned` tells whether anything was written.
+DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned = nullptr);
+
+// The kept line listed under `number`, or "" when there is none.
+const std::string& ShownSlotAt(const AutoMessageListing& listing, double number);
