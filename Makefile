@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 120
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure run test sanitize install uninstall clean bench fuzz deb deb-test
+.PHONY: all deps configure run test golden sanitize install uninstall clean bench fuzz deb deb-test
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +28,11 @@ run: all
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e_slow
+
+# Writes the golden screens of the unit tests afresh (all, or those of the tests
+# matching TESTS, a ctest regex); review the change with git diff before committing.
+golden: all
+	cd $(BUILD) && BV_UPDATE_GOLDEN=1 ctest -j $(JOBS) -L unit $(if $(TESTS),-R '$(TESTS)')
 
 sanitize: deps
 	@test -f $(SANBUILD)/CMakeCache.txt || cmake -S . -B $(SANBUILD) -DBV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
