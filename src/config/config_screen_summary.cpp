@@ -26,7 +26,7 @@ void PrintAt(int column, std::string_view text) {
 // Rounded to hundredths before the split, so 3599 seconds read 1.00 hour and
 // never a fraction of 1.00 beside an unchanged whole part.
 std::string TwoPlaces(float value, long long& whole) {
-    long long hundredths = RoundToWhole(static_cast<double>(value) * 100);
+    long long hundredths = RoundToWhole(value * 100.0f);  // float arithmetic, as every stored value
     whole = hundredths / 100;
     int cents = static_cast<int>(hundredths % 100);
     std::string fraction = std::to_string(cents);

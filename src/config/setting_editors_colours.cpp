@@ -85,11 +85,7 @@ void Presets() {
     }
 }
 
-bool ValidColour(double value) { return value > 0 && value < 16; }
-
-void AskColour(int index, std::string_view prompt, std::string_view default_answer) {
-    DoorSettings.Colours[static_cast<size_t>(index)] = AskForNumber(prompt, default_answer, 2, ValidColour);
-}
+void AskColour(int index, std::string_view prompt) { AskSetting(Setting("C" + std::to_string(index)), prompt); }
 
 }  // namespace
 
@@ -103,10 +99,10 @@ void ColourEditor() {
     RulePicture();
     PrintLineEnd();
     Presets();
-    AskColour(1, "[Line Colors] Color of Endpoints", "15");
-    AskColour(2, "[Line Colors] Color of SubEndpoints", "11");
-    AskColour(3, "[Line Colors] Mixed Color 1 of 2", "9");
-    AskColour(4, "[Line Colors] Mixed Color 2 of 2", "1");
+    AskColour(1, "[Line Colors] Color of Endpoints");
+    AskColour(2, "[Line Colors] Color of SubEndpoints");
+    AskColour(3, "[Line Colors] Mixed Color 1 of 2");
+    AskColour(4, "[Line Colors] Mixed Color 2 of 2");
 
     ClearWorkArea();
     Locate(5, 1);
@@ -114,8 +110,8 @@ void ColourEditor() {
     // No colour is set again here: the defaults line keeps the last number's 15.
     ValidColourLines();
     PrintHelpLines({"", "Default Colors: 15, 11"});
-    AskColour(5, "[Chat Colors] Local Text Color", "15");
-    AskColour(6, "[Chat Colors] Remote Text Color", "11");
+    AskColour(5, "[Chat Colors] Local Text Color");
+    AskColour(6, "[Chat Colors] Remote Text Color");
 
     DrawFrame();
 }

@@ -1,6 +1,5 @@
 // The door's automatic command line, with the list of switches it may hold.
 // The text is stored as typed; the door parses it.
-#include "config/door_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
@@ -35,5 +34,5 @@ void CommandLineEditor() {
         "    /QUICK or /Q - Quickly loads/exits BRIVELLE without any delays.",
         "  /UNKNOWN or /U - Unknown Mode - Name and date of posted messages hidden.",
     });
-    StoreTextAnswer(DoorSettings.AutoCommandLine, AskOnRow3("Auto Command Line", "", 127), 127);
+    AskSetting(Setting("CL"), "Auto Command Line");
 }

@@ -1,7 +1,7 @@
 #include "config/setting_editors_common.h"
 
 #include "platform/codepage437.h"
-#include "platform/numeric_value.h"
+#include "config/door_settings.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_state.h"
@@ -15,17 +15,12 @@ std::string AskOnRow3(std::string_view prompt, std::string_view default_answer, 
     return answer;
 }
 
-float AskForNumber(std::string_view prompt, std::string_view default_answer, int maximum_length,
-                   bool (*acceptable)(double value)) {
-    for (;;) {
-        double value = NumericValue(AskOnRow3(prompt, default_answer, maximum_length));
-        if (acceptable(value)) return SingleValue(value);
-    }
-}
+const SettingRule& Setting(std::string_view key) { return *FindSetting(key); }
 
-void StoreTextAnswer(std::string& setting, const std::string& answer, std::size_t limit) {
-    if (UpperCase(answer) == "SAME") return;
-    setting = answer.substr(0, limit);
+void AskSetting(const SettingRule& rule, std::string_view prompt) {
+    while (!StoreSettingAnswer(rule, AskOnRow3(prompt, rule.DefaultAnswer, static_cast<int>(rule.TypedLength)),
+                               DoorSettings)) {
+    }
 }
 
 std::string Utf8HelpToCp437(std::string_view utf8) {

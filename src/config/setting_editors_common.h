@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "door/settings_table.h"
+
 // Row 3 blanked to the right edge, then one EditField that takes an empty answer.
 std::string AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length);
 
-// Asks until the answer's numeric value is acceptable; that value as the
-// settings hold it. The range test sees the double, so 2000000001 is refused.
-float AskForNumber(std::string_view prompt, std::string_view default_answer, int maximum_length,
-                   bool (*acceptable)(double value));
+// A setting of the table by its key ("MS"); every editor names one that exists.
+const SettingRule& Setting(std::string_view key);
 
-// SAME in any case keeps the setting; any other answer, empty included,
-// replaces it, cut to the setting's limit.
-void StoreTextAnswer(std::string& setting, const std::string& answer, std::size_t limit);
+// Asks with the setting's field and default until its rule takes the answer
+// (silently asking again), and stores it into DoorSettings.
+void AskSetting(const SettingRule& rule, std::string_view prompt);
 
 // Help text in code page 437, written here in UTF-8 so the box lines read as
 // what they draw.

@@ -14,6 +14,5 @@ void TitleFontEditor() {
     DrawFontSample(1);
     PrintLineEnd();
     DrawFontSample(2);
-    DoorSettings.TitleFont = AskForNumber("Select Font for Title (0-2)", "0", 1,
-                                          [](double v) { return v > -1 && v < 3; });
+    AskSetting(Setting("TT"), "Select Font for Title (0-2)");
 }

@@ -46,10 +46,9 @@ void MacroEditor() {
         do {
             choice = AskOnRow3("Edit Macro Key (1-9) (0=Exit)", "0", 1);
             number = NumericValue(choice);
-        } while (!(number > -1 && number < 10));
+        } while (!HoldsAsStored(number, [](double v) { return v > -1 && v < 10; }));
         if (number == 0) return;
-        std::string text = AskOnRow3("Enter New String for F" + choice, "", 70);
-        // A full field comes back untrimmed; the help promises the blanks are cut.
-        DoorSettings.MacroKeys[static_cast<size_t>(RoundToWhole(number))] = CleanedText(text).substr(0, 70);
+        // The prompt ends with the digit as typed; the table's rule trims the text, as the help promises.
+        AskSetting(Setting("F" + std::to_string(RoundToWhole(number))), "Enter New String for F" + choice);
     }
 }

@@ -1,5 +1,4 @@
 // The access level and the start-up delay: a help text and one number each.
-#include "config/door_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
@@ -16,8 +15,7 @@ void AccessLevelEditor() {
         "able to post any automessages. This only affects Remote Users. Lowest access",
         "level must be from 0 to 2000000000.",
     });
-    DoorSettings.MinimumAccessLevel = AskForNumber("Minimum Access Level to Post (0-2000000000)", "0", 10,
-                                                   [](double v) { return v > -1 && v <= 2000000000; });
+    AskSetting(Setting("AC"), "Minimum Access Level to Post (0-2000000000)");
 }
 
 void DelayEditor() {
@@ -30,6 +28,5 @@ void DelayEditor() {
         "be from 3 to 10 seconds.",
         "This setting can be changed using Brivelle Utilities.",
     });
-    DoorSettings.StartupDelay = AskForNumber("Delay on Startup to View User (3-10)", "3", 2,
-                                             [](double v) { return v > 2 && v < 11; });
+    AskSetting(Setting("DE"), "Delay on Startup to View User (3-10)");
 }

@@ -24,9 +24,7 @@ void CurrentText(std::string_view label, std::string_view hint, const std::strin
     PrintLineEnd();
 }
 
-void AskText(std::string& setting, std::string_view prompt, std::size_t limit) {
-    StoreTextAnswer(setting, CleanedText(AskOnRow3(prompt, "", static_cast<int>(limit))), limit);
-}
+void AskText(const char* key, std::string_view prompt) { AskSetting(Setting(key), prompt); }
 
 }  // namespace
 
@@ -55,7 +53,7 @@ void EntranceMessageEditor() {
     }, 3);
     CurrentText("Current Entrance Message:", " (Type: SAME to Save Current Entrance Message)",
                 DoorSettings.ChatEntranceMessage);
-    AskText(DoorSettings.ChatEntranceMessage, "Sysop Chat Entrance Message", 71);
+    AskText("SY", "Sysop Chat Entrance Message");
 }
 
 void TopicEditor() {
@@ -82,5 +80,5 @@ void TopicEditor() {
         "ATTENTION!!!: System shutting down due to lack of funding!!",
     }, 3);
     CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)", DoorSettings.TopicSentence);
-    AskText(DoorSettings.TopicSentence, "Topic Sentence", 69);
+    AskText("TS", "Topic Sentence");
 }

@@ -1,7 +1,6 @@
 // The maximum time limit, with a chart of seconds, minutes and hours.
 #include <string_view>
 
-#include "config/door_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
@@ -34,6 +33,5 @@ void TimeLimitEditor() {
     ChartLine(11, "Minutes:     2 │     5 │    10 │    30 │    60 │   300 │   500 │  1000");
     ChartLine(3, "  Hours: .0333 │ .0833 │ .1666 │    .5 │     1 │     5 │ 8.333 │ 16.67");
     ChartLine(7, "         (Min) └Default┘                                         (Max)");
-    DoorSettings.MaximumTimeLimit = AskForNumber("Maximum time in seconds (120-60000)", "300", 5,
-                                                 [](double v) { return v >= 120 && v <= 60000; });
+    AskSetting(Setting("MS"), "Maximum time in seconds (120-60000)");
 }

@@ -156,8 +156,11 @@ int NotRegularError(unsigned mode) {
     return NotRegularOther;
 }
 
-int TestDoorFile(std::string_view name, bool& has_content) {
+int TestDoorFile(std::string_view name, bool& has_content, const char** action) {
     has_content = false;
+    const char* ignored = nullptr;
+    const char*& step = action ? *action : ignored;
+    step = "open";
     std::string path = DoorFilePath(name);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
@@ -180,6 +183,7 @@ int TestDoorFile(std::string_view name, bool& has_content) {
                   held.st_ino == info.st_ino && held.st_dev == info.st_dev && held.st_size == 0;
     int error = 0;
     if (unused) {
+        step = "delete";
         error = InjectedError(FileStep::Remove);
         if (error == 0 && unlink(path.c_str()) != 0 && errno != ENOENT) error = errno;
     }
@@ -189,14 +193,8 @@ int TestDoorFile(std::string_view name, bool& has_content) {
 
 bool DoorFileHasContent(std::string_view name) {
     bool has_content = false;
-    if (int error = TestDoorFile(name, has_content)) {
-        std::string path = DoorFilePath(name);
-        // The reader's words: a missing right to read is an open, a failed delete a delete.
-        struct stat info {};
-        bool readable_regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
-        if (error < 0) EndWithReport("bvconfig: cannot open " + path + ": " + FileErrorText(error));
-        FailFile(readable_regular ? "delete" : "open", path, error);
-    }
+    const char* action = "open";
+    if (int error = TestDoorFile(name, has_content, &action)) FailFile(action, DoorFilePath(name), error);
     return has_content;
 }
 

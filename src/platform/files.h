@@ -35,8 +35,8 @@ int NotRegularError(unsigned mode);
 // another program holds locked, is only taken as holding nothing: deleting it
 // would cut the link or pull it from under the other program. Returns the error
 // of a name that is not a readable regular file (never opening a FIFO or device
-// in a way that blocks), else 0.
-int TestDoorFile(std::string_view name, bool& has_content);
+// in a way that blocks), else 0; `action` then names the step ("open", "delete").
+int TestDoorFile(std::string_view name, bool& has_content, const char** action = nullptr);
 // The same, ending the program with an error report on failure.
 bool DoorFileHasContent(std::string_view name);
 

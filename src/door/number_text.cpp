@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/door_settings.h"
+#include "door/number_text.h"
 
 namespace {
 

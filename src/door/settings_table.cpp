@@ -1,0 +1,190 @@
+#include "door/settings_table.h"
+
+#include <array>
+
+#include "door/number_text.h"
+#include "platform/numeric_value.h"
+#include "platform/text_cleaning.h"
+
+namespace {
+
+template <std::size_t I>
+std::string& Macro(DoorSettingsRecord& s) { return s.MacroKeys[I]; }
+template <std::size_t I>
+float& Colour(DoorSettingsRecord& s) { return s.Colours[I]; }
+float& AccessLevel(DoorSettingsRecord& s) { return s.MinimumAccessLevel; }
+float& Delay(DoorSettingsRecord& s) { return s.StartupDelay; }
+float& TimeLimit(DoorSettingsRecord& s) { return s.MaximumTimeLimit; }
+float& Font(DoorSettingsRecord& s) { return s.TitleFont; }
+std::string& Topic(DoorSettingsRecord& s) { return s.TopicSentence; }
+std::string& CommandLine(DoorSettingsRecord& s) { return s.AutoCommandLine; }
+std::string& Entrance(DoorSettingsRecord& s) { return s.ChatEntranceMessage; }
+
+// Numbers are cut to ten characters before they are read.
+constexpr std::size_t NumberCharacters = 10;
+
+constexpr SettingRule MacroRule(const char* key, const char* name, std::string& (*text)(DoorSettingsRecord&)) {
+    return {key, name, SettingKind::Text, 70, 70, "", false, 0, false, 0, false, false, 0, WrittenWhen::NotEmpty,
+            nullptr, text};
+}
+constexpr SettingRule TextRule(const char* key, const char* name, std::size_t length,
+                               std::string& (*text)(DoorSettingsRecord&)) {
+    return {key, name, SettingKind::Text, length, length, "", true, 0, false, 0, false, false, 0,
+            WrittenWhen::NotEmpty, nullptr, text};
+}
+constexpr SettingRule ColourRule(const char* key, const char* name, const char* answer, float standard,
+                                 float& (*number)(DoorSettingsRecord&)) {
+    return {key, name, SettingKind::Number, NumberCharacters, 2, answer, false, 0, false, 16, false, false,
+            standard, WrittenWhen::NotDefaultNorZero, number, nullptr};
+}
+
+const std::array<SettingRule, 22> Table{{
+    MacroRule("F1:", "MacroKeys1", Macro<1>),
+    MacroRule("F2:", "MacroKeys2", Macro<2>),
+    MacroRule("F3:", "MacroKeys3", Macro<3>),
+    MacroRule("F4:", "MacroKeys4", Macro<4>),
+    MacroRule("F5:", "MacroKeys5", Macro<5>),
+    MacroRule("F6:", "MacroKeys6", Macro<6>),
+    MacroRule("F7:", "MacroKeys7", Macro<7>),
+    MacroRule("F8:", "MacroKeys8", Macro<8>),
+    MacroRule("F9:", "MacroKeys9", Macro<9>),
+    TextRule("TS:", "TopicSentence", 69, Topic),
+    TextRule("CL:", "AutoCommandLine", 127, CommandLine),
+    {"AC:", "MinimumAccessLevel", SettingKind::Number, NumberCharacters, 10, "0", false, -1, false, 2000000000, true,
+     false, 0, WrittenWhen::AboveZero, AccessLevel, nullptr},
+    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, "3", false, 2, false, 11, false, false, 0,
+     WrittenWhen::AboveThreeBelowEleven, Delay, nullptr},
+    TextRule("SY:", "ChatEntranceMessage", 71, Entrance),
+    {"MS:", "MaximumTimeLimit", SettingKind::Number, NumberCharacters, 5, "300", false, 120, true, 60000, true, true,
+     300, WrittenWhen::NotDefault, TimeLimit, nullptr},
+    ColourRule("C1:", "Colours1", "15", DefaultColours[1], Colour<1>),
+    ColourRule("C2:", "Colours2", "11", DefaultColours[2], Colour<2>),
+    ColourRule("C3:", "Colours3", "9", DefaultColours[3], Colour<3>),
+    ColourRule("C4:", "Colours4", "1", DefaultColours[4], Colour<4>),
+    ColourRule("C5:", "Colours5", "15", DefaultColours[5], Colour<5>),
+    ColourRule("C6:", "Colours6", "11", DefaultColours[6], Colour<6>),
+    {"TT:", "TitleFont", SettingKind::Number, NumberCharacters, 1, "0", false, -1, false, 3, false, false, 0,
+     WrittenWhen::AboveZero, Font, nullptr},
+}};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return UpperCase(std::string(a)) == UpperCase(std::string(b)); }
+
+std::string Whole(double value) { return std::to_string(static_cast<long long>(value)); }
+
+}  // namespace
+
+std::span<const SettingRule> SettingsTable() { return Table; }
+
+const SettingRule* FindSetting(std::string_view name_or_key) {
+    for (const SettingRule& rule : Table) {
+        std::string_view key = rule.Key;
+        if (SameIgnoringCase(name_or_key, rule.Name) || SameIgnoringCase(name_or_key, key) ||
+            SameIgnoringCase(name_or_key, key.substr(0, 2)))
+            return &rule;
+    }
+    return nullptr;
+}
+
+const SettingRule* SettingForKey(std::string_view key) {
+    for (const SettingRule& rule : Table)
+        if (SameIgnoringCase(key, rule.Key)) return &rule;
+    return nullptr;
+}
+
+float SettingNumber(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    return rule.Number(const_cast<DoorSettingsRecord&>(settings));
+}
+
+const std::string& SettingText(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    return rule.Text(const_cast<DoorSettingsRecord&>(settings));
+}
+
+bool SameSettingValue(const SettingRule& rule, const DoorSettingsRecord& a, const DoorSettingsRecord& b) {
+    if (rule.Kind == SettingKind::Text) return SettingText(rule, a) == SettingText(rule, b);
+    return SettingNumber(rule, a) == SettingNumber(rule, b);
+}
+
+void CopySetting(const SettingRule& rule, const DoorSettingsRecord& from, DoorSettingsRecord& to) {
+    if (rule.Kind == SettingKind::Text) {
+        rule.Text(to) = SettingText(rule, from);
+    } else {
+        rule.Number(to) = SettingNumber(rule, from);
+    }
+}
+
+std::string SettingValueText(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    if (rule.Kind == SettingKind::Text) return SettingText(rule, settings);
+    return NumberText(SettingNumber(rule, settings));
+}
+
+bool SettingIsWritten(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    if (rule.Kind == SettingKind::Text) return !SettingText(rule, settings).empty();
+    float value = SettingNumber(rule, settings);
+    switch (rule.Written) {
+        case WrittenWhen::NotEmpty: return false;
+        case WrittenWhen::AboveZero: return value > 0;
+        case WrittenWhen::AboveThreeBelowEleven: return value > 3 && value < 11;
+        case WrittenWhen::NotDefault: return value != rule.Default;
+        case WrittenWhen::NotDefaultNorZero: return value != rule.Default && value != 0;
+    }
+    return false;
+}
+
+bool NumberAccepted(const SettingRule& rule, double value) {
+    return HoldsAsStored(value, [&rule](double v) {
+        bool above = rule.LowestIncluded ? v >= rule.Lowest : v > rule.Lowest;
+        bool below = rule.HighestIncluded ? v <= rule.Highest : v < rule.Highest;
+        return above && below;
+    });
+}
+
+SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view typed) {
+    SettingAnswer answer;
+    std::string cleaned = CleanedText(std::string(typed));
+    if (cleaned.size() > rule.TypedLength) return answer;
+    if (rule.Kind == SettingKind::Text) {
+        answer.Accepted = true;
+        answer.Kept = rule.SameKeeps && UpperCase(cleaned) == "SAME";
+        answer.Text = cleaned.substr(0, rule.StoredLength);
+        return answer;
+    }
+    if (cleaned.empty()) cleaned = rule.DefaultAnswer;
+    double value = NumericValue(std::string_view(cleaned).substr(0, rule.StoredLength));
+    if (!NumberAccepted(rule, value)) return answer;
+    answer.Accepted = true;
+    answer.Number = SingleValue(value);
+    return answer;
+}
+
+bool StoreSettingAnswer(const SettingRule& rule, std::string_view typed, DoorSettingsRecord& settings) {
+    SettingAnswer answer = AcceptSettingAnswer(rule, typed);
+    if (!answer.Accepted) return false;
+    if (answer.Kept) return true;
+    if (rule.Kind == SettingKind::Text) {
+        rule.Text(settings) = answer.Text;
+    } else {
+        rule.Number(settings) = answer.Number;
+    }
+    return true;
+}
+
+std::string AcceptedAnswers(const SettingRule& rule) {
+    std::string length = std::to_string(rule.TypedLength) + (rule.TypedLength == 1 ? " character" : " characters");
+    if (rule.Kind == SettingKind::Text)
+        return "a text of at most " + length + (rule.SameKeeps ? " (SAME keeps the current one)" : "");
+    std::string range;
+    if (rule.LowestIncluded && rule.HighestIncluded) {
+        range = "from " + Whole(rule.Lowest) + " to " + Whole(rule.Highest);
+    } else {
+        range = (rule.LowestIncluded ? "at least " : "above ") + Whole(rule.Lowest) + " and " +
+                (rule.HighestIncluded ? "at most " : "below ") + Whole(rule.Highest);
+    }
+    return "a number " + range + ", of at most " + length;
+}
+
+DoorSettingsRecord UnwrittenSettings() {
+    DoorSettingsRecord settings;
+    for (const SettingRule& rule : Table)
+        if (rule.Kind == SettingKind::Number && rule.Written == WrittenWhen::NotDefault) rule.Number(settings) = rule.Default;
+    return settings;
+}

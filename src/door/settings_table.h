@@ -1,0 +1,80 @@
+// The 22 door settings in the order BRIVELLE.CFG is written: each one's file
+// key, name, kind, cut length, what its editor accepts, default and the rule of
+// when its line is written. The reader, the writer, every editor and the
+// command line take each rule from here.
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "door/door_settings_record.h"
+
+enum class SettingKind { Number, Text };
+
+// When the writer gives a setting its line.
+enum class WrittenWhen {
+    NotEmpty,           // a text that is not empty
+    AboveZero,          // the access level, the font
+    AboveThreeBelowEleven,  // the delay
+    NotDefault,         // the time limit: not 300
+    NotDefaultNorZero,  // a colour: neither its default nor 0
+};
+
+struct SettingRule {
+    const char* Key;            // "MS:", as the file writes it
+    const char* Name;           // "MaximumTimeLimit", "Colours3", "MacroKeys1"
+    SettingKind Kind;
+    std::size_t StoredLength;   // a text is kept to this length; a number's text is cut to it before it is read
+    std::size_t TypedLength;    // the length of the editor's field
+    const char* DefaultAnswer;  // what an empty answer gives ("" for the texts)
+    bool SameKeeps;             // SAME, in any case, keeps the text
+    // The editor's accepted numbers, checked on the value as read and as stored.
+    double Lowest;
+    bool LowestIncluded;
+    double Highest;
+    bool HighestIncluded;
+    bool MadeWholeAndClamped;   // the reader takes the whole part's size, clamped to Lowest..Highest
+    float Default;              // the value in use when no line sets it
+    WrittenWhen Written;
+    float& (*Number)(DoorSettingsRecord&);
+    std::string& (*Text)(DoorSettingsRecord&);
+};
+
+std::span<const SettingRule> SettingsTable();
+
+// A setting by its name ("MaximumTimeLimit") or key ("MS", "ms:"), ignoring case; null if none.
+const SettingRule* FindSetting(std::string_view name_or_key);
+// A setting by the first three characters of a file line, ignoring case; null if none.
+const SettingRule* SettingForKey(std::string_view key);
+
+float SettingNumber(const SettingRule& rule, const DoorSettingsRecord& settings);
+const std::string& SettingText(const SettingRule& rule, const DoorSettingsRecord& settings);
+bool SameSettingValue(const SettingRule& rule, const DoorSettingsRecord& a, const DoorSettingsRecord& b);
+void CopySetting(const SettingRule& rule, const DoorSettingsRecord& from, DoorSettingsRecord& to);
+// The value as the program shows and writes it: NumberText of a number, the text itself.
+std::string SettingValueText(const SettingRule& rule, const DoorSettingsRecord& settings);
+
+// Whether the writer gives this setting its line.
+bool SettingIsWritten(const SettingRule& rule, const DoorSettingsRecord& settings);
+
+// A number's check as every editor makes it: in the range as read and as stored.
+bool NumberAccepted(const SettingRule& rule, double value);
+
+// An answer typed at the setting's editor (or given on the command line):
+// cleaned, refused when longer than the field, then taken by the setting's rule.
+struct SettingAnswer {
+    bool Accepted = false;
+    bool Kept = false;  // SAME: the setting stays as it is
+    float Number = 0;
+    std::string Text;
+};
+SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view typed);
+// Stores an accepted answer into the record; false, with nothing changed, when refused.
+bool StoreSettingAnswer(const SettingRule& rule, std::string_view typed, DoorSettingsRecord& settings);
+// What the setting accepts, for a message: "a number from 120 to 60000",
+// "a text of at most 69 characters (SAME keeps the current one)".
+std::string AcceptedAnswers(const SettingRule& rule);
+
+// Every setting at the value that leaves no line in the file.
+DoorSettingsRecord UnwrittenSettings();
