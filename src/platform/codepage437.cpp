@@ -60,6 +60,22 @@ bool Utf8ToCp437(std::string_view utf8, std::string& cp437) {
     return true;
 }
 
+std::string Utf8ToCp437Replacing(std::string_view utf8, char replacement) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t position = 0; position < utf8.size();) {
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, position, code_point)) {
+            out += replacement;
+            ++position;
+            continue;
+        }
+        unsigned char code = code_point < 0x80 ? static_cast<unsigned char>(code_point) : CodePointToCp437(code_point);
+        out += code == 0 && code_point != 0 ? replacement : static_cast<char>(code);
+    }
+    return out;
+}
+
 std::string CodePointToUtf8(char32_t c) {
     std::string out;
     if (c < 0x80) {

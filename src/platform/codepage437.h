@@ -20,6 +20,10 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // unchanged, when the text is not valid UTF-8 or holds a character that code
 // page 437 lacks.
 bool Utf8ToCp437(std::string_view utf8, std::string& cp437);
+// The same for showing a text that may hold anything (a file name): each
+// character code page 437 lacks, and each byte that is not UTF-8, becomes
+// `replacement`, so the result has one byte per character.
+std::string Utf8ToCp437Replacing(std::string_view utf8, char replacement);
 
 // Any code point as UTF-8.
 std::string CodePointToUtf8(char32_t code_point);

@@ -51,10 +51,24 @@ void Echo(const Field& field, const std::string& answer, bool backspace, char ty
     SetColours(15, 0);
 }
 
+bool Accepted(unsigned char code, FieldKeys keys) {
+    return (code >= 32 && code <= 125) || (keys == FieldKeys::WithUpperHalf && code >= 128);
+}
+
+// An answer is trimmed of blanks (CleanText's first step) but keeps its upper half.
+void TrimBlanks(std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+    } else {
+        text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+}
+
 }  // namespace
 
 void EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
-               int maximum_length, int required) {
+               int maximum_length, int required, FieldKeys keys) {
     SetColours(15, 0);
     ShowCursor(true);
     std::string default_answer = CleanedText(std::string(default_text));
@@ -101,13 +115,14 @@ void EditField(std::string_view prompt_text, std::string_view default_text, std:
                 answer = default_answer;
                 break;
             }
-            CleanText(answer);
+            if (keys == FieldKeys::WithUpperHalf) TrimBlanks(answer);
+            else CleanText(answer);
             break;
         }
         if (code == 8) {
             if (!answer.empty()) answer.pop_back();
             Echo(field, answer, true, 0);
-        } else if (code >= 32 && code <= 125) {
+        } else if (Accepted(code, keys)) {
             answer += static_cast<char>(code);
             Echo(field, answer, false, static_cast<char>(code));
         }

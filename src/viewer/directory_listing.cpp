@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/codepage437.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -54,6 +55,8 @@ std::string ListingCell(std::string_view name, bool directory) {
     return cell;
 }
 
+std::string ShownName(std::string_view name) { return Utf8ToCp437Replacing(name, '?'); }
+
 bool IsListed(std::string_view name) { return name == "." || name == ".." || (!name.empty() && name[0] != '.'); }
 
 std::string CurrentDirectoryPath() {
@@ -71,13 +74,13 @@ std::uint64_t FreeBytes() {
 }
 
 void PrintDirectoryListing() {
-    PrintText(CurrentDirectoryPath());
+    PrintText(ShownName(CurrentDirectoryPath()));
     PrintLineEnd();
     bool listed = false;
     if (DIR* directory = opendir(".")) {
         while (const dirent* entry = readdir(directory)) {
             if (!IsListed(entry->d_name)) continue;
-            PrintCell(ListingCell(entry->d_name, IsDirectoryEntry(*entry)));
+            PrintCell(ListingCell(ShownName(entry->d_name), IsDirectoryEntry(*entry)));
             listed = true;
         }
         closedir(directory);

@@ -5,7 +5,12 @@
 #include <string>
 #include <string_view>
 
-// One entry: the name part padded to 8, a full stop and the extension padded
+// A name of the file system (UTF-8) as the listing shows it: by its characters,
+// each in code page 437, or as '?' where code page 437 lacks it or the bytes are
+// not UTF-8, as ls shows what it cannot print.
+std::string ShownName(std::string_view name);
+
+// One entry, its name as shown: the name part padded to 8, a full stop and the extension padded
 // to 4, then "<DIR> " or six blanks. A longer name widens the cell by whole
 // 18-column cells, the extension and the tag staying at its end.
 std::string ListingCell(std::string_view name, bool directory);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/door_settings.h"
+#include "platform/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
@@ -31,12 +32,13 @@ void DrawViewerMenu() {
     SetScrollBand(1, Shared.ScreenRows);
 }
 
-// An empty answer views nothing.
+// An empty answer views nothing. The name is typed in code page 437 (an é
+// comes as its byte) and looked for in the file system's UTF-8.
 std::string AskFileName() {
     ClearPromptRow();
     std::string answer;
-    EditField("ASCII FileName.Ext", "", answer, static_cast<int>(LongestFileName), 0);
-    return answer;
+    EditField("ASCII FileName.Ext", "", answer, static_cast<int>(LongestFileName), 0, FieldKeys::WithUpperHalf);
+    return Cp437ToUtf8(answer);
 }
 
 }  // namespace

@@ -76,6 +76,22 @@ TEST(TerminalCodePage, TextsConvertBothWays) {
     }
 }
 
+TEST(TerminalCodePage, ShownTextsReplaceWhatCodePage437Lacks) {
+    struct Case {
+        const char* Utf8;
+        const char* Cp437;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9.txt", "caf\x82.txt"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},  // one per character
+        {"bad\xFF" ".txt", "bad?.txt"},                 // one per byte that is not UTF-8
+        {"cut\xC3", "cut?"},
+        {"\xE2\x82\xAC" "5", "?5"},
+        {"a\nb", "a\nb"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437Replacing(c.Utf8, '?'), c.Cp437) << c.Utf8;
+}
+
 TEST(TerminalCodePage, TheDecoderStopsAtTheFirstFault) {
     std::vector<char32_t> points;
     EXPECT_TRUE(DecodeUtf8("a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80", points));

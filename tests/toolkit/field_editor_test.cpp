@@ -36,6 +36,30 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
+TEST(EditFieldTest, AFileNameFieldTakesTheUpperHalfOfTheCodePage) {
+    const struct {
+        FieldKeys Keys;
+        const char* Typed;
+        const char* Answer;
+    } cases[] = {
+        {FieldKeys::Printable, "caf\x82.txt\r", "caf.txt"},
+        {FieldKeys::WithUpperHalf, "caf\x82.txt\r", "caf\x82.txt"},
+        {FieldKeys::WithUpperHalf, "  \x82t\xe9  \r", "\x82t\xe9"},  // blanks trimmed, the rest kept
+        {FieldKeys::WithUpperHalf, "a~\x7f" "b\r", "ab"},              // no tilde, no DEL
+    };
+    for (const auto& c : cases) {
+        StartSimulation();
+        for (const std::string& key : Typed(c.Typed)) ScriptKey(key);
+        Locate(3, 1);
+        std::string answer;
+        RunRoutine([&] { EditField("Name", "", answer, 40, 0, c.Keys); });
+        EXPECT_EQ(answer, c.Answer) << c.Typed;
+        if (c.Keys == FieldKeys::WithUpperHalf && answer == "caf\x82.txt") {
+            EXPECT_EQ(TextAt(3, 7, 14), "caf\x82.txt") << "echoed as typed";
+        }
+    }
+}
+
 TEST(EditFieldTest, AnswersDefaultsAndCleaning) {
     const struct {
         const char* Name;

@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "platform/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "toolkit/screen_primitives.h"
@@ -128,6 +129,43 @@ TEST_F(ViewerMenuTest, ALongNameIsWidenedOverSeveralCells) {
     std::string cell = ListingCell(name, false);
     EXPECT_EQ(cell.size(), 54u);
     EXPECT_NE(listing.find(cell), std::string::npos) << listing;
+}
+
+// Names of the file system are UTF-8: listed by their characters in code page 437
+// ('?' where it has none, or for bytes that are not UTF-8), cells as wide as the
+// characters count, the path line likewise.
+TEST_F(ViewerMenuTest, UnicodeNamesAreListedByTheirCharacters) {
+    std::filesystem::create_directory("dossier_\u00e9t\u00e9");
+    ASSERT_EQ(chdir("dossier_\u00e9t\u00e9"), 0);
+    WriteFileBytes("caf\u00e9.txt", "x\r\n");
+    WriteFileBytes("\u65e5\u672c.txt", "x\r\n");
+    WriteFileBytes("bad\xff" ".txt", "x\r\n");
+    WriteFileBytes("\u00c5ngstr\u00f6m_long.text", "x\r\n");
+    RunMenu("");
+    EXPECT_EQ(TrimmedRow(5), Utf8ToCp437Replacing(std::filesystem::current_path().string(), '?'));
+    EXPECT_TRUE(TrimmedRow(5).ends_with("/dossier_\x82t\x82")) << TrimmedRow(5);
+    std::string listing = RowText(6) + RowText(7) + RowText(8);
+    for (const std::string& cell : {std::string("caf\x82    .txt      "), std::string("??      .txt      "),
+                                    std::string("bad?    .txt      "),
+                                    "\x8fngstr\x94m_long" + std::string(12, ' ') + ".text" + std::string(6, ' ')})
+        EXPECT_NE(listing.find(cell), std::string::npos) << Cp437ToUtf8(cell) << " in\n" << Cp437ToUtf8(listing);
+    ASSERT_EQ(chdir(".."), 0);
+}
+
+// The name typed at O is code page 437 (the é of a UTF-8 terminal comes as its
+// byte); the file it names is found by its UTF-8 name.
+TEST_F(ViewerMenuTest, AUnicodeNameTypedAtOOpensTheFile) {
+    WriteFileBytes("caf\u00e9.txt", "Bonjour\r\n");
+    Hooks.StopAtLongWaits = true;  // at the viewer's closing wait
+    RunOutcome outcome = RunMenu("ocaf\x82.txt\r\r");
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(TrimmedRow(5), "Bonjour") << "the file is shown";
+
+    Restart();
+    Hooks.StopAtLongWaits = true;
+    outcome = RunMenu("ocafe.txt\r");
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_NEAR(SimulatedElapsed(), 3, 0.01) << "an e without its accent names another file: not found";
 }
 
 TEST_F(ViewerMenuTest, AListingLongerThanTheWorkAreaKeepsItsEndInView) {
