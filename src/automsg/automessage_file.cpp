@@ -1,5 +1,6 @@
 #include "automsg/automessage_file.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
@@ -14,6 +15,9 @@ constexpr int FailureColour = 12;
 constexpr int WaitColour = 14;
 
 bool StatusShown = false;
+// A change that could not be written leaves the listing as it was on screen:
+// the file would only be locked again, or unreadable, and the sysop keeps what he saw.
+bool ListingKept = false;
 
 // On the status row, cut to the screen, the cursor and the drawing left where they were.
 void ShowFileStatus(const std::string& text, int colour) {
@@ -27,18 +31,21 @@ void ShowFileStatus(const std::string& text, int colour) {
     StatusShown = true;
 }
 
-// The status line names the file while a lock is waited for.
+// The status line names the file while a lock is waited for. A wait that ends
+// at once brings the terminal up to date (it paints before every wait), so the
+// text is seen while the lock is waited for, not after.
 LockWaitNotice ShowLockWait(bool& waited) {
     return [&waited](const std::string& file) {
         waited = true;
         ShowFileStatus(LockWaitText(file), WaitColour);
+        AwaitEvent(ElapsedSeconds());
     };
 }
 
 // After a wait that ended in success, the waiting text goes.
-bool Reported(const DoorResult& result, bool waited) {
+bool Reported(const DoorResult& result, bool waited, const char* action) {
     if (!result.Ok) {
-        ShowFileStatus(FailureStatusText(result), FailureColour);
+        ShowFileStatus(FailureStatusText(result, action), FailureColour);
         return false;
     }
     if (waited) ClearFileStatus();
@@ -47,11 +54,18 @@ bool Reported(const DoorResult& result, bool waited) {
 
 }  // namespace
 
-std::string FailureStatusText(const DoorResult& result) {
-    return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+std::string FailureStatusText(const DoorResult& result, const char* action) {
+    const std::string& operation = result.LockTimedOut ? action : result.Operation;
+    return "Cannot " + operation + " " + result.File + ": " + DoorReasonText(result);
 }
 
 std::string LockWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }
+
+void ResetAutoMessageState() {
+    AutoMessageList = AutoMessageListing{};
+    StatusShown = false;
+    ListingKept = false;
+}
 
 void ClearFileStatus() {
     if (!StatusShown) return;
@@ -64,6 +78,11 @@ void ClearFileStatus() {
 }
 
 bool LoadAutoMessages(const PostDrawing& draw) {
+    if (ListingKept) {
+        ListingKept = false;
+        for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
+        return AutoMessageList.HasPosts;
+    }
     AutoMessageList = AutoMessageListing{};
     if (!DoorFileHasContent(AutoMessageFileName)) return false;
     bool waited = false;
@@ -71,12 +90,12 @@ bool LoadAutoMessages(const PostDrawing& draw) {
     // Held by another program past the wait: nothing is listed, and the
     // status line says why; only a file that cannot be read at all ends.
     if (read.LockTimedOut) {
-        Reported(read, waited);
+        Reported(read, waited, "read");
         return true;
     }
     if (!read.Ok) FailFile(read.Operation, read.File, read.Error);
     for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
-    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited);
+    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited, "write");
     else if (waited) ClearFileStatus();
     return AutoMessageList.HasPosts;
 }
@@ -84,7 +103,10 @@ bool LoadAutoMessages(const PostDrawing& draw) {
 bool SaveAutoMessages(const AutoMessageChange& change) {
     bool waited = false;
     AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
-    if (!Reported(saved.Result, waited)) return false;
+    if (!Reported(saved.Result, waited, "write")) {
+        ListingKept = true;
+        return false;
+    }
     if (saved.PostMissing) {
         ShowFileStatus(PostMissingText, FailureColour);
         return false;
@@ -94,5 +116,7 @@ bool SaveAutoMessages(const AutoMessageChange& change) {
 
 bool KillAllAutoMessages() {
     bool waited = false;
-    return Reported(KillAutoMessages(ShowLockWait(waited)), waited);
+    if (Reported(KillAutoMessages(ShowLockWait(waited)), waited, "write")) return true;
+    ListingKept = true;
+    return false;
 }

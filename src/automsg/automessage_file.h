@@ -13,6 +13,8 @@
 
 // The editor's in-memory list: what the last listing showed.
 extern AutoMessageListing AutoMessageList;
+// The editor as at start: no listing, no status text of its own.
+void ResetAutoMessageState();
 
 using PostDrawing = std::function<void(const AutoMessage& post, int number)>;
 
@@ -21,7 +23,8 @@ using PostDrawing = std::function<void(const AutoMessage& post, int number)>;
 // False when there are no posts at all (no file, or an empty one, which is
 // deleted). A file that cannot be read ends the program with its report; one
 // locked past the wait lists nothing and says so; a pruning that cannot be
-// written only says so on the status line.
+// written only says so on the status line. After a change that could not be
+// written, the listing in memory is drawn again instead, as the sysop saw it.
 bool LoadAutoMessages(const PostDrawing& draw);
 
 // Applies the change to the file as it is now. False when nothing was written:
@@ -34,8 +37,9 @@ bool KillAllAutoMessages();
 
 // The status row, for the texts of the editor's file operations.
 inline constexpr const char* PostMissingText = "That post was changed or deleted meanwhile; nothing was written.";
-// "Cannot write BRIVELLE.DAT: No space left on device"
-std::string FailureStatusText(const DoorResult& result);
+// "Cannot write BRIVELLE.DAT: No space left on device"; `action` names what a
+// lock held past the wait kept from being done ("read", "write").
+std::string FailureStatusText(const DoorResult& result, const char* action);
 // "BRIVELLE.DAT is locked by another program; waiting..."
 std::string LockWaitText(const std::string& file);
 // Blanks the status row if one of the texts above stands there.

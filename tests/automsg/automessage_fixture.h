@@ -64,13 +64,13 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         DrawStartingFrame();
-        AutoMessageList = AutoMessageListing{};
+        ResetAutoMessageState();
     }
     void UseDate(int year, int month, int day, double seconds = 12 * 3600 + 0.5) {
         Start = SimulationStart{25, year, month, day, seconds};
         ResetProgramState(Start);
         DrawStartingFrame();
-        AutoMessageList = AutoMessageListing{};
+        ResetAutoMessageState();
     }
     RunOutcome RunEditor() { return RunRoutine(AutoMessageEditor); }
     // The prompt on row 3 up to its colon, without the answer box.
