@@ -1,12 +1,16 @@
+#include <clocale>
 #include <iostream>
 
+#include "cli/cli_app.h"
 #include "platform/terminal.h"
-#include "shell/command_line.h"
+#include "shell/shared_state.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-    bool run = false;
-    int status = HandleArguments(argc, argv, std::cout, std::cerr, run);
-    if (!run) return status;
+    // Texts outside the door files are in the locale's character set.
+    std::setlocale(LC_CTYPE, "");
+    CliRequest request;
+    int status = RunCommandLine(argc, argv, Shared.ProgramVersion, std::cout, std::cerr, request);
+    if (!request.RunConsole) return status;
     return RunOnTerminal(RunStartup);
 }

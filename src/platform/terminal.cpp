@@ -208,7 +208,8 @@ double MonotonicSeconds() {
 }
 
 int RunOnTerminal(void (*program)()) {
-    std::setlocale(LC_ALL, "");
+    // Only the character set: numbers in the door files never take a locale's decimal comma.
+    std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("bvconfig: needs a terminal on standard input and output\n", stderr);
         return 1;

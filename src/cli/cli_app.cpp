@@ -1,0 +1,119 @@
+#include "cli/cli_app.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+constexpr const char* Description =
+    "bvconfig is the sysop console of the Brivelle BBS door. Without a command it\n"
+    "opens the console on the door files of the door directory (the current\n"
+    "directory unless -d names another) in an 80x25 colour text screen:\n"
+    "\n"
+    "  BRIVELLE.CFG  the door's configuration, edited and saved on request\n"
+    "  BRIVELLE.DAT  the automessages, listed, added, edited and deleted\n"
+    "  BRIVELLE.LOG  the automessage backlog, viewed\n"
+    "  BRIVELLE.MSG  the sysop messages, viewed\n"
+    "\n"
+    "Keys of the main menu:\n"
+    "  A       automessage editor\n"
+    "  C       configuration\n"
+    "  V       view files\n"
+    "  Q, Esc  quit\n"
+    "\n"
+    "The console ends by itself after 120 seconds without a key on a menu.\n"
+    "The commands work on the same files for scripts, under the same locks.";
+
+constexpr const char* Footer =
+    "Exit status: 0 done; 1 a refused value, a finding of check or a file error;\n"
+    "2 a usage error; 75 a door file stayed locked by another program.\n"
+    "Run 'bvconfig COMMAND --help' for the help of a command.";
+
+// The door directory becomes the current one, for the commands and the console alike.
+bool EnterDirectory(const std::string& directory, std::ostream& err) {
+    if (directory.empty() || chdir(directory.c_str()) == 0) return true;
+    PrintMessage(err, directory + ": " + std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, const std::string& version, std::ostream& out, std::ostream& err,
+                   CliRequest& request) {
+    request = CliRequest{};
+    CLI::App app{Description, "bvconfig"};
+    app.footer(Footer);
+    app.set_version_flag("--version", "bvconfig " + version, "Show the version and exit");
+    app.get_formatter()->column_width(26);
+    std::string directory;
+    app.add_option("-d,--dir", directory, "The door directory (default: the current one)")->type_name("DIR");
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+
+    std::function<int(CliStreams)> command;
+    bool json = false;
+
+    CLI::App* config = app.add_subcommand("config", "Show or change the settings of BRIVELLE.CFG");
+    config->require_subcommand(1);
+    config->fallthrough();
+    std::string key, value;
+    CLI::App* config_list = config->add_subcommand("list", "Every setting: key, name, value, default or not");
+    config_list->add_flag("--json", json, "As a JSON array of {key, name, value, default}");
+    config_list->callback([&] { command = [&](CliStreams s) { return ConfigList(json, s); }; });
+    CLI::App* config_get = config->add_subcommand("get", "The value of one setting, as the file writes it");
+    config_get->add_option("KEY", key, "File key (MS, ms:, F3) or name (MaximumTimeLimit)")->required();
+    config_get->callback([&] { command = [&](CliStreams s) { return ConfigGet(key, s); }; });
+    CLI::App* config_set = config->add_subcommand("set", "Change one setting, as its editor would accept it");
+    config_set->add_option("KEY", key, "File key or name of the setting")->required();
+    config_set->add_option("VALUE", value, "The new value")->required();
+    config_set->callback([&] { command = [&](CliStreams s) { return ConfigSet(key, value, s); }; });
+    CLI::App* config_unset = config->add_subcommand("unset", "Return one setting to its default");
+    config_unset->add_option("KEY", key, "File key or name of the setting")->required();
+    config_unset->callback([&] { command = [&](CliStreams s) { return ConfigUnset(key, s); }; });
+
+    CLI::App* automsg = app.add_subcommand("automsg", "List, post or delete the posts of BRIVELLE.DAT");
+    automsg->require_subcommand(1);
+    automsg->fallthrough();
+    CLI::App* automsg_list = automsg->add_subcommand("list", "The posts as the editor lists them, numbered");
+    automsg_list->add_flag("--json", json, "As a JSON array of {number, poster, date, text}");
+    automsg_list->callback([&] { command = [&](CliStreams s) { return AutomsgList(json, s); }; });
+    PostRequest post;
+    CLI::App* automsg_post = automsg->add_subcommand("post", "Post an automessage, as Add of the editor does");
+    automsg_post->add_option("--name", post.Name, "The poster (default: UNKNOWN)")->type_name("NAME");
+    automsg_post->add_option("--date", post.Date, "The date (default: today)")->type_name("MM-DD-YYYY");
+    automsg_post->add_option("TEXT", post.Text, "The text, at most 76 characters")->required();
+    automsg_post->callback([&] { command = [&](CliStreams s) { return AutomsgPost(post, s); }; });
+    std::string number;
+    CLI::App* automsg_delete = automsg->add_subcommand("delete", "Delete the post the editor lists as N");
+    automsg_delete->add_option("N", number, "The post's number in the listing (1-9)")->required();
+    automsg_delete->callback([&] { command = [&](CliStreams s) { return AutomsgDelete(number, s); }; });
+    bool confirmed = false;
+    CLI::App* automsg_kill = automsg->add_subcommand("kill", "Delete every post (only with --yes)");
+    automsg_kill->add_flag("--yes", confirmed, "Confirm that every post is to go");
+    automsg_kill->callback([&] { command = [&](CliStreams s) { return AutomsgKill(confirmed, s); }; });
+
+    CLI::App* check = app.add_subcommand("check", "Report what the door would ignore, cut or prune");
+    check->add_flag("--json", json, "As a JSON array of {file, line, reason}");
+    check->callback([&] { command = [&](CliStreams s) { return CheckDoorFiles(json, s); }; });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
+        PrintMessage(err, error.what());
+        err << "Run 'bvconfig --help' for usage.\n";
+        return ExitStatus::Usage;
+    }
+    if (!EnterDirectory(directory, err)) return ExitStatus::Refused;
+    if (!command) {
+        request.RunConsole = true;
+        return ExitStatus::Done;
+    }
+    return command(CliStreams{out, err});
+}

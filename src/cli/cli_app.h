@@ -1,0 +1,14 @@
+// The command line: `bvconfig [-d DIR] [config|automsg|check ...]`. Parses the
+// arguments, changes to the door directory and runs a command; without one the
+// caller opens the console.
+#pragma once
+#include <ostream>
+#include <string>
+
+struct CliRequest {
+    bool RunConsole = false;  // no command was given: open the console
+};
+
+// Returns the exit status. `version` is the text --version prints.
+int RunCommandLine(int argc, char** argv, const std::string& version, std::ostream& out, std::ostream& err,
+                   CliRequest& request);

@@ -1,0 +1,21 @@
+// The door-file core as the commands use it: a failure becomes a message on
+// standard error and an exit status.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "cli/cli_status.h"
+#include "door/door_result.h"
+#include "door/settings_table.h"
+
+// The message of a failed door-file operation; 75 for a lock that stayed held, else 1.
+int ReportDoorFailure(const DoorResult& result, CliStreams streams);
+
+// BRIVELLE.CFG as the door reads it, every setting without a line at its default.
+// 0, or the exit status of a failure (already reported).
+int LoadSettings(DoorSettingsRecord& settings, CliStreams streams);
+// A locked change of the settings on disk now; everything `change` leaves alone stays.
+int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams);
+
+// A setting's value as the file writes it (a number in the form that reads back).
+std::string FileValueText(const SettingRule& rule, const DoorSettingsRecord& settings);

@@ -1,0 +1,74 @@
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "cli/cli_fixture.h"
+
+namespace {
+
+TEST_F(CliTest, WithoutACommandTheConsoleOpensAndNothingIsPrinted) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{}, {"-d", "."}, {"--dir=."}}) {
+        CliOutcome outcome = RunCli(arguments);
+        EXPECT_TRUE(outcome.Console);
+        EXPECT_EQ(outcome.Status, 0);
+        EXPECT_EQ(outcome.Out + outcome.Err, "");
+    }
+}
+
+TEST_F(CliTest, HelpAtEveryLevelGoesToStandardOutput) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Names;
+    } const cases[] = {
+        {{"--help"}, "BRIVELLE.CFG"},
+        {{"-h"}, "Q, Esc  quit"},
+        {{"config", "--help"}, "unset"},
+        {{"config", "set", "--help"}, "KEY"},
+        {{"automsg", "--help"}, "kill"},
+        {{"automsg", "post", "--help"}, "--date"},
+        {{"check", "--help"}, "--json"},
+        {{"-d", "/nowhere", "--help"}, "--dir"},
+    };
+    for (const Case& c : cases) {
+        CliOutcome outcome = RunCli(c.Arguments);
+        EXPECT_EQ(outcome.Status, 0) << c.Names;
+        EXPECT_FALSE(outcome.Console);
+        EXPECT_EQ(outcome.Err, "");
+        EXPECT_NE(outcome.Out.find(c.Names), std::string::npos) << outcome.Out;
+        std::istringstream lines(outcome.Out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+TEST_F(CliTest, VersionEndsInTheLetterO) {
+    CliOutcome outcome = RunCli({"--version"});
+    EXPECT_EQ(outcome.Status, 0);
+    EXPECT_EQ(outcome.Out, "bvconfig 1.O\n");
+}
+
+TEST_F(CliTest, UsageErrorsExitTwoWithOneMessageOnStandardError) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"bogus"},          {"--bogus"},           {"config"},          {"config", "frobnicate"},
+        {"config", "get"},  {"config", "set", "MS"}, {"automsg", "post"}, {"automsg", "delete"},
+        {"check", "extra"}, {"-d"},                {"config", "list", "--jsn"},
+    };
+    for (const auto& arguments : cases) {
+        CliOutcome outcome = RunCli(arguments);
+        EXPECT_EQ(outcome.Status, 2) << arguments[0];
+        EXPECT_FALSE(outcome.Console);
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err.rfind("bvconfig: ", 0), 0u) << outcome.Err;
+    }
+}
+
+TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-d", "/nowhere/at/all"}, {"-d", "/nowhere/at/all", "config", "list"}}) {
+        CliOutcome outcome = RunCli(arguments);
+        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_FALSE(outcome.Console);
+        EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: No such file or directory\n");
+    }
+}
+
+}  // namespace
