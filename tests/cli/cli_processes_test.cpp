@@ -1,5 +1,6 @@
 // The command line as separate processes racing each other and a door node on
 // one door directory: every change of every side must be in the files.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
