@@ -8,3 +8,7 @@ void CleanText(std::string& text);
 // The same cleaning as a value, for callers that keep the original.
 std::string CleanedText(std::string text);
 std::string UpperCase(std::string text);
+
+// The characters a prompt takes from the keyboard: 32 to 125, so a typed text
+// never holds the "~" that separates the fields of a post.
+inline bool IsTypeableCharacter(unsigned char code) { return code >= 32 && code <= 125; }

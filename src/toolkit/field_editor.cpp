@@ -52,7 +52,7 @@ void Echo(const Field& field, const std::string& answer, bool backspace, char ty
 }
 
 bool Accepted(unsigned char code, FieldKeys keys) {
-    return (code >= 32 && code <= 125) || (keys == FieldKeys::WithUpperHalf && code >= 128);
+    return IsTypeableCharacter(code) || (keys == FieldKeys::WithUpperHalf && code >= 128);
 }
 
 // An answer is trimmed of blanks (CleanText's first step) but keeps its upper half.
