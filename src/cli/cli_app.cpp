@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -40,6 +41,23 @@ bool EnterDirectory(const std::string& directory, std::ostream& err) {
     if (directory.empty() || chdir(directory.c_str()) == 0) return true;
     PrintMessage(err, directory + ": " + std::strerror(errno));
     return false;
+}
+
+// The arguments for the parser, last first as it takes them. CLI11 takes a
+// negative number such as -5 as a value but -.5 as an option: a "--" before it
+// makes it, and what follows, values (no option of ours comes after a number).
+std::vector<std::string> NumbersAsValues(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--") break;
+        if (a.size() > 2 && a[0] == '-' && a[1] == '.' && a[2] >= '0' && a[2] <= '9') {
+            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
+            break;
+        }
+    }
+    std::reverse(arguments.begin(), arguments.end());
+    return arguments;
 }
 
 }  // namespace
@@ -103,7 +121,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     check->callback([&] { command = [&](CliStreams s) { return CheckDoorFiles(json, s); }; });
 
     try {
-        app.parse(argc, argv);
+        app.parse(NumbersAsValues(argc, argv));
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
         PrintMessage(err, error.what());

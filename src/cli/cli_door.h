@@ -5,8 +5,12 @@
 #include <string>
 
 #include "cli/cli_status.h"
+#include "door/door_file.h"
 #include "door/door_result.h"
 #include "door/settings_table.h"
+
+// A lock wait, told on standard error while it lasts.
+LockWaitNotice WaitNotice(CliStreams streams);
 
 // The message of a failed door-file operation; 75 for a lock that stayed held, else 1.
 int ReportDoorFailure(const DoorResult& result, CliStreams streams);

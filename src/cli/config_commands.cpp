@@ -28,7 +28,7 @@ std::string KeyWithoutColon(const SettingRule& rule) {
 
 // A number as JSON: whole values as integers, others from their shortest text,
 // so 16.66667 stays 16.66667 and is not widened to 16.666669845581055.
-nlohmann::json NumberJson(float value, const std::string& text) {
+nlohmann::ordered_json NumberJson(float value, const std::string& text) {
     if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15) return static_cast<long long>(value);
     return std::stod(text);
 }
@@ -38,12 +38,12 @@ nlohmann::json NumberJson(float value, const std::string& text) {
 int ConfigList(bool json, CliStreams streams) {
     DoorSettingsRecord settings;
     if (int status = LoadSettings(settings, streams)) return status;
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SettingRule& rule : SettingsTable()) {
         std::string value = FileValueText(rule, settings);
         bool is_default = !SettingIsWritten(rule, settings);
         if (json) {
-            nlohmann::json entry;
+            nlohmann::ordered_json entry;
             entry["key"] = KeyWithoutColon(rule);
             entry["name"] = rule.Name;
             if (rule.Kind == SettingKind::Number)

@@ -1,9 +1,9 @@
 #include "cli/cli_commands.h"
 namespace { int NotYet(CliStreams s) { PrintMessage(s.Err, "not built yet"); return ExitStatus::Refused; } }
-int ConfigList(bool, CliStreams s) { return NotYet(s); }
-int ConfigGet(const std::string&, CliStreams s) { return NotYet(s); }
-int ConfigSet(const std::string&, const std::string&, CliStreams s) { return NotYet(s); }
-int ConfigUnset(const std::string&, CliStreams s) { return NotYet(s); }
+
+
+
+
 int AutomsgList(bool, CliStreams s) { return NotYet(s); }
 int AutomsgPost(const PostRequest&, CliStreams s) { return NotYet(s); }
 int AutomsgDelete(const std::string&, CliStreams s) { return NotYet(s); }

@@ -50,10 +50,12 @@ std::vector<std::string> CompactTexts(float value, int digits) {
     return {sign + plain, sign + whole_mantissa, sign + point_mantissa};
 }
 
+}  // namespace
+
 // The reader keeps only ten characters of a number, so a value whose usual text
 // is longer is written in the shortest form that fits and reads back as the
 // same float: every value the reader or an editor can give has one.
-std::string SettingNumberText(const SettingRule& rule, float value) {
+std::string ConfigNumberText(const SettingRule& rule, float value) {
     auto reads_back = [&](const std::string& text) {
         return text.size() <= rule.StoredLength && ReadNumber(rule, text) == value;
     };
@@ -69,6 +71,8 @@ std::string SettingNumberText(const SettingRule& rule, float value) {
     consider(value > 0 ? "1E39" : "-1E39");
     return best.empty() ? usual : best;
 }
+
+namespace {
 
 // The whole part's size, clamped to the rule's range, in float arithmetic:
 // MS:299.99999 is the float 300 and gives 300.
@@ -157,6 +161,15 @@ void ApplyConfigLines(const std::vector<std::string>& lines, DoorSettingsRecord&
                 Note(notes, set[i].second, "overridden by line " + std::to_string(set[j].second));
                 break;
             }
+    // The line that sets a number the editor would not take: the door gets it all the same.
+    for (size_t i = 0; i < set.size(); ++i) {
+        const SettingRule& rule = *set[i].first;
+        bool last = std::none_of(set.begin() + static_cast<std::ptrdiff_t>(i) + 1, set.end(),
+                                 [&](const auto& later) { return later.first == &rule; });
+        if (last && rule.Kind == SettingKind::Number && !NumberAccepted(rule, SettingNumber(rule, settings)))
+            Note(notes, set[i].second, std::string(rule.Name) + " " + NumberText(SettingNumber(rule, settings)) +
+                                           " is not what its editor accepts (" + AcceptedAnswers(rule) + ")");
+    }
     if (lines.size() > ConfigFileLineLimit)
         Note(notes, static_cast<int>(ConfigFileLineLimit + 1),
              "ignored with every line after it: only the first 100 lines are read");
@@ -171,7 +184,7 @@ std::vector<std::string> ConfigFileLines(const DoorSettingsRecord& settings) {
         if (rule.Kind == SettingKind::Text) {
             lines.push_back(rule.Key + SettingText(rule, settings));
         } else {
-            lines.push_back(rule.Key + SettingNumberText(rule, SettingNumber(rule, settings)));
+            lines.push_back(rule.Key + ConfigNumberText(rule, SettingNumber(rule, settings)));
         }
     }
     return lines;
@@ -201,6 +214,14 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     loaded.Settings = settings;
     loaded.File = FileSettings(lines);
     return {};
+}
+
+DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNotice& notice,
+                                std::vector<ConfigLineNote>* notes) {
+    std::vector<std::string> lines;
+    DoorResult read = ReadDoorFile(ConfigFileName, lines, LineKeep, ConfigFileLineLimit + 1, notice);
+    if (read.Ok) ApplyConfigLines(lines, settings, notes);
+    return read;
 }
 
 ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice) {

@@ -29,6 +29,10 @@ void ApplyConfigLines(const std::vector<std::string>& lines, DoorSettingsRecord&
 // back as the same float.
 std::vector<std::string> ConfigFileLines(const DoorSettingsRecord& settings);
 
+// A number as the writer writes it: the shortest text of at most the setting's
+// stored length that reads back as the same float.
+std::string ConfigNumberText(const SettingRule& rule, float value);
+
 // The time limit 0 becomes 300; a colour outside 1 to 15 its default.
 void ApplySettingDefaults(DoorSettingsRecord& settings);
 // A setting colour as the whole colour number the console takes.
@@ -45,6 +49,11 @@ struct LoadedConfig {
 // then the file laid over `settings` under the shared lock. `settings` is left
 // as it was on a failure.
 DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice,
+                                std::vector<ConfigLineNote>* notes = nullptr);
+
+// The file laid over `settings` under the shared lock, for a look at it: no
+// existence test, so nothing on disk changes, not even an empty file.
+DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNotice& notice,
                                 std::vector<ConfigLineNote>* notes = nullptr);
 
 // Key S: writes, on top of the settings in the file now, those the sysop changed

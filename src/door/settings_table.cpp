@@ -52,7 +52,8 @@ const std::array<SettingRule, 22> Table{{
     TextRule("CL:", "AutoCommandLine", 127, CommandLine),
     {"AC:", "MinimumAccessLevel", SettingKind::Number, NumberCharacters, 10, "0", false, -1, false, 2000000000, true,
      false, 0, WrittenWhen::AboveZero, AccessLevel, nullptr},
-    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, "3", false, 2, false, 11, false, false, 0,
+    // No line, or a delay below 3, is taken as 3 by the door and by the summary.
+    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, "3", false, 2, false, 11, false, false, 3,
      WrittenWhen::AboveThreeBelowEleven, Delay, nullptr},
     TextRule("SY:", "ChatEntranceMessage", 71, Entrance),
     {"MS:", "MaximumTimeLimit", SettingKind::Number, NumberCharacters, 5, "300", false, 120, true, 60000, true, true,
@@ -180,6 +181,13 @@ std::string AcceptedAnswers(const SettingRule& rule) {
                 (rule.HighestIncluded ? "at most " : "below ") + Whole(rule.Highest);
     }
     return "a number " + range + ", of at most " + length;
+}
+
+DoorSettingsRecord DefaultSettings() {
+    DoorSettingsRecord settings;
+    for (const SettingRule& rule : Table)
+        if (rule.Kind == SettingKind::Number) rule.Number(settings) = rule.Default;
+    return settings;
 }
 
 DoorSettingsRecord UnwrittenSettings() {

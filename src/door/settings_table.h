@@ -76,5 +76,7 @@ bool StoreSettingAnswer(const SettingRule& rule, std::string_view typed, DoorSet
 // "a text of at most 69 characters (SAME keeps the current one)".
 std::string AcceptedAnswers(const SettingRule& rule);
 
+// Every setting at the value the door uses when no line sets it.
+DoorSettingsRecord DefaultSettings();
 // Every setting at the value that leaves no line in the file.
 DoorSettingsRecord UnwrittenSettings();

@@ -1,0 +1,35 @@
+#include "cli/cli_door.h"
+
+#include "door/config_file.h"
+
+LockWaitNotice WaitNotice(CliStreams streams) {
+    return [streams](const std::string& file) {
+        PrintMessage(streams.Err, "waiting for " + file + ", locked by another program");
+    };
+}
+
+int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
+    PrintMessage(streams.Err, DoorResultText(result));
+    return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::Refused;
+}
+
+int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
+    settings = DefaultSettings();
+    DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
+    return read.Ok ? ExitStatus::Done : ReportDoorFailure(read, streams);
+}
+
+int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams) {
+    DoorResult saved = UpdateDoorSettings(
+        [&](DoorSettingsRecord& on_disk) {
+            change(on_disk);
+            return true;
+        },
+        WaitNotice(streams));
+    return saved.Ok ? ExitStatus::Done : ReportDoorFailure(saved, streams);
+}
+
+std::string FileValueText(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    if (rule.Kind == SettingKind::Text) return SettingText(rule, settings);
+    return ConfigNumberText(rule, SettingNumber(rule, settings));
+}
