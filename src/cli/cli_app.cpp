@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "cli/cli_commands.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -133,5 +134,6 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         request.RunConsole = true;
         return ExitStatus::Done;
     }
+    AttachSystemClock();
     return command(CliStreams{out, err});
 }

@@ -17,19 +17,23 @@ bool IsBlankName(const std::string& poster) {
 
 }  // namespace
 
-bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_year) {
+bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_year, std::string* fault) {
+    auto fail = [fault](const char* reason) {
+        if (fault) *fault = reason;
+        return false;
+    };
     post = AutoMessage{};
     size_t poster_end = line.find('~');
     post.Poster = CleanedText(line.substr(0, poster_end));
     if (IsBlankName(post.Poster)) post.Poster = UnknownPoster;
-    if (poster_end == std::string::npos) return false;
+    if (poster_end == std::string::npos) return fail("no \"~\": a post is poster~date~text");
 
     std::string rest = line.substr(poster_end + 1);
     size_t date_end = rest.find('~');
-    if (rest.empty() || date_end == std::string::npos) return false;
+    if (rest.empty() || date_end == std::string::npos) return fail("no second \"~\": a post is poster~date~text");
     post.Date = CleanedText(rest.substr(0, std::min(date_end, DateCut)));
     std::string text = rest.substr(date_end + 1);
-    if (text.empty()) return false;
+    if (text.empty()) return fail("no text");
 
     const std::string& date = post.Date;
     double month = NumericValue(date);
@@ -38,12 +42,14 @@ bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_ye
     post.Month = SingleValue(month);
     post.Day = SingleValue(day);
     post.Year = SingleValue(year);
+    if (!MonthAccepted(month)) return fail("the month of the date is not 1 to 12");
     // The listing does not hold the day to its month: 02-31 is a post.
-    if (!MonthAccepted(month) || !InRangeAsStored(day, 1, 31)) return false;
-    if (!HoldsAsStored(year, [=](double v) { return v >= LowestYear(current_year); })) return false;
+    if (!InRangeAsStored(day, 1, 31)) return fail("the day of the date is not 1 to 31");
+    if (!HoldsAsStored(year, [=](double v) { return v >= LowestYear(current_year); }))
+        return fail("dated before last year");
 
     post.Text = CleanedText(text.substr(0, TextCut));
-    return !post.Text.empty();
+    return post.Text.empty() ? fail("the text is blank") : true;
 }
 
 bool ParseAutoMessage(const std::string& line, AutoMessage& post) { return ParseAutoMessage(line, post, CurrentYear()); }

@@ -31,7 +31,8 @@ struct AutoMessage {
 
 // Splits one kept line into a post; true when it passes the door's checks,
 // the year rule taken against `current_year` (a post dated before last year fails).
-bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_year);
+// With `fault`, says why a line fails.
+bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_year, std::string* fault = nullptr);
 // The same against the year of the system date.
 bool ParseAutoMessage(const std::string& line, AutoMessage& post);
 

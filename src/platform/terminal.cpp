@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
+#include "platform/system_clock.h"
 #include "platform/terminal_internal.h"
 #include "platform/text_screen.h"
 #include "platform/tone_devices.h"
@@ -136,20 +137,6 @@ void TerminalBusy() {
 
 double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
 
-ClockReading TerminalReadClock() {
-    timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local = {};
-    localtime_r(&now.tv_sec, &local);
-    ClockReading reading;
-    reading.Year = local.tm_year + 1900;
-    reading.Month = local.tm_mon + 1;
-    reading.Day = local.tm_mday;
-    reading.SecondsSinceMidnight =
-        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + static_cast<double>(now.tv_nsec) / 1e9;
-    return reading;
-}
-
 void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
 
 void TerminalSoundTone(double frequency, double seconds, bool background) {
@@ -230,7 +217,7 @@ int RunOnTerminal(void (*program)()) {
     backend.KeyPending = TerminalKeyPending;
     backend.AwaitEvent = TerminalAwaitEvent;
     backend.ElapsedSeconds = TerminalElapsed;
-    backend.ReadClock = TerminalReadClock;
+    backend.ReadClock = SystemClockReading;
     backend.Busy = TerminalBusy;
     backend.SoundTone = TerminalSoundTone;
     AttachBackend(backend);

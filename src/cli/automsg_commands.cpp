@@ -1,0 +1,102 @@
+// bvconfig automsg list|post|delete|kill: BRIVELLE.DAT through the door core,
+// with the editor's numbers and the rules of its Add.
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_door.h"
+#include "cli/cli_text.h"
+#include "door/automessage_changes.h"
+#include "door/automessage_date.h"
+#include "door/automessage_listing.h"
+#include "platform/clock.h"
+#include "platform/numeric_value.h"
+#include "platform/text_cleaning.h"
+
+namespace {
+
+int ReadListing(AutoMessageListing& listing, CliStreams streams) {
+    DoorResult read = ReadAutoMessages(listing, WaitNotice(streams));
+    return read.Ok ? ExitStatus::Done : ReportDoorFailure(read, streams);
+}
+
+int Refuse(CliStreams streams, const std::string& text) {
+    PrintMessage(streams.Err, text);
+    return ExitStatus::Refused;
+}
+
+int ReportSave(const AutoMessageSaved& saved, CliStreams streams) {
+    if (!saved.Result.Ok) return ReportDoorFailure(saved.Result, streams);
+    if (saved.PostMissing) return Refuse(streams, "the post was changed or deleted meanwhile; nothing was written");
+    return ExitStatus::Done;
+}
+
+// The listed post `number` names, as the editor's one-key prompt takes it.
+const ListedPost* NumberedPost(const AutoMessageListing& listing, const std::string& number) {
+    if (number.size() != 1 || number[0] < '1' || number[0] > '9') return nullptr;
+    for (const ListedPost& post : listing.Posts)
+        if (post.Number == number[0] - '0') return &post;
+    return nullptr;
+}
+
+}  // namespace
+
+int AutomsgList(bool json, CliStreams streams) {
+    AutoMessageListing listing;
+    if (int status = ReadListing(listing, streams)) return status;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ListedPost& listed : listing.Posts) {
+        const AutoMessage& post = listed.Post;
+        if (json) {
+            list.push_back({{"number", listed.Number},
+                            {"poster", OutputText(post.Poster.substr(0, PosterShown))},
+                            {"date", OutputText(post.Date)},
+                            {"text", OutputText(post.Text)}});
+        } else {
+            streams.Out << listed.Number << "  " << OutputText(post.Date) << "  "
+                        << OutputText(post.Poster.substr(0, PosterShown)) << ": " << OutputText(post.Text) << "\n";
+        }
+    }
+    if (json) streams.Out << list.dump(2) << "\n";
+    return ExitStatus::Done;
+}
+
+int AutomsgPost(const PostRequest& request, CliStreams streams) {
+    std::string refusal;
+    std::string poster = UnknownPoster;
+    if (request.Name) {
+        std::string typed;
+        if (!DoorTextArgument(*request.Name, typed, refusal)) return Refuse(streams, "--name " + refusal);
+        // The Name prompt stops at 40 characters and an empty answer is its default.
+        typed = CleanedText(typed.substr(0, PosterCut));
+        if (!typed.empty()) poster = typed;
+    }
+    std::string date = DateText();
+    if (request.Date) {
+        int year = CurrentYear();
+        if (!CheckedDate(*request.Date, year, date))
+            return Refuse(streams, "--date '" + *request.Date + "' is no date the prompts take: MM-DD-YYYY, month 1-12, day up to the month's days (February 29), year " +
+                                       std::to_string(LowestYear(year)) + "-" + std::to_string(HighestYear(year)));
+    }
+    std::string text;
+    if (!DoorTextArgument(request.Text, text, refusal)) return Refuse(streams, "TEXT " + refusal);
+    CleanText(text);
+    if (!PostTextUsable(text)) return Refuse(streams, "TEXT is blank: a post needs a text");
+    if (text.size() > TextCut)
+        return Refuse(streams, "TEXT has " + std::to_string(text.size()) + " characters: a post has at most " +
+                                   std::to_string(TextCut));
+    return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), WaitNotice(streams)), streams);
+}
+
+int AutomsgDelete(const std::string& number, CliStreams streams) {
+    AutoMessageListing listing;
+    if (int status = ReadListing(listing, streams)) return status;
+    const ListedPost* post = NumberedPost(listing, number);
+    if (!post) return Refuse(streams, "no post is listed as '" + number + "' (see 'bvconfig automsg list')");
+    return ReportSave(SaveAutoMessages(DeleteChange(listing, post->Number), WaitNotice(streams)), streams);
+}
+
+int AutomsgKill(bool confirmed, CliStreams streams) {
+    if (!confirmed) return Refuse(streams, "automsg kill deletes every post: give --yes to confirm");
+    DoorResult killed = KillAutoMessages(WaitNotice(streams));
+    return killed.Ok ? ExitStatus::Done : ReportDoorFailure(killed, streams);
+}

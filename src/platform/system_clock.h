@@ -1,0 +1,8 @@
+// The machine's own clock, local time: what the terminal reads, and all a
+// command of the command line needs of the platform.
+#pragma once
+#include "platform/backend.h"
+
+ClockReading SystemClockReading();
+// Attaches a backend that has the clock and nothing else: no keys, no screen.
+void AttachSystemClock();
