@@ -10,7 +10,7 @@ cp -R "$E2E_SOURCE_DIR/demo/." "$door/"
 e2e_start -- "$E2E_BVCONFIG" -d "$door"
 e2e_wait_for_text "[Q]uit"
 e2e_keys c
-e2e_wait_for_text "900 Seconds"
+e2e_wait_for_text "900 seconds"
 
 "$E2E_BVCONFIG" -d "$door" config set TS "Set by a script" || e2e_fail "config set failed"
 grep -q "^TS:Set by a script" "$door/BRIVELLE.CFG" || e2e_fail "the script's setting is not in the file"
