@@ -17,6 +17,7 @@
 
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
+#include "door_node_process.h"
 #include "platform/clock.h"
 #include "platform/simulation.h"
 #include "support/temp_directory.h"
@@ -70,44 +71,12 @@ AutoMessageListing Listed() {
     return listing;
 }
 
-// Runs the door node to its end (or, with `hold`, until it has the lock).
-pid_t StartNode(const std::vector<std::string>& arguments, bool wait_for_lock) {
-    int pipe_ends[2];
-    EXPECT_EQ(pipe(pipe_ends), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        std::vector<char*> argv{const_cast<char*>(BV_DOOR_NODE)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(BV_DOOR_NODE, argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    if (wait_for_lock) {
-        char text[16] = {};
-        EXPECT_GT(read(pipe_ends[0], text, sizeof text - 1), 0);
-        EXPECT_STREQ(text, "locked\n");
-    }
-    close(pipe_ends[0]);
-    return pid;
-}
-
-int WaitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 int RunNode(const std::vector<std::string>& arguments) { return WaitFor(StartNode(arguments, false)); }
 
 // Another console: a core of its own in another process; its exit status.
 template <class Body>
 int OtherConsole(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    return WaitFor(pid);
+    return InChild(body);
 }
 
 struct ApplyCase {

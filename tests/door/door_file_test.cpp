@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "door/door_file.h"
+#include "door_node_process.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
 
@@ -61,46 +62,6 @@ std::vector<std::string> Leftovers() {
         if (entry.path().filename().string().find(".bvconfig.") != std::string::npos)
             names.push_back(entry.path().filename().string());
     return names;
-}
-
-// Runs `body` in a child process; its exit status.
-template <class Body>
-int InChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
-// Starts the door node; returns its pid, and once `hold` is given, after it printed "locked".
-pid_t StartNode(const std::vector<std::string>& arguments, bool wait_for_lock) {
-    int pipe_ends[2];
-    EXPECT_EQ(pipe(pipe_ends), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        std::vector<char*> argv{const_cast<char*>(BV_DOOR_NODE)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(BV_DOOR_NODE, argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    if (wait_for_lock) {
-        char text[16] = {};
-        EXPECT_GT(read(pipe_ends[0], text, sizeof text - 1), 0);
-        EXPECT_STREQ(text, "locked\n");
-    }
-    close(pipe_ends[0]);
-    return pid;
-}
-
-int WaitFor(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST_F(DoorFileTest, AChangeIsMadeToTheFileAsItIsNow) {
