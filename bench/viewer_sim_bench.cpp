@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/simulation.h"
 #include "shell/shared_state.h"
 #include "viewer/text_viewer.h"

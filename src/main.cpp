@@ -1,10 +1,10 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/startup.h"
 #include "cli/cli_app.h"
 #include "platform/terminal.h"
 #include "shell/shared_state.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
     // Texts outside the door files are in the locale's character set.

@@ -6,7 +6,6 @@
 #include "automsg/automessage_file.h"
 #include "automsg/made_up_posts.h"
 #include "automsg/mass_kill.h"
-#include "config/door_settings.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"

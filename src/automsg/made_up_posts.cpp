@@ -5,7 +5,6 @@
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
-#include "config/door_settings.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/numeric_value.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "config/config_save.h"
 #include "config/config_screen_summary.h"
-#include "config/door_settings.h"
 #include "config/setting_editors.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -55,13 +55,14 @@ void ConfigScreen() {
                 return;
             }
             if (key == "S") {
-                SaveDoorSettings();
+                // A save that cannot be made keeps the screen and every edit; S may be pressed again.
+                if (!SaveConfigFromScreen()) continue;
                 ClearWorkArea();
                 return;
             }
             if (key == "L") {
                 // The file laid over memory; the defaults are not applied again.
-                LoadDoorSettings();
+                ReloadConfigFromScreen();
                 ClearWorkArea();
                 DrawConfigSummary();
                 continue;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"

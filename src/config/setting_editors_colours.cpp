@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
@@ -113,5 +113,7 @@ void ColourEditor() {
     AskColour(5, "[Chat Colors] Local Text Color");
     AskColour(6, "[Chat Colors] Remote Text Color");
 
+    // Back through the main-menu preparation: the frame in the new colours.
+    ApplySettingDefaults();
     DrawFrame();
 }

@@ -1,7 +1,7 @@
 #include "config/setting_editors_common.h"
 
 #include "platform/codepage437.h"
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_state.h"

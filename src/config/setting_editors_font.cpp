@@ -1,5 +1,4 @@
 // The door's title font, chosen from samples of all three.
-#include "config/door_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
@@ -9,10 +8,10 @@
 void TitleFontEditor() {
     ClearWorkArea();
     Locate(5, 1);
-    DrawFontSample(0);
+    DrawFontSample(0, SettingLineColours());
     PrintLineEnd();
-    DrawFontSample(1);
+    DrawFontSample(1, SettingLineColours());
     PrintLineEnd();
-    DrawFontSample(2);
+    DrawFontSample(2, SettingLineColours());
     AskSetting(Setting("TT"), "Select Font for Title (0-2)");
 }

@@ -2,7 +2,7 @@
 // macro number 0 (or anything that is not a digit) ends the editor.
 #include <string>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/numeric_value.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"

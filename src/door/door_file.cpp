@@ -13,6 +13,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 
 namespace {
@@ -89,6 +90,7 @@ int TakeLock(int fd, short type, const std::string& file, const LockWaitNotice& 
         auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return -1;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(interval, deadline - now));
+        BackendBusy();  // the terminal shows the notice, and a signal is acted on, during the wait
         interval = std::min(interval * 2, std::chrono::milliseconds(20));
     }
 }

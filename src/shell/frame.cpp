@@ -1,11 +1,11 @@
 #include "shell/frame.h"
 
-#include "config/door_settings.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/numeric_value.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
@@ -33,8 +33,11 @@ std::string MonthName(int month) {
 
 }  // namespace
 
+int LineColour(int index) { return ColourNumber(DoorSettings.Colours[static_cast<size_t>(index)]); }
+
+TitleLineColours SettingLineColours() { return {0, LineColour(1), LineColour(2), LineColour(3), LineColour(4)}; }
+
 void DrawFrame() {
-    ApplySettingDefaults();
     SetScrollBand(1, Shared.ScreenRows);
     ClearBand();
     ColourText(Shared.ProgramName + " v" + Shared.ProgramVersion + HeaderBanner, 15, 15, 7, 8, 0);

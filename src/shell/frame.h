@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/title_lettering.h"
+
 struct MenuWaitState {
     std::string MenuKey;      // the main menu's last key, upper case
     int IdleSeconds = 0;      // seconds counted in the current key wait
@@ -13,8 +15,13 @@ struct MenuWaitState {
 
 extern MenuWaitState MenuWait;
 
-// Main-menu preparation: ApplySettingDefaults, then the frame drawn afresh.
+// The frame drawn afresh in the line colours (the main-menu preparation applies
+// the setting defaults first).
 void DrawFrame();
+// Colours[index] of DoorSettings as a console colour.
+int LineColour(int index);
+// The four line colours of DoorSettings, for the title lettering.
+TitleLineColours SettingLineColours();
 // Clears rows 5 to ScreenRows - 2 only; cursor to row 3, column 1.
 void ClearWorkArea();
 // Blanks row 3, where menus and prompts stand; the cursor stays at its column 1.

@@ -17,7 +17,7 @@ enum class SegmentKind {
 struct TitleSegment {
     SegmentKind Kind = SegmentKind::Text;
     int Colour = 0;      // a fixed colour, used when Line is 0
-    int Line = 0;        // 1 to 4: DoorSettings line colour C1 to C4, read at drawing time
+    int Line = 0;        // 1 to 4: the line colour given at drawing time
     std::string_view Text;
     int Column = 0;
 };

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "config/door_settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "config/door_settings.h"
 #include "platform/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"

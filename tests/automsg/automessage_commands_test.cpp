@@ -2,7 +2,6 @@
 
 #include "automessage_fixture.h"
 #include "automsg/automessage_commands.h"
-#include "config/door_settings.h"
 #include "platform/keyboard.h"
 #include "shell/frame.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "automessage_fixture.h"
-#include "config/door_settings.h"
 #include "platform/keyboard.h"
 #include "shell/frame.h"
 

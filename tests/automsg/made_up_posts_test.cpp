@@ -4,7 +4,7 @@
 
 #include "automessage_fixture.h"
 #include "automsg/made_up_posts.h"
-#include "config/door_settings.h"
+#include "shell/frame.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "shell/shared_state.h"

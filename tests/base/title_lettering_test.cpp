@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/door_settings.h"
+#include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "platform/codepage437.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
@@ -71,7 +72,7 @@ TEST_F(TitleLettering, CentredBannerStartsHalfwayDownTheScrollingArea) {
         Shared.ScreenRows = c.ScreenRows;
         SetScrollBand(1, c.ScreenRows);
         Locate(3, 40);
-        DrawTitle(1);
+        DrawTitle(1, Shared.ScreenRows, SettingLineColours());
         EXPECT_TRUE(TrimmedRow(c.FirstRow - 1).empty());
         EXPECT_EQ(RowText(c.FirstRow), std::string(80, static_cast<char>(DoubleRule)));
         EXPECT_EQ(TextAt(c.FirstRow + 6, 73, 76), "v1.O");
@@ -87,7 +88,7 @@ TEST_F(TitleLettering, UncentredBannerStartsAtTheCursorRow) {
         Shared.ScreenRows = 24;
         SetScrollBand(1, 24);
         Locate(3, 1);
-        DrawTitle(centre);
+        DrawTitle(centre, Shared.ScreenRows, SettingLineColours());
         EXPECT_EQ(RowText(3), std::string(80, static_cast<char>(DoubleRule))) << "centre " << centre;
         EXPECT_EQ(CursorRow(), 10) << "centre " << centre;
     }
@@ -106,7 +107,7 @@ TEST_F(TitleLettering, ConfigLetteringStandsAtItsColumns) {
         {4, 27, u8"▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀     ▀▀▀ ▀▀   ▀▀"},
         {5, 27, u8"▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀ ▀▀▀  ▀▀▀▀ ▀▀     ▀▀▀ ▀▀▀▀▀▀▀"},
     };
-    DrawTitle(1);
+    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
     for (const Case& c : cases) {
         const std::string text = Cp437(c.Text);
         const int row = 10 + c.Row;
@@ -118,7 +119,7 @@ TEST_F(TitleLettering, ConfigLetteringStandsAtItsColumns) {
 }
 
 TEST_F(TitleLettering, BAndVStandInTheirSlantedColumns) {
-    DrawTitle(1);
+    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
     const int config_column[] = {0, 31, 29, 28, 27, 27};
     for (int r = 1; r <= 5; ++r) {
         const int row = 10 + r;
@@ -138,7 +139,7 @@ TEST_F(TitleLettering, BAndVStandInTheirSlantedColumns) {
 }
 
 TEST_F(TitleLettering, VersionRowIsEightyCharactersWithTheVersionSetIn) {
-    DrawTitle(1);
+    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
     const std::string rule71(71, static_cast<char>(DoubleRule));
     const std::string rule3(3, static_cast<char>(DoubleRule));
     EXPECT_EQ(RowText(16), rule71 + " v1.O " + rule3);
@@ -153,7 +154,7 @@ TEST_F(TitleLettering, BannerColourBandsFollowTheLineColours) {
         Shared.ScreenRows = 24;
         SetScrollBand(1, 24);
         SetLineColours(c);
-        DrawTitle(1);
+        DrawTitle(1, Shared.ScreenRows, SettingLineColours());
         for (int column = 1; column <= 80; ++column) EXPECT_EQ(ForegroundAt(10, column), c.C4) << column;
         const int band[] = {0, c.C1, c.C1, c.C2, c.C3, c.C3};
         for (int r = 1; r <= 5; ++r) {
@@ -173,7 +174,7 @@ TEST_F(TitleLettering, BannerColourBandsFollowTheLineColours) {
 }
 
 TEST_F(TitleLettering, BannerLooksAsReviewed) {
-    DrawTitle(1);
+    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
     EXPECT_TRUE(MatchesGoldenScreen("base_title_banner"));
 }
 
@@ -193,7 +194,7 @@ TEST_F(TitleLettering, EachSampleHasItsLabelAndRowCount) {
         SetScrollBand(1, 24);
         SetLineColours(DefaultLines);
         Locate(5, 1);
-        DrawFontSample(s.Font);
+        DrawFontSample(s.Font, SettingLineColours());
         const int label_end = static_cast<int>(s.Label.size());
         EXPECT_EQ(TextAt(5, 1, label_end), s.Label);
         for (int column = 1; column <= label_end; ++column) EXPECT_EQ(ForegroundAt(5, column), 13) << column;
@@ -206,14 +207,14 @@ TEST_F(TitleLettering, EachSampleHasItsLabelAndRowCount) {
 }
 
 TEST_F(TitleLettering, AnyOtherFontNumberDrawsTheFirstFont) {
-    DrawFontSample(0);
+    DrawFontSample(0, SettingLineColours());
     const std::string first = ScreenAsGoldenText();
     for (int font : {7, -1, 3}) {
         StartSimulation();
         SetScrollBand(1, 24);
         SetLineColours(DefaultLines);
         Locate(1, 1);
-        DrawFontSample(font);
+        DrawFontSample(font, SettingLineColours());
         EXPECT_EQ(ScreenAsGoldenText(), first) << "font " << font;
     }
 }
@@ -222,7 +223,7 @@ TEST_F(TitleLettering, ThreeSamplesWithBlankRowsBetweenFillTheWorkArea) {
     Locate(5, 1);
     for (int font = 0; font <= 2; ++font) {
         if (font > 0) PrintLineEnd();
-        DrawFontSample(font);
+        DrawFontSample(font, SettingLineColours());
     }
     EXPECT_EQ(TextAt(5, 1, 2), "0.");
     EXPECT_TRUE(TrimmedRow(10).empty());
@@ -249,7 +250,7 @@ TEST_F(TitleLettering, SampleColourBandsFollowTheLineColours) {
             SetScrollBand(1, 24);
             SetLineColours(c);
             Locate(1, 1);
-            DrawFontSample(s.Font);
+            DrawFontSample(s.Font, SettingLineColours());
             const std::array<int, 7> band = SampleBands(s.Font, c);
             for (int row = 1; row <= s.Rows; ++row) {
                 const int first = row == 1 ? static_cast<int>(s.Label.size()) + 1 : 1;
@@ -273,13 +274,13 @@ TEST_F(TitleLettering, SamplesStayWithinTheirWidths) {
         StartSimulation();
         SetScrollBand(1, 24);
         Locate(1, 1);
-        DrawFontSample(font);
+        DrawFontSample(font, SettingLineColours());
         for (int row = 1; row <= 6; ++row) EXPECT_LE(LastUsedColumn(row), widest) << "font " << font << " row " << row;
     }
 }
 
 TEST_F(TitleLettering, RasterSampleRaisesOnlyTheCapitalAndTheDot) {
-    DrawFontSample(0);
+    DrawFontSample(0, SettingLineColours());
     const std::string row1 = TrimmedRow(1).substr(2);
     EXPECT_NE(row1.find(Cp437(u8"▄█▄")), std::string::npos) << "the dot of the i";
     for (char glyph : row1) {
@@ -295,7 +296,7 @@ TEST_F(TitleLettering, RasterSampleRaisesOnlyTheCapitalAndTheDot) {
 }
 
 TEST_F(TitleLettering, EliteSampleLeansLeftAndUsesOutlineCharacters) {
-    DrawFontSample(1);
+    DrawFontSample(1, SettingLineColours());
     // Row 1: letter tops, each a run of underscores ending in a peak, one or two blanks apart.
     const std::string row1 = TrimmedRow(1).substr(2);
     std::size_t at = row1.find_first_not_of(' ');
@@ -324,7 +325,7 @@ TEST_F(TitleLettering, EliteSampleLeansLeftAndUsesOutlineCharacters) {
 }
 
 TEST_F(TitleLettering, EnhancedBlockRisesAndEndsEveryStretchWithAGap) {
-    DrawFontSample(2);
+    DrawFontSample(2, SettingLineColours());
     EXPECT_EQ(TextAt(1, 4, 8), Cp437(u8"▀███▀"));
     EXPECT_EQ(TrimmedRow(2), Cp437(u8"    ███▌"));
     for (int row = 1; row <= 6; ++row) EXPECT_LE(LastUsedColumn(row), 77) << row;
@@ -356,8 +357,8 @@ TEST_F(TitleLettering, NothingIsDrawnBeyondTheSampleOrBanner) {
     StartSimulation({.Rows = 40});
     SetScrollBand(1, 39);
     Locate(2, 1);
-    DrawTitle(0);
-    for (int font = 0; font <= 2; ++font) DrawFontSample(font);
+    DrawTitle(0, Shared.ScreenRows, SettingLineColours());
+    for (int font = 0; font <= 2; ++font) DrawFontSample(font, SettingLineColours());
     EXPECT_EQ(CursorRow(), 2 + 7 + 5 + 5 + 6);
     EXPECT_TRUE(TrimmedRow(1).empty());
     EXPECT_TRUE(TrimmedRow(CursorRow()).empty());

@@ -5,7 +5,7 @@
 
 #include "config/config_fixture.h"
 #include "config/config_screen_summary.h"
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
@@ -128,18 +128,38 @@ TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
-TEST_F(ConfigTest, AFailedSaveKeepsTheOldFileAndReportsTheError) {
+// A save that cannot be made ends nothing and loses nothing: the screen stays
+// with the edit, the status row says why, and S pressed again saves.
+TEST_F(ConfigTest, AFailedSaveKeepsTheScreenTheEditsAndTheOldFile) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     DoorSettings.TopicSentence = "new";
     InjectFileFault(FileStep::Write, ENOSPC);
     RunOutcome outcome = RunConfig("S");
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_NE(outcome.Status, 0);
-    EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos) << outcome.Report;
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot write BRIVELLE.CFG: No space left on device");
+    EXPECT_EQ(DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(TrimmedRow(3).substr(0, 10), "[L]oad Sav");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
     EXPECT_EQ(entries, 1);  // no temporary file left behind
+    outcome = RunConfig("S");
+    EXPECT_TRUE(outcome.Returned);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "");
+}
+
+// S on top of a change another program made meanwhile: kept, and said so.
+TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+    Shared.ConfigKey = "L";
+    LoadDoorSettings();
+    DoorSettings.TopicSentence = "new";
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\nMS:900\r\nC2:4\r\n");
+    EXPECT_TRUE(RunConfig("S").Returned);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\nMS:900\r\nC2:4\r\n");
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS C2");
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 900);
 }
 
 TEST_F(ConfigTest, SummaryOfUnusualValues) {

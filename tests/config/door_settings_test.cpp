@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/files.h"
 #include "platform/numeric_value.h"
 #include "platform/program_end.h"
@@ -96,12 +96,14 @@ TEST_F(DoorSettingsTest, AHugeFileIsReadInLittleMemory) {
     EXPECT_EQ(DoorSettings.Colours[1], 3);
 }
 
-TEST_F(DoorSettingsTest, ReadingWritesNothingAndShowsItsMessageOnlyAtStartUp) {
+// The loader draws nothing (start-up shows its message) and writes nothing.
+TEST_F(DoorSettingsTest, ReadingWritesNothingAndDrawsNothing) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\nbinary\x01\r\n");
     Shared.ConfigKey = "";
     Locate(4, 35);
     LoadDoorSettings();
-    EXPECT_EQ(RowText(5).substr(0, 25), "\xFE Reading BRIVELLE.CFG...");
+    EXPECT_EQ(RowText(5), std::string(80, ' '));
+    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\nbinary\x01\r\n");
 }
 
@@ -198,14 +200,14 @@ TEST_F(DoorSettingsTest, AccessLevelsTheEditorAcceptsComeBackExactly) {
     }
 }
 
-TEST_F(DoorSettingsTest, AFailedSaveLeavesTheOldFileAndReports) {
+TEST_F(DoorSettingsTest, AFailedSaveLeavesTheOldFileAndReturnsTheReason) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     DoorSettings.TitleFont = 2;
     InjectFileFault(FileStep::Write, ENOSPC);
-    RunOutcome outcome = RunRoutine([] { SaveDoorSettings(); });
-    EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos);
+    ConfigSave save = SaveDoorSettings();
+    EXPECT_FALSE(save.Result.Ok);
+    EXPECT_EQ(DoorResultText(save.Result), "BRIVELLE.CFG: write: No space left on device");
+    EXPECT_EQ(DoorSettings.TitleFont, 2);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_fixture.h"
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config_fixture.h"
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 
 namespace {

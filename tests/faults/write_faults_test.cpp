@@ -17,7 +17,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/simulation.h"
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 #include "shell/shared_state.h"
 #include "support/screen_checks.h"
 #include "support/run_outcome.h"
@@ -83,7 +83,7 @@ void ReloadSettings() { ScriptKeys("CL"); }
 const std::vector<FileStep> RewriteSteps{FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename};
 
 const WritePath Paths[] = {
-    {"ConfigSave", "BRIVELLE.CFG", "TS:old topic\r\nMS:600\r\n", SaveEditedTopic, Moment::LastKey, "write", RewriteSteps},
+    {"ConfigSave", "BRIVELLE.CFG", "TS:old topic\r\nMS:600\r\n", SaveEditedTopic, Moment::LastKey, "write", RewriteSteps, false},
     {"Add", "BRIVELLE.DAT", ThreePosts, AddPost, Moment::LastKey, "write", RewriteSteps, false},
     {"Delete", "BRIVELLE.DAT", ThreePosts, DeletePost, Moment::LastKey, "write", RewriteSteps, false},
     {"Edit", "BRIVELLE.DAT", ThreePosts, EditPost, Moment::LastKey, "write", RewriteSteps, false},

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "fuzz_support.h"
 #include "shell/shared_state.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "fuzz_support.h"
 #include "platform/numeric_value.h"
 #include "shell/shared_state.h"

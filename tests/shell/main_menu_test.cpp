@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "config/door_settings.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 #include "shell/shared_state.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"

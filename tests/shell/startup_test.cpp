@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"

@@ -1,6 +1,6 @@
 #include "support/shell_fixture.h"
 
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/built_in_data.h"

@@ -1,11 +1,14 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
-#include "config/door_settings.h"
+#include "app/main_menu.h"
+#include "shell/shared_settings.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
 #include "shell/built_in_data.h"
-#include "shell/main_menu.h"
+#include "shell/door_file_status.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
@@ -68,7 +71,14 @@ void StartUp() {
         ReadList(reader, k, lists[k - 1]);
         if (k < 3) PrintLineEnd();
     }
-    LoadDoorSettings();
+    // The settings last: a file that holds something says so on the status line first.
+    if (DoorFileHasContent(ConfigFileName)) {
+        ShowStatus("Reading BRIVELLE.CFG...", 10, 1);
+        bool waited = false;
+        DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
+        // Without its settings the program could only save over another's; it ends.
+        if (read.LockTimedOut) EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read));
+    }
 }
 
 void RunStartup() {

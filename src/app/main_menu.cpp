@@ -1,12 +1,13 @@
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <string>
 
 #include "automsg/automessage_editor.h"
 #include "config/config_screen.h"
-#include "config/door_settings.h"
+#include "shell/shared_settings.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_state.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/title_lettering.h"
 #include "viewer/viewer_menu.h"
@@ -18,13 +19,14 @@ constexpr const char* MainMenuItems = "[A]utoMessage Editor  [C]onfig Menu  [V]i
 }  // namespace
 
 void MainMenu() {
+    ApplySettingDefaults();
     DrawFrame();
     for (;;) {
         Locate(3, 1);
         std::string bar = MainMenuItems;
         bar.resize(80, ' ');
         MenuBar(bar, LineColour(2), 1);
-        DrawTitle(1);
+        DrawTitle(1, Shared.ScreenRows, SettingLineColours());
         for (;;) {
             WaitMenuKey(MenuWait.MenuKey);
             const std::string& key = MenuWait.MenuKey;

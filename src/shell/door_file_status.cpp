@@ -1,0 +1,47 @@
+#include "shell/door_file_status.h"
+
+#include "platform/text_screen.h"
+#include "shell/shared_state.h"
+#include "toolkit/screen_primitives.h"
+
+namespace {
+
+bool StatusShown = false;
+
+}  // namespace
+
+std::string DoorFailureText(const DoorResult& result) {
+    return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+}
+
+std::string DoorWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }
+
+void ShowDoorStatus(const std::string& text, int colour) {
+    int row = CursorRow();
+    int column = CursorColumn();
+    int foreground = Screen().Foreground;
+    Locate(Shared.ScreenRows, 1);
+    int room = RightEdge() - 4;
+    ShowStatus(room > 0 ? text.substr(0, static_cast<size_t>(room)) : std::string(), colour, 0);
+    ClearToColumn(RightEdge());
+    Locate(row, column);
+    SetForeground(foreground);
+    StatusShown = true;
+}
+
+void ClearDoorStatus() {
+    if (!StatusShown) return;
+    int row = CursorRow();
+    int column = CursorColumn();
+    Locate(Shared.ScreenRows, 1);
+    ClearToColumn(RightEdge());
+    Locate(row, column);
+    StatusShown = false;
+}
+
+LockWaitNotice DoorWaitNotice(bool& waited) {
+    return [&waited](const std::string& file) {
+        waited = true;
+        ShowDoorStatus(DoorWaitText(file), DoorWaitColour);
+    };
+}

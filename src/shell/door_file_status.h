@@ -1,0 +1,22 @@
+// The status row while a door file is waited for and when a change of one
+// cannot be made: the screen stays, the row names the file and the reason.
+#pragma once
+#include <string>
+
+#include "door/door_file.h"
+#include "door/door_result.h"
+
+// "Cannot write BRIVELLE.CFG: No space left on device"
+std::string DoorFailureText(const DoorResult& result);
+// "BRIVELLE.CFG is locked by another program; waiting..."
+std::string DoorWaitText(const std::string& file);
+
+// On the status row, cut to the screen; the cursor and colours of the drawing stay.
+void ShowDoorStatus(const std::string& text, int colour);
+// Blanks the status row if a door status stands there.
+void ClearDoorStatus();
+// A notice that shows DoorWaitText and sets `waited`.
+LockWaitNotice DoorWaitNotice(bool& waited);
+
+inline constexpr int DoorFailureColour = 12;
+inline constexpr int DoorWaitColour = 14;

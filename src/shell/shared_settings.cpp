@@ -1,0 +1,22 @@
+#include "shell/shared_settings.h"
+
+#include "platform/program_end.h"
+
+DoorSettingsRecord DoorSettings;
+LoadedConfig DoorSettingsLoaded;
+
+DoorResult LoadDoorSettings(const LockWaitNotice& notice) {
+    DoorResult result = LoadDoorSettingsFile(DoorSettings, DoorSettingsLoaded, notice);
+    if (!result.Ok && !result.LockTimedOut)
+        EndWithReport("bvconfig: cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result));
+    return result;
+}
+
+ConfigSave SaveDoorSettings(const LockWaitNotice& notice) {
+    return SaveDoorSettingsFile(DoorSettings, DoorSettingsLoaded, notice);
+}
+
+void ApplySettingDefaults() {
+    ApplySettingDefaults(DoorSettings);
+    ApplySettingDefaults(DoorSettingsLoaded.Settings);
+}

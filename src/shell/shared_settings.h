@@ -1,0 +1,19 @@
+// The door settings every screen reads, with what their last load or save saw.
+#pragma once
+#include "door/config_file.h"
+#include "door/door_settings_record.h"
+#include "door/number_text.h"
+
+extern DoorSettingsRecord DoorSettings;
+extern LoadedConfig DoorSettingsLoaded;
+
+// Lays BRIVELLE.CFG over DoorSettings (a missing file leaves them, an empty one
+// is deleted). A file that cannot be read ends the program with its report; a
+// lock held past the wait comes back, nothing changed.
+DoorResult LoadDoorSettings(const LockWaitNotice& notice = {});
+// S: the sysop's changes written on top of the file as it is now. Nothing ends
+// and nothing is lost on a failure: DoorSettings keeps every edit.
+ConfigSave SaveDoorSettings(const LockWaitNotice& notice = {});
+// The time limit and colour defaults, in DoorSettings and in the snapshot (a
+// default is no edit of the sysop's).
+void ApplySettingDefaults();

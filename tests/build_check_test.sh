@@ -1,0 +1,41 @@
+#!/bin/sh
+# The configure step fails for a source file under src/ that no library builds:
+# a copy of the tree with an orphan folder, and with a file of a folder also
+# listed by a second library, must both be refused.
+# Usage: build_check_test.sh SOURCE_DIR
+set -eu
+source_dir=$1
+scratch=$(mktemp -d /tmp/bvconfig-build-check.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+copy_tree() {
+    mkdir -p "$scratch/$1"
+    (cd "$source_dir" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -C "$scratch/$1" -xf -
+}
+
+expect_refused() {  # NAME WORDS
+    if cmake -S "$scratch/$1" -B "$scratch/$1/build" -DBUILD_TESTING=OFF >"$scratch/$1.log" 2>&1; then
+        echo "FAIL: $1: the configure step succeeded"
+        exit 1
+    fi
+    if ! grep -q "$2" "$scratch/$1.log"; then
+        echo "FAIL: $1: the configure step failed for another reason:"
+        cat "$scratch/$1.log"
+        exit 1
+    fi
+}
+
+copy_tree orphan
+mkdir -p "$scratch/orphan/src/stray"
+printf 'int Stray() { return 1; }\n' >"$scratch/orphan/src/stray/stray.cpp"
+expect_refused orphan "src/stray/stray.cpp belongs to no target"
+
+copy_tree twice
+printf 'target_sources(bv_toolkit PRIVATE src/shell/frame.cpp)\n' >>"$scratch/twice/CMakeLists.txt"
+expect_refused twice "src/shell/frame.cpp belongs to several targets"
+
+# The untouched copy configures: the check itself refuses nothing of ours.
+copy_tree clean
+cmake -S "$scratch/clean" -B "$scratch/clean/build" -DBUILD_TESTING=OFF >"$scratch/clean.log" 2>&1 ||
+    { echo "FAIL: the tree as it is does not configure:"; cat "$scratch/clean.log"; exit 1; }
+echo "ok"
