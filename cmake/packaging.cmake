@@ -30,8 +30,13 @@ the automessage file BRIVELLE.DAT (list, add, edit, delete, mass kill and
 made-up posts) and pages through the door's log and message files with
 keyword search.
 
-Every change is written to a temporary file that replaces the old one in a
-single rename, so a crash, a kill or a full disk never leaves a half-written
+The same work is scriptable for boards with many nodes: bvconfig config
+list|get|set|unset, automsg list|post|delete|kill and check, with JSON
+output, documented exit statuses and the editors' own rules.
+
+Every change is a locked update of the door file as it is now, shared safely
+with the door's other nodes; the new content replaces the old in a single
+rename, so a crash, a kill or a full disk never leaves a half-written
 door file. A sample door directory is in /usr/share/doc/bvconfig/examples.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -104,24 +104,21 @@ check "bvconfig --version printed '$version'" test "$version" = "bvconfig 1.O"
 help=$(run --help)
 status=$?
 check "bvconfig --help failed" test "$status" -eq 0
-check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^usage: bvconfig'" - "$help"
+check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^Usage: bvconfig'" - "$help"
 
 # The command line on scratch door directories: an empty one holds the defaults,
-# a copy of the examples their time limit. Runs once --help lists the commands.
-if printf '%s\n' "$help" | grep -qw config; then
-  mkdir "$scratch/empty" "$scratch/sample"
-  cp "$doc"/examples/* "$scratch/sample/"
-  while read -r dir want; do
-    got=$(cd / && run -d "$scratch/$dir" config get MS)
-    check "bvconfig -d $dir config get MS printed '$got' ($(cat "$scratch/stderr")), not $want" test "$got" = "$want"
-  done <<EOF
+# a copy of the examples their time limit; reading changes nothing.
+mkdir "$scratch/empty" "$scratch/sample"
+cp "$doc"/examples/* "$scratch/sample/"
+while read -r dir want; do
+  got=$(cd / && run -d "$scratch/$dir" config get MS)
+  check "bvconfig -d $dir config get MS printed '$got' ($(cat "$scratch/stderr")), not $want" test "$got" = "$want"
+done <<EOF
 empty 300
 sample 900
 EOF
-  check "config get changed the sample's BRIVELLE.CFG" cmp -s "$doc/examples/BRIVELLE.CFG" "$scratch/sample/BRIVELLE.CFG"
-else
-  echo "SKIP: bvconfig --help lists no config command yet; the command line is not checked"
-fi
+check "config get changed the sample's BRIVELLE.CFG" cmp -s "$doc/examples/BRIVELLE.CFG" "$scratch/sample/BRIVELLE.CFG"
+check "config get created a file in an empty door directory" test -z "$(ls -A "$scratch/empty")"
 
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
