@@ -1,8 +1,11 @@
 #include <sys/stat.h>
 
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "cli/cli_fixture.h"
+#include "door/settings_table.h"
 
 namespace {
 
@@ -69,6 +72,23 @@ TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
         EXPECT_FALSE(outcome.Console);
         EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: No such file or directory\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The completion lists the keys by hand; it must name the table's, no more.
+TEST(CompletionTest, CompletesExactlyTheSettingKeys) {
+    std::string script = ReadFileBytes(std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash");
+    size_t start = script.find("local keys=\"");
+    ASSERT_NE(start, std::string::npos);
+    start += 12;
+    std::istringstream words(script.substr(start, script.find('"', start) - start));
+    std::set<std::string> completed(std::istream_iterator<std::string>(words), {});
+    std::set<std::string> table;
+    for (const SettingRule& rule : SettingsTable()) table.insert(std::string(rule.Key).substr(0, 2));
+    EXPECT_EQ(completed, table);
 }
 
 }  // namespace

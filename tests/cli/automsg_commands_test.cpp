@@ -1,0 +1,113 @@
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_fixture.h"
+#include "platform/clock.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+class AutomsgCommandsTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        AttachSystemClock();
+        Today = DateText();
+        Year = std::to_string(CurrentYear());
+    }
+    std::string Post(const std::string& poster, const std::string& text) { return poster + "~" + Today + "~" + text + "\r\n"; }
+    std::string Today, Year;
+};
+
+TEST_F(AutomsgCommandsTest, PostWritesTheLineAddWrites) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Line;  // the file afterwards, when accepted
+    } const cases[] = {
+        {{"Hello"}, 0, "UNKNOWN~TODAY~Hello"},
+        {{"--name", "  Sysop  ", "  Hi there  "}, 0, "Sysop~TODAY~Hi there"},
+        {{"--name", "   ", "x"}, 0, "UNKNOWN~TODAY~x"},
+        {{"--name", std::string(45, 'n'), "x"}, 0, std::string(40, 'n') + "~TODAY~x"},
+        {{"--date", "3-7-YEAR", "Dated"}, 0, "UNKNOWN~03-07-YEAR~Dated"},
+        {{"--date", "02-29-YEAR", "Leap"}, 0, "UNKNOWN~02-29-YEAR~Leap"},
+        {{std::string(76, 't')}, 0, "UNKNOWN~TODAY~" + std::string(76, 't')},
+        {{std::string(77, 't')}, 1, ""},
+        {{"   "}, 1, ""},
+        {{""}, 1, ""},
+        {{"--date", "02-30-YEAR", "x"}, 1, ""},
+        {{"--date", "13-01-YEAR", "x"}, 1, ""},
+        {{"--date", "01-01-1990", "x"}, 1, ""},
+        {{"--date", "01/01/YEAR", "x"}, 1, ""},
+        {{"a~b"}, 1, ""},
+        {{"Caf\xc3\xa9"}, 1, ""},
+        {{"--name", "Ren\xc3\xa9", "x"}, 1, ""},
+        {{"\xe2\x82"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"automsg", "post"};
+        for (std::string a : c.Arguments) {
+            if (size_t at = a.find("YEAR"); at != std::string::npos) a.replace(at, 4, Year);
+            arguments.push_back(a);
+        }
+        SCOPED_TRACE(arguments.back());
+        std::remove("BRIVELLE.DAT");
+        CliOutcome outcome = RunCli(arguments);
+        EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
+        if (c.Status != 0) {
+            EXPECT_EQ(outcome.Err.rfind("bvconfig: ", 0), 0u);
+            EXPECT_FALSE(FileExists("BRIVELLE.DAT"));
+            continue;
+        }
+        std::string line = c.Line;
+        if (size_t at = line.find("TODAY"); at != std::string::npos) line.replace(at, 5, Today);
+        if (size_t at = line.find("YEAR"); at != std::string::npos) line.replace(at, 4, Year);
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), line + "\r\n");
+    }
+}
+
+TEST_F(AutomsgCommandsTest, ATenthPostPushesOutTheOldestListed) {
+    std::string file;
+    for (int i = 1; i <= 9; ++i) file += Post("P" + std::to_string(i), "post " + std::to_string(i));
+    WriteFileBytes("BRIVELLE.DAT", file);
+    ASSERT_EQ(RunCli({"automsg", "post", "tenth"}).Status, 0);
+    std::string after = ReadFileBytes("BRIVELLE.DAT");
+    EXPECT_EQ(after.find("P1~"), std::string::npos);
+    EXPECT_EQ(after.substr(0, 3), "P2~");
+    EXPECT_NE(after.find("UNKNOWN~" + Today + "~tenth\r\n"), std::string::npos);
+}
+
+TEST_F(AutomsgCommandsTest, ListShowsTheEditorsNumbersAndNeverChangesTheFile) {
+    const std::string file = Post("Ann", "first") + "no tilde here\r\n" + "Bob~13-01-" + Year + "~bad month\r\n" +
+                             Post("Cy", "third");
+    WriteFileBytes("BRIVELLE.DAT", file);
+    CliOutcome text = RunCli({"automsg", "list"});
+    EXPECT_EQ(text.Status, 0);
+    EXPECT_EQ(text.Out, "1  " + Today + "  Ann: first\n3  " + Today + "  Cy: third\n");
+    nlohmann::json list = nlohmann::json::parse(RunCli({"automsg", "list", "--json"}).Out);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["number"], 3);
+    EXPECT_EQ(list[1]["poster"], "Cy");
+    EXPECT_EQ(list[1]["date"], Today);
+    EXPECT_EQ(list[1]["text"], "third");
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), file) << "listing pruned the file";
+    EXPECT_EQ(RunCli({"-d", "/", "automsg", "list", "--json"}).Out.substr(0, 1), "[");
+}
+
+TEST_F(AutomsgCommandsTest, DeleteTakesTheNumberTheEditorShows) {
+    WriteFileBytes("BRIVELLE.DAT", Post("Ann", "first") + "Bob~13-01-" + Year + "~bad\r\n" + Post("Cy", "third"));
+    EXPECT_EQ(RunCli({"automsg", "delete", "2"}).Status, 1) << "2 is a pruned post, not listed";
+    EXPECT_EQ(RunCli({"automsg", "delete", "x"}).Status, 1);
+    ASSERT_EQ(RunCli({"automsg", "delete", "3"}).Status, 0);
+    EXPECT_EQ(RunCli({"automsg", "list"}).Out, "1  " + Today + "  Ann: first\n");
+}
+
+TEST_F(AutomsgCommandsTest, KillOnlyWithYes) {
+    WriteFileBytes("BRIVELLE.DAT", Post("Ann", "first"));
+    CliOutcome refused = RunCli({"automsg", "kill"});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_TRUE(FileExists("BRIVELLE.DAT"));
+    EXPECT_EQ(RunCli({"automsg", "kill", "--yes"}).Status, 0);
+    EXPECT_EQ(RunCli({"automsg", "list"}).Out, "");
+}
+
+}  // namespace
