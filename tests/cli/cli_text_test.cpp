@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "cli/cli_text.h"
+
+namespace {
+
+TEST(CliTextTest, ArgumentsAreUtf8AndOnlyWhatAPromptTakesReachesAFile) {
+    struct Case {
+        std::string Utf8;
+        bool Taken;
+        std::string Why;  // part of the refusal
+    } const cases[] = {
+        {"Plain ASCII text {}", true, ""},
+        {"", true, ""},
+        {"caf\xc3\xa9", false, "'\xc3\xa9'"},          // code page 437 has it, the prompts do not take it
+        {"tilde~", false, "'~'"},                     // separates the fields of a post
+        {"euro \xe2\x82\xac", false, "code page 437 lacks"},
+        {"broken \xc3", false, "not UTF-8"},
+        {"overlong \xc0\xaf", false, "not UTF-8"},
+        {"tab\there", false, "'"},
+    };
+    for (const Case& c : cases) {
+        std::string cp437 = "untouched", refusal;
+        EXPECT_EQ(DoorTextArgument(c.Utf8, cp437, refusal), c.Taken) << c.Utf8;
+        if (c.Taken) {
+            EXPECT_EQ(cp437, c.Utf8);
+            EXPECT_EQ(OutputText(cp437), c.Utf8);
+        } else {
+            EXPECT_EQ(cp437, "untouched");
+            EXPECT_NE(refusal.find(c.Why), std::string::npos) << refusal;
+        }
+    }
+}
+
+TEST(CliTextTest, FileTextsComeOutAsTheirGlyphsInUtf8) {
+    EXPECT_EQ(OutputText("caf\x82 \xc4\xcd \x01"), "caf\xc3\xa9 \xe2\x94\x80\xe2\x95\x90 \xe2\x98\xba");
+}
+
+}  // namespace
