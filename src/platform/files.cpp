@@ -32,26 +32,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Where the first CR or LF lies, or `available`. Searched a block at a time with
 // memchr: a large file is read at memory speed, and a file of CR-only line ends
 // is not searched to the end of the buffer for an LF at every line.
@@ -90,24 +70,6 @@ bool Refill(LineReader& reader) {
     }
 }
 
-// A save interrupted by a kill leaves its hidden temporary file (".NAME.XXXXXX")
-// beside the door file. The next save of that file removes those older than a
-// minute, so they never pile up; a younger one may belong to a save still running.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& base) {
-    DIR* folder = opendir(directory.c_str());
-    if (!folder) return;
-    std::string prefix = "." + base + ".";
-    time_t now = time(nullptr);
-    while (dirent* entry = readdir(folder)) {
-        std::string_view name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
-        std::string path = (directory == "." ? std::string() : directory + "/") + std::string(name);
-        struct stat info {};
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > 60) unlink(path.c_str());
-    }
-    closedir(folder);
-}
-
 }  // namespace
 
 std::string DoorFilePath(std::string_view name) {
@@ -137,23 +99,6 @@ FileProbe ProbeFile(std::string_view path) {
     probe.Regular = S_ISREG(info.st_mode);
     probe.Length = info.st_size;
     return probe;
-}
-
-std::string FileErrorText(int error) {
-    switch (error) {
-        case NotRegularFifo: return "Not a regular file (a FIFO)";
-        case NotRegularDevice: return "Not a regular file (a device)";
-        case NotRegularOther: return "Not a regular file";
-    }
-    return std::strerror(error);
-}
-
-int NotRegularError(unsigned mode) {
-    if (S_ISREG(mode)) return 0;
-    if (S_ISDIR(mode)) return EISDIR;
-    if (S_ISFIFO(mode)) return NotRegularFifo;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return NotRegularDevice;
-    return NotRegularOther;
 }
 
 int TestDoorFile(std::string_view name, bool& has_content, const char** action) {
@@ -282,62 +227,6 @@ void CloseLineReader(LineReader& reader) {
     reader.Descriptor = -1;
     reader.Buffer.clear();
     reader.Buffer.shrink_to_fit();
-}
-
-void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lines) {
-    std::string path = DoorFilePath(name);
-    std::string directory = DirectoryOf(path);
-    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temporary = (directory == "." ? std::string() : directory + "/") + "." + base + ".XXXXXX";
-    RemoveStaleTemporaries(directory, base);
-
-    std::string data;
-    for (const std::string& line : lines) {
-        data += line;
-        data += "\r\n";
-    }
-
-    int error = InjectedError(FileStep::Open);
-    int fd = -1;
-    if (error == 0) {
-        fd = mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0) error = errno;
-    }
-    if (error) FailFile("write", path, error);
-
-    auto fail = [&](int failure) {
-        close(fd);
-        unlink(temporary.c_str());
-        FailFile("write", path, failure);
-    };
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    if ((error = InjectedError(FileStep::Write)) != 0) fail(error);
-    if (!WriteAll(fd, data)) fail(errno);
-    if ((error = InjectedError(FileStep::Sync)) != 0) fail(error);
-    if (fsync(fd) != 0) fail(errno);
-    if (close(fd) != 0) {
-        fd = -1;
-        unlink(temporary.c_str());
-        FailFile("write", path, errno);
-    }
-    error = InjectedError(FileStep::Rename);
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        unlink(temporary.c_str());
-        FailFile("write", path, error);
-    }
-    int directory_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd >= 0) {
-        fsync(directory_fd);
-        close(directory_fd);
-    }
 }
 
 void InjectFileFault(FileStep step, int error_number) { Faults[static_cast<int>(step)] = error_number; }

@@ -1,11 +1,13 @@
 // The door's files in the current directory, as DOS kept them: names matched
-// ignoring case, text lines ended by CR LF, and (unlike DOS) every rewrite made
-// atomic, so a crash, a full disk or a kill never leaves a half-written file.
+// ignoring case, text lines ended by CR LF, the DOS existence test. Their
+// locked rewrites are door/door_file's.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_errors.h"
 
 // The existing directory entry whose name equals `name` ignoring case, or `name`
 // itself when there is none (a new file takes the name the program uses).
@@ -20,14 +22,6 @@ struct FileProbe {
 // Looks without opening or creating anything.
 FileProbe ProbeFile(std::string_view path);
 
-// Errors beyond errno for a door file that is not a regular file (a directory
-// keeps EISDIR). FileErrorText gives the reason of either kind.
-inline constexpr int NotRegularFifo = -1;
-inline constexpr int NotRegularDevice = -2;
-inline constexpr int NotRegularOther = -3;
-std::string FileErrorText(int error);
-// 0 for a regular file, else EISDIR or one of the codes above.
-int NotRegularError(unsigned mode);
 
 // The DOS existence test of the door's own files: `has_content` is true when the
 // file holds something; an empty file is deleted; a missing one stays missing.
@@ -68,10 +62,6 @@ void AttachLineReader(LineReader& reader, int descriptor, std::string_view name)
 // false, ends the lines and stays in Error).
 bool ReadLine(LineReader& reader, std::string& line, size_t keep);
 void CloseLineReader(LineReader& reader);
-
-// Replaces the file with these lines, each ended by CR LF: written to a temporary
-// file beside it, flushed to disk and renamed over the old one.
-void ReplaceFileLines(std::string_view name, const std::vector<std::string>& lines);
 
 // Test hook: the next file operation of this kind fails with this errno.
 enum class FileStep { Open, Write, Sync, Rename, Remove };

@@ -1,6 +1,6 @@
 #include "platform/program_end.h"
 
-#include "platform/files.h"
+#include "platform/file_errors.h"
 
 void EndProgram(int status) { throw ProgramEnd{status, {}, 0}; }
 

@@ -64,6 +64,17 @@ std::vector<std::string> Leftovers() {
     return names;
 }
 
+constexpr uid_t Nobody = 65534;
+
+// Runs `body` as an unprivileged user when the test runs as root, else as it is.
+template <class Body>
+int AsNormalUser(Body body) {
+    return InChild([&] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) return 99;
+        return body();
+    });
+}
+
 TEST_F(DoorFileTest, AChangeIsMadeToTheFileAsItIsNow) {
     WriteFileBytes("BRIVELLE.DAT", "one\r\ntwo\n");
     ASSERT_TRUE(Append("BRIVELLE.DAT", "three").Ok);
@@ -71,6 +82,35 @@ TEST_F(DoorFileTest, AChangeIsMadeToTheFileAsItIsNow) {
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadDoorFile("brivelle.dat", lines, 2, 2, {}).Ok);
     EXPECT_EQ(lines, (std::vector<std::string>{"on", "tw"}));
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// The door's own name ignoring case: an existing brivelle.cfg is the file changed.
+TEST_F(DoorFileTest, TheDoorFileIsFoundIgnoringCase) {
+    WriteFileBytes("brivelle.cfg", "TS:x\r\n");
+    ASSERT_TRUE(Append("BRIVELLE.CFG", "MS:600").Ok);
+    EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "TS:x\r\nMS:600\r\n");
+    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& lines) {
+        lines.clear();
+        return true;
+    }, Keep, Lines, {}).Ok);
+    EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "");
+}
+
+// The directory may not be written, the file may: refused with the reason, as
+// a normal user (as root the directory's mode binds nobody).
+TEST_F(DoorFileTest, AReadOnlyDirectoryRefusesTheSaveAndKeepsTheFile) {
+    WriteFileBytes("BRIVELLE.DAT", "old\r\n");
+    chmod("BRIVELLE.DAT", 0666);
+    chmod(".", 0555);
+    int status = AsNormalUser([] {
+        DoorResult result = Append("BRIVELLE.DAT", "new");
+        return !result.Ok && result.Error == EACCES ? 0 : 1;
+    });
+    chmod(".", 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "old\r\n");
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -148,7 +188,6 @@ TEST_P(DoorLinkTest, TheSaveReachesTheSharedFileAndTheLinkStays) {
 INSTANTIATE_TEST_SUITE_P(Links, DoorLinkTest, ::testing::ValuesIn(LinkCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-constexpr uid_t Nobody = 65534;
 
 // As root, a file of the door's own user stays that user's, with its mode.
 TEST_F(DoorFileTest, AsRootTheOwnerAndGroupOfTheFileAreKept) {
@@ -164,14 +203,6 @@ TEST_F(DoorFileTest, AsRootTheOwnerAndGroupOfTheFileAreKept) {
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\nnew\r\n");
 }
 
-// Runs `body` as an unprivileged user when the test runs as root, else as it is.
-template <class Body>
-int AsNormalUser(Body body) {
-    return InChild([&] {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) return 99;
-        return body();
-    });
-}
 
 TEST_F(DoorFileTest, AFileTheUserMayNotWriteIsRefusedAndKept) {
     chmod(".", 0777);
