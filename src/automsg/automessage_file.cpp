@@ -14,7 +14,13 @@ namespace {
 constexpr int FailureColour = 12;
 constexpr int WaitColour = 14;
 
-bool StatusShown = false;
+// The text on the status row, and the one a lock wait covered, to come back after it.
+struct StatusText {
+    std::string Text;  // "" when the row is blank
+    int Colour = 0;
+};
+StatusText Shown;
+StatusText BeforeWait;
 // A change that could not be written leaves the listing as it was on screen:
 // the file would only be locked again, or unreadable, and the sysop keeps what he saw.
 bool ListingKept = false;
@@ -28,7 +34,7 @@ void ShowFileStatus(const std::string& text, int colour) {
     ShowStatus(room > 0 ? text.substr(0, static_cast<size_t>(room)) : std::string(), colour, 0);
     ClearToColumn(RightEdge());
     Locate(row, column);
-    StatusShown = true;
+    Shown = {text, colour};
 }
 
 // The status line names the file while a lock is waited for. A wait that ends
@@ -36,19 +42,30 @@ void ShowFileStatus(const std::string& text, int colour) {
 // text is seen while the lock is waited for, not after.
 LockWaitNotice ShowLockWait(bool& waited) {
     return [&waited](const std::string& file) {
+        if (!waited) BeforeWait = Shown;
         waited = true;
         ShowFileStatus(LockWaitText(file), WaitColour);
         AwaitEvent(ElapsedSeconds());
     };
 }
 
-// After a wait that ended in success, the waiting text goes.
-bool Reported(const DoorResult& result, bool waited, const char* action) {
+// After a wait that ended in success, the waiting text gives way to what stood before it.
+void EndWait() {
+    if (BeforeWait.Text.empty())
+        ClearFileStatus();
+    else
+        ShowFileStatus(BeforeWait.Text, BeforeWait.Colour);
+    BeforeWait = {};
+}
+
+bool Reported(const DoorResult& result, bool& waited, const char* action) {
     if (!result.Ok) {
+        BeforeWait = {};
         ShowFileStatus(FailureStatusText(result, action), FailureColour);
         return false;
     }
-    if (waited) ClearFileStatus();
+    if (waited) EndWait();
+    waited = false;
     return true;
 }
 
@@ -63,18 +80,19 @@ std::string LockWaitText(const std::string& file) { return file + " is locked by
 
 void ResetAutoMessageState() {
     AutoMessageList = AutoMessageListing{};
-    StatusShown = false;
+    Shown = {};
+    BeforeWait = {};
     ListingKept = false;
 }
 
 void ClearFileStatus() {
-    if (!StatusShown) return;
+    if (Shown.Text.empty()) return;
     int row = CursorRow();
     int column = CursorColumn();
     Locate(Shared.ScreenRows, 1);
     ClearToColumn(RightEdge());
     Locate(row, column);
-    StatusShown = false;
+    Shown = {};
 }
 
 bool LoadAutoMessages(const PostDrawing& draw) {
@@ -96,7 +114,7 @@ bool LoadAutoMessages(const PostDrawing& draw) {
     if (!read.Ok) FailFile(read.Operation, read.File, read.Error);
     for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
     if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited, "write");
-    else if (waited) ClearFileStatus();
+    else if (waited) EndWait();
     return AutoMessageList.HasPosts;
 }
 
