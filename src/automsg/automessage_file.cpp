@@ -1,51 +1,37 @@
 #include "automsg/automessage_file.h"
 
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
-#include "platform/text_screen.h"
-#include "shell/shared_state.h"
-#include "toolkit/screen_primitives.h"
+#include "shell/door_file_status.h"
 
 AutoMessageListing AutoMessageList;
 
 namespace {
 
-constexpr int FailureColour = 12;
-constexpr int WaitColour = 14;
-
-// The text on the status row, and the one a lock wait covered, to come back after it.
-struct StatusText {
-    std::string Text;  // "" when the row is blank
-    int Colour = 0;
-};
-StatusText Shown;
-StatusText BeforeWait;
 // A change that could not be written leaves the listing as it was on screen:
 // the file would only be locked again, or unreadable, and the sysop keeps what he saw.
 bool ListingKept = false;
 
-// On the status row, cut to the screen, the cursor and the drawing left where they were.
+// The text this editor put on the status row, and the one a lock wait covered,
+// to come back after it.
+struct StatusText {
+    std::string Text;  // "" when none
+    int Colour = 0;
+};
+StatusText Shown;
+StatusText BeforeWait;
+
 void ShowFileStatus(const std::string& text, int colour) {
-    int row = CursorRow();
-    int column = CursorColumn();
-    Locate(Shared.ScreenRows, 1);
-    int room = RightEdge() - 4;
-    ShowStatus(room > 0 ? text.substr(0, static_cast<size_t>(room)) : std::string(), colour, 0);
-    ClearToColumn(RightEdge());
-    Locate(row, column);
+    ShowDoorStatus(text, colour);
     Shown = {text, colour};
 }
 
-// The status line names the file while a lock is waited for. A wait that ends
-// at once brings the terminal up to date (it paints before every wait), so the
-// text is seen while the lock is waited for, not after.
+// The status line names the file while a lock is waited for.
 LockWaitNotice ShowLockWait(bool& waited) {
     return [&waited](const std::string& file) {
         if (!waited) BeforeWait = Shown;
         waited = true;
-        ShowFileStatus(LockWaitText(file), WaitColour);
-        AwaitEvent(ElapsedSeconds());
+        ShowFileStatus(DoorWaitText(file), DoorWaitColour);
     };
 }
 
@@ -58,10 +44,10 @@ void EndWait() {
     BeforeWait = {};
 }
 
-bool Reported(const DoorResult& result, bool& waited, const char* action) {
+bool Reported(const DoorResult& result, bool& waited) {
     if (!result.Ok) {
         BeforeWait = {};
-        ShowFileStatus(FailureStatusText(result, action), FailureColour);
+        ShowFileStatus(DoorFailureText(result), DoorFailureColour);
         return false;
     }
     if (waited) EndWait();
@@ -71,13 +57,6 @@ bool Reported(const DoorResult& result, bool& waited, const char* action) {
 
 }  // namespace
 
-std::string FailureStatusText(const DoorResult& result, const char* action) {
-    const std::string& operation = result.LockTimedOut ? action : result.Operation;
-    return "Cannot " + operation + " " + result.File + ": " + DoorReasonText(result);
-}
-
-std::string LockWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }
-
 void ResetAutoMessageState() {
     AutoMessageList = AutoMessageListing{};
     Shown = {};
@@ -86,12 +65,7 @@ void ResetAutoMessageState() {
 }
 
 void ClearFileStatus() {
-    if (Shown.Text.empty()) return;
-    int row = CursorRow();
-    int column = CursorColumn();
-    Locate(Shared.ScreenRows, 1);
-    ClearToColumn(RightEdge());
-    Locate(row, column);
+    ClearDoorStatus();
     Shown = {};
 }
 
@@ -108,12 +82,12 @@ bool LoadAutoMessages(const PostDrawing& draw) {
     // Held by another program past the wait: nothing is listed, and the
     // status line says why; only a file that cannot be read at all ends.
     if (read.LockTimedOut) {
-        Reported(read, waited, "read");
+        Reported(read, waited);
         return true;
     }
     if (!read.Ok) FailFile(read.Operation, read.File, read.Error);
     for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
-    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited, "write");
+    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited);
     else if (waited) EndWait();
     return AutoMessageList.HasPosts;
 }
@@ -121,12 +95,12 @@ bool LoadAutoMessages(const PostDrawing& draw) {
 bool SaveAutoMessages(const AutoMessageChange& change) {
     bool waited = false;
     AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
-    if (!Reported(saved.Result, waited, "write")) {
+    if (!Reported(saved.Result, waited)) {
         ListingKept = true;
         return false;
     }
     if (saved.PostMissing) {
-        ShowFileStatus(PostMissingText, FailureColour);
+        ShowFileStatus(PostMissingText, DoorFailureColour);
         return false;
     }
     return true;
@@ -134,7 +108,7 @@ bool SaveAutoMessages(const AutoMessageChange& change) {
 
 bool KillAllAutoMessages() {
     bool waited = false;
-    if (Reported(KillAutoMessages(ShowLockWait(waited)), waited, "write")) return true;
+    if (Reported(KillAutoMessages(ShowLockWait(waited)), waited)) return true;
     ListingKept = true;
     return false;
 }

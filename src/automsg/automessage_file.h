@@ -35,12 +35,8 @@ bool SaveAutoMessages(const AutoMessageChange& change);
 // Mass kill of every post, the status line saying why when it cannot be done.
 bool KillAllAutoMessages();
 
-// The status row, for the texts of the editor's file operations.
+// The status row's text when a post seen is gone; the others are the door
+// files' own (shell/door_file_status.h).
 inline constexpr const char* PostMissingText = "That post was changed or deleted meanwhile; nothing was written.";
-// "Cannot write BRIVELLE.DAT: No space left on device"; `action` names what a
-// lock held past the wait kept from being done ("read", "write").
-std::string FailureStatusText(const DoorResult& result, const char* action);
-// "BRIVELLE.DAT is locked by another program; waiting..."
-std::string LockWaitText(const std::string& file);
-// Blanks the status row if one of the texts above stands there.
+// Blanks the status row if a door file's text stands there.
 void ClearFileStatus();

@@ -124,13 +124,10 @@ TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThen
     WriteAutoMessages(NumberedPosts(1, 2));
     static std::vector<std::string> seen_status;
     seen_status.clear();
+    // The terminal is brought up to date while the program is busy: what it
+    // would show then is what the sysop sees during the wait.
     PlatformBackend tapped = Backend();
-    static void (*plain_await)(double) = nullptr;
-    plain_await = tapped.AwaitEvent;
-    tapped.AwaitEvent = [](double deadline) {
-        seen_status.push_back(TrimmedRow(24));
-        plain_await(deadline);
-    };
+    tapped.Busy = [] { seen_status.push_back(TrimmedRow(24)); };
     AttachBackend(tapped);
     OnKey("H", [this] { HoldLock(0.3); });
     ScriptKeys("A");
@@ -156,14 +153,14 @@ TEST_F(AutoMessageSharingTest, ALockNeverReleasedEndsNothingAndTheListingStays) 
     const std::vector<std::string> listed = {"1 Poster 1|Text of post 1", "2 Poster 2|Text of post 2",
                                              "3 Poster 3|Text of post 3"};
     EXPECT_TRUE(outcome.WaitingForKey);
-    EXPECT_EQ(StatusRow(), "\xFE Cannot write BRIVELLE.DAT: locked by another program");
+    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
     EXPECT_EQ(ListedPosts(), listed) << "the listing the sysop saw";
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 
     // Opened again while the lock is still held: nothing can be listed, and the
     // editor says why instead of ending.
     RunEditor();
-    EXPECT_EQ(StatusRow(), "\xFE Cannot read BRIVELLE.DAT: locked by another program");
+    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
     EXPECT_EQ(TrimmedRow(5), "") << "no posts listed, and no \"No Posts.\" either";
 
     kill(Holder, SIGKILL);
