@@ -20,8 +20,12 @@ struct PlatformBackend {
     // Monotonic seconds for pauses.
     double (*ElapsedSeconds)() = nullptr;
     ClockReading (*ReadClock)() = nullptr;
-    // The program is busy: a chance to bring the terminal up to date now and then.
+    // The program is busy: a chance to bring the terminal up to date now and then,
+    // and to act on a signal that came (so it may end the program).
     void (*Busy)() = nullptr;
+    // The same chance from inside a step that must not be cut short (a file being
+    // read): paints once a frame has passed, never ends the program.
+    void (*Refresh)() = nullptr;
     // One tone (frequency in Hz, length in seconds); in background mode it is
     // queued and the call returns at once.
     void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;
@@ -32,4 +36,8 @@ const PlatformBackend& Backend();
 
 inline void BackendBusy() {
     if (Backend().Busy) Backend().Busy();
+}
+
+inline void BackendRefresh() {
+    if (Backend().Refresh) Backend().Refresh();
 }

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/backend.h"
 #include "platform/program_end.h"
 
 namespace {
@@ -52,6 +53,8 @@ size_t LineEndIn(const char* begin, size_t available) {
 bool Refill(LineReader& reader) {
     if (reader.SourceDone) return false;
     if (reader.Start == reader.End) reader.Start = reader.End = 0;
+    // A long read (a huge file, a slow network file system) shows what was drawn before it.
+    BackendRefresh();
     for (;;) {
         ssize_t n = read(reader.Descriptor, reader.Buffer.data() + reader.End, reader.Buffer.size() - reader.End);
         if (n > 0) {

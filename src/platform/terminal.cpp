@@ -126,13 +126,19 @@ void TerminalAwaitEvent(double deadline) {
     Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }
 
-void TerminalBusy() {
-    if (int signal = PendingEndSignal()) EndBySignal(signal);
+// Once a step has run for longer than a frame since the last wait or paint, what
+// it has drawn so far is painted; then again at most once a frame.
+void TerminalRefresh() {
     double now = MonotonicSeconds();
     if (now < Times.NextBusyPaint) return;
     Times.NextBusyPaint = now + BusyPaintInterval;
     if (TakeResize()) NoteTerminalResized();
     PaintTerminal();
+}
+
+void TerminalBusy() {
+    if (int signal = PendingEndSignal()) EndBySignal(signal);
+    TerminalRefresh();
 }
 
 double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
@@ -211,6 +217,8 @@ int RunOnTerminal(void (*program)()) {
     }
     ResetScreen(std::max(LINES, 25));
     Times.Start = MonotonicSeconds();
+    // Start-up counts as a step: it shows itself once it has run for a frame.
+    Times.NextBusyPaint = Times.Start + BusyPaintInterval;
 
     PlatformBackend backend;
     backend.ReadKey = TerminalReadKey;
@@ -219,6 +227,7 @@ int RunOnTerminal(void (*program)()) {
     backend.ElapsedSeconds = TerminalElapsed;
     backend.ReadClock = SystemClockReading;
     backend.Busy = TerminalBusy;
+    backend.Refresh = TerminalRefresh;
     backend.SoundTone = TerminalSoundTone;
     AttachBackend(backend);
 
