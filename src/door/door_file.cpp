@@ -149,6 +149,17 @@ int WriteAll(int fd, const std::string& data, off_t offset) {
 // price of a partly written file should the machine stop in the middle.
 int WriteInPlace(int fd, const std::string& data) {
     if (int error = TakeFileFault(FileStep::Write)) return error;
+    // Room for the longer content first, so a full disk stops the save before
+    // a single old byte is overwritten.
+    struct stat before {};
+    if (fstat(fd, &before) != 0) return errno;
+    if (static_cast<off_t>(data.size()) > before.st_size) {
+        int error = posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+            if (ftruncate(fd, before.st_size) != 0) return errno;
+            return error;
+        }
+    }
     if (int error = WriteAll(fd, data, 0)) return error;
     if (ftruncate(fd, static_cast<off_t>(data.size())) != 0) return errno;
     if (int error = TakeFileFault(FileStep::Sync)) return error;

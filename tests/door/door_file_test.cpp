@@ -267,6 +267,31 @@ TEST_F(DoorFileTest, AFullDiskKeepsTheOldFileAndReportsTheReason) {
     EXPECT_FALSE(leftovers);
 }
 
+// A hard-linked file is rewritten in place; a full disk must stop that before
+// the first old byte is overwritten.
+TEST_F(DoorFileTest, AFullDiskKeepsAHardLinkedFileWhole) {
+    std::string why = MountSmallTmpfs("small", "size=64k");
+    if (!why.empty()) GTEST_SKIP() << why;
+    const std::string old = std::string(3000, 'o') + "\r\n";
+    WriteFileBytes("small/BRIVELLE.CFG", old);
+    ASSERT_EQ(link("small/BRIVELLE.CFG", "small/node2.cfg"), 0);
+    {
+        int fd = open("small/filler", O_WRONLY | O_CREAT, 0600);
+        std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
+    }
+    DoorResult result = Append("small/BRIVELLE.CFG", std::string(20000, 'n'));
+    std::string bytes = ReadFileBytes("small/BRIVELLE.CFG");
+    std::string linked = ReadFileBytes("small/node2.cfg");
+    umount("small");
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, ENOSPC);
+    EXPECT_EQ(bytes, old);
+    EXPECT_EQ(linked, old);
+}
+
 TEST_F(DoorFileTest, AReadOnlyFileSystemIsReportedAndNothingChanges) {
     std::string why = MountSmallTmpfs("ro", "size=64k");
     if (!why.empty()) GTEST_SKIP() << why;
