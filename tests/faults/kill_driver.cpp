@@ -2,7 +2,8 @@
 // directory on a real disk: after every kill BRIVELLE.DAT must hold one of the
 // two contents in full, and a temporary file a kill left behind must not stop
 // the next run from loading and saving.
-// Usage: kill_driver SAVER ROUNDS      (KILL_SEED=n repeats a run)
+// Usage: kill_driver SAVER ROUNDS [FILE]   (KILL_SEED=n repeats a run)
+// FILE is BRIVELLE.DAT (the default) or BRIVELLE.CFG, the file the saver writes.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const char* saver = argv[1];
     const int rounds = std::atoi(argv[2]);
+    const std::string file = argc > 3 ? argv[3] : "BRIVELLE.DAT";
+    const bool config = file == "BRIVELLE.CFG";
     alarm(120);  // the whole test is bounded, whatever hangs
     unsigned seed = std::getenv("KILL_SEED") ? static_cast<unsigned>(std::atol(std::getenv("KILL_SEED")))
                                              : static_cast<unsigned>(Clock::now().time_since_epoch().count());
@@ -89,8 +92,9 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "bvconfig-kill.XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 2;
     const fs::path directory = pattern;
-    const std::string a = KillFileBytes('A'), b = KillFileBytes('B');
-    std::ofstream(directory / "BRIVELLE.DAT", std::ios::binary) << a;
+    const std::string a = config ? KillConfigBytes('A') : KillFileBytes('A');
+    const std::string b = config ? KillConfigBytes('B') : KillFileBytes('B');
+    std::ofstream(directory / file, std::ios::binary) << a;
 
     // How long one load and save takes here, so the kills spread over whole saves.
     Saver timing = StartSaver(saver, directory, "40");
@@ -116,12 +120,12 @@ int main(int argc, char** argv) {
             return Fail("round " + std::to_string(round) + ": the saver ended by itself, status " +
                             std::to_string(WEXITSTATUS(status)),
                         directory);
-        std::string now = ReadBytes(directory / "BRIVELLE.DAT");
+        std::string now = ReadBytes(directory / file);
         if (now != a && now != b)
             return Fail("round " + std::to_string(round) + " (seed " + std::to_string(seed) +
-                            "): BRIVELLE.DAT is neither content, " + std::to_string(now.size()) + " bytes",
+                            "): " + file + " is neither content, " + std::to_string(now.size()) + " bytes",
                         directory);
-        killed_mid_save = Leftovers(directory);
+        killed_mid_save = Leftovers(directory, file);
     }
 
     // With every leftover still there, a run loads and saves as usual.
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
     int status = Finish(last);
     if (!saved || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return Fail("a run after the kills could not save", directory);
-    std::string final_bytes = ReadBytes(directory / "BRIVELLE.DAT");
+    std::string final_bytes = ReadBytes(directory / file);
     if (final_bytes != a && final_bytes != b) return Fail("the last run left neither content", directory);
 
     std::printf("%d kills (seed %u, a save takes %.0f us); %d left a temporary file behind\n", rounds, seed, save_us,

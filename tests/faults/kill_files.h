@@ -12,10 +12,10 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
     return content.str();
 }
 
-// Hidden temporary files a save interrupted by a kill left beside BRIVELLE.DAT.
-inline int Leftovers(const std::filesystem::path& directory) {
+// Hidden temporary files a save interrupted by a kill left beside the door file.
+inline int Leftovers(const std::filesystem::path& directory, const std::string& file = "BRIVELLE.DAT") {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
-        if (entry.path().filename().string().rfind(".BRIVELLE.DAT.", 0) == 0) ++count;
+        if (entry.path().filename().string().rfind("." + file + ".", 0) == 0) ++count;
     return count;
 }
