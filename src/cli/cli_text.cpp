@@ -1,9 +1,69 @@
 #include "cli/cli_text.h"
 
+#include <langinfo.h>
+
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
 #include "platform/codepage437.h"
 #include "platform/text_cleaning.h"
 
-bool DoorTextArgument(std::string_view utf8, std::string& cp437, std::string& refusal) {
+namespace {
+
+// UTF-8 unless the locale names another character set; the C locale's plain
+// ASCII is taken as UTF-8, as scripts run from cron often have no locale.
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+}
+
+// A text of the locale's character set as UTF-8; false when it is not one.
+bool LocaleToUtf8(std::string_view text, std::string& utf8) {
+    std::mbstate_t state{};
+    utf8.clear();
+    for (size_t at = 0; at < text.size();) {
+        wchar_t character = 0;
+        size_t length = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
+        if (length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2)) return false;
+        if (length == 0) length = 1;
+        utf8 += CodePointToUtf8(static_cast<char32_t>(character));
+        at += length;
+    }
+    return true;
+}
+
+// A UTF-8 text in the locale's character set, '?' for what it cannot show.
+std::string Utf8ToLocale(std::string_view utf8) {
+    std::string out;
+    std::mbstate_t state{};
+    char buffer[MB_LEN_MAX];
+    for (size_t at = 0; at < utf8.size();) {
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, at, code_point)) {
+            out += '?';
+            ++at;
+            continue;
+        }
+        size_t length = std::wcrtomb(buffer, static_cast<wchar_t>(code_point), &state);
+        if (length == static_cast<size_t>(-1)) {
+            out += '?';
+            state = {};
+        } else {
+            out.append(buffer, length);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string& refusal) {
+    std::string utf8(argument);
+    if (!LocaleIsUtf8() && !LocaleToUtf8(argument, utf8)) {
+        refusal = "is not text in the locale's character set";
+        return false;
+    }
     std::string converted;
     if (!Utf8ToCp437(utf8, converted)) {
         refusal = "holds a character that code page 437 lacks, or is not UTF-8";
@@ -18,4 +78,7 @@ bool DoorTextArgument(std::string_view utf8, std::string& cp437, std::string& re
     return true;
 }
 
-std::string OutputText(std::string_view cp437) { return Cp437ToUtf8(cp437); }
+std::string OutputText(std::string_view cp437) {
+    std::string utf8 = Cp437ToUtf8(cp437);
+    return LocaleIsUtf8() ? utf8 : Utf8ToLocale(utf8);
+}

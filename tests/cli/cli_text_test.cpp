@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "cli/cli_text.h"
 
 namespace {
@@ -34,6 +36,22 @@ TEST(CliTextTest, ArgumentsAreUtf8AndOnlyWhatAPromptTakesReachesAFile) {
 
 TEST(CliTextTest, FileTextsComeOutAsTheirGlyphsInUtf8) {
     EXPECT_EQ(OutputText("caf\x82 \xc4\xcd \x01"), "caf\xc3\xa9 \xe2\x94\x80\xe2\x95\x90 \xe2\x98\xba");
+}
+
+}  // namespace
+
+namespace {
+
+// The plain C locale of a cron job and a UTF-8 locale take the same texts.
+TEST(CliTextTest, TheCLocaleAndAUtf8LocaleAgree) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (!std::setlocale(LC_CTYPE, locale)) continue;
+        std::string cp437, refusal;
+        EXPECT_TRUE(DoorTextArgument("Hello {there}", cp437, refusal)) << locale;
+        EXPECT_FALSE(DoorTextArgument("\xe2\x82\xac", cp437, refusal)) << locale;
+        EXPECT_EQ(OutputText("\x82"), "\xc3\xa9") << locale;
+    }
+    std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace
