@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/shared_settings.h"
 #include "platform/simulation.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "viewer/text_viewer.h"
 

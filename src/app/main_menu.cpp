@@ -4,9 +4,9 @@
 
 #include "automsg/automessage_editor.h"
 #include "config/config_screen.h"
-#include "shell/shared_settings.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/title_lettering.h"

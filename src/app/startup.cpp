@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/main_menu.h"
-#include "shell/shared_settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -9,6 +8,7 @@
 #include "platform/text_screen.h"
 #include "shell/built_in_data.h"
 #include "shell/door_file_status.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "shell/shared_settings.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "config/setting_editors_common.h"
 
 #include "platform/codepage437.h"
-#include "shell/shared_settings.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"

@@ -2,12 +2,12 @@
 // macro number 0 (or anything that is not a digit) ends the editor.
 #include <string>
 
-#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "shell/frame.h"
-#include "shell/shared_settings.h"
 #include "platform/codepage437.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
+#include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "config/config_fixture.h"
 #include "config/config_screen_summary.h"
-#include "shell/shared_settings.h"
+#include "door/door_file.h"
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 
 namespace {
@@ -147,6 +154,45 @@ TEST_F(ConfigTest, AFailedSaveKeepsTheScreenTheEditsAndTheOldFile) {
     EXPECT_TRUE(outcome.Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
     EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "");
+}
+
+std::string StatusWhileWaiting;
+
+// The door node holds the lock: S waits with the file named on the status row,
+// gives up after the wait with nothing written, and the screen goes on; once
+// the node lets go, S saves.
+TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+    DoorSettings.TopicSentence = "new";
+    SetDoorLockWait(std::chrono::milliseconds(100));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t node = fork();
+    if (node == 0) {
+        dup2(ready[1], STDOUT_FILENO);
+        execl(BV_DOOR_NODE, BV_DOOR_NODE, "hold", "BRIVELLE.CFG", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    char text[8] = {};
+    ASSERT_GT(read(ready[0], text, sizeof text - 1), 0);
+    // The wait gives the terminal its chances to paint: the row is read at one.
+    const PlatformBackend simulated = Backend();
+    PlatformBackend tapped = simulated;
+    tapped.Busy = [] { StatusWhileWaiting = TrimmedRow(Shared.ScreenRows); };
+    AttachBackend(tapped);
+    RunOutcome outcome = RunConfig("S");
+    AttachBackend(simulated);
+    const std::string waiting = StatusWhileWaiting;
+    kill(node, SIGTERM);
+    waitpid(node, nullptr, 0);
+    SetDoorLockWait(DoorLockWait);
+    EXPECT_EQ(waiting, "\xFE BRIVELLE.CFG is locked by another program; waiting...");
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by another program");
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
+    EXPECT_EQ(DoorSettings.TopicSentence, "new");
+    EXPECT_TRUE(RunConfig("S").Returned);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
 }
 
 // S on top of a change another program made meanwhile: kept, and said so.

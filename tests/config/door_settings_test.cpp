@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <limits>
 
-#include "shell/shared_settings.h"
 #include "platform/files.h"
 #include "platform/numeric_value.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "support/shell_fixture.h"
 #include "support/temp_directory.h"

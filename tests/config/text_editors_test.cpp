@@ -3,8 +3,8 @@
 #include <string>
 
 #include "config/config_fixture.h"
-#include "shell/shared_settings.h"
 #include "config/setting_editors.h"
+#include "shell/shared_settings.h"
 
 namespace {
 

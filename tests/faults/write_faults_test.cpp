@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "automsg/automessage_file.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/simulation.h"
-#include "app/main_menu.h"
 #include "shell/shared_state.h"
-#include "support/screen_checks.h"
 #include "support/run_outcome.h"
+#include "support/screen_checks.h"
 #include "support/shell_fixture.h"
 #include "support/temp_directory.h"
 

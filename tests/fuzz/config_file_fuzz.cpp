@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/shared_settings.h"
 #include "fuzz_support.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shared_settings.h"
 #include "fuzz_support.h"
 #include "platform/numeric_value.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 
 namespace {

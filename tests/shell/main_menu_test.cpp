@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/main_menu.h"
+#include "app/startup.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "app/main_menu.h"
 #include "shell/shared_state.h"
-#include "app/startup.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "shell/shared_settings.h"
-#include "platform/text_screen.h"
-#include "shell/shared_state.h"
 #include "app/startup.h"
+#include "platform/text_screen.h"
+#include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"

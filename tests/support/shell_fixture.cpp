@@ -1,10 +1,10 @@
 #include "support/shell_fixture.h"
 
-#include "shell/shared_settings.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/built_in_data.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 
 void ResetProgramState(const SimulationStart& start) {
