@@ -56,25 +56,27 @@ void ShowEditorListing() {
 
 enum class EditorStep { Ignored, Relist, Leave };
 
+using Command = void (*)();
+
+// The command a key runs: D, E and M only while posts are listed.
+Command CommandOf(const std::string& key, bool posts) {
+    if (key == "A") return AddAutoMessage;
+    if (key == "F") return FakeAutoMessageGenerator;
+    if (!posts) return nullptr;
+    if (key == "D") return DeleteAutoMessage;
+    if (key == "E") return EditAutoMessage;
+    if (key == "M") return MassKill;
+    return nullptr;
+}
+
 EditorStep RunCommand(const std::string& key) {
-    bool posts = AutoMessageList.ShownCount > 0;
-    bool known = key == Key::Escape || key == "R" || key == "A" || key == "F" || (posts && (key == "D" || key == "E" || key == "M"));
+    bool leave = key == Key::Escape || key == "R";
+    Command command = leave ? nullptr : CommandOf(key, AutoMessageList.ShownCount > 0);
+    if (!leave && !command) return EditorStep::Ignored;
     // The text of the last file operation stands until the next command.
-    if (known) ClearFileStatus();
-    if (key == Key::Escape || key == "R") return EditorStep::Leave;
-    if (key == "A") {
-        AddAutoMessage();
-    } else if (key == "D" && posts) {
-        DeleteAutoMessage();
-    } else if (key == "E" && posts) {
-        EditAutoMessage();
-    } else if (key == "F") {
-        FakeAutoMessageGenerator();
-    } else if (key == "M" && posts) {
-        MassKill();
-    } else {
-        return EditorStep::Ignored;
-    }
+    ClearFileStatus();
+    if (leave) return EditorStep::Leave;
+    command();
     return EditorStep::Relist;
 }
 

@@ -32,6 +32,15 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
+TEST_F(AutoMessageFileTest, TheYearRuleFollowsTheSystemDate) {
+    UseDate(1995, 3, 7);
+    WriteAutoMessages({"Bob~01-01-1994~last year", "Bob~12-31-1993~two years back", "Bob~02-31-1995~Hi"});
+    EXPECT_TRUE(Load());
+    EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Drawn[1].first.Day, 31);
+    EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{"Bob~01-01-1994~last year", "Bob~02-31-1995~Hi"}));
+}
+
 TEST_F(AutoMessageFileTest, AnEmptyFileIsDeletedAndMeansNoPosts) {
     WriteFileBytes("BRIVELLE.DAT", "");
     EXPECT_FALSE(Load());
