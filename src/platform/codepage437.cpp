@@ -96,25 +96,6 @@ std::string CodePointToUtf8(char32_t c) {
     return out;
 }
 
-bool DecodeUtf8At(std::string_view utf8, std::size_t& position, char32_t& code_point) {
-    if (position >= utf8.size()) return false;
-    unsigned char lead = static_cast<unsigned char>(utf8[position]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || utf8.size() - position < length) return false;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        unsigned char next = static_cast<unsigned char>(utf8[position + k]);
-        if ((next & 0xC0) != 0x80) return false;
-        c = (c << 6) | (next & 0x3F);
-    }
-    // The shortest form only; no surrogates; nothing past the last plane.
-    static constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
-    code_point = c;
-    position += length;
-    return true;
-}
-
 bool DecodeUtf8(std::string_view utf8, std::vector<char32_t>& code_points) {
     for (std::size_t position = 0; position < utf8.size();) {
         char32_t code_point = 0;

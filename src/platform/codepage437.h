@@ -29,8 +29,25 @@ std::string Utf8ToCp437Replacing(std::string_view utf8, char replacement);
 std::string CodePointToUtf8(char32_t code_point);
 // The code point that starts at `position`, which then moves past it. False, and
 // both left as they were, on a malformed, overlong or truncated sequence, a
-// surrogate or a code point above U+10FFFF.
-bool DecodeUtf8At(std::string_view utf8, std::size_t& position, char32_t& code_point);
+// surrogate or a code point above U+10FFFF. Usable at compile time too.
+constexpr bool DecodeUtf8At(std::string_view utf8, std::size_t& position, char32_t& code_point) {
+    if (position >= utf8.size()) return false;
+    unsigned char lead = static_cast<unsigned char>(utf8[position]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || utf8.size() - position < length) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        unsigned char next = static_cast<unsigned char>(utf8[position + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        c = (c << 6) | (next & 0x3F);
+    }
+    // The shortest form only; no surrogates; nothing past the last plane.
+    char32_t least = length == 1 ? 0 : length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    code_point = c;
+    position += length;
+    return true;
+}
 // Every code point of the text, appended to `code_points`; false (with those
 // before the fault appended) when the text is not valid UTF-8.
 bool DecodeUtf8(std::string_view utf8, std::vector<char32_t>& code_points);

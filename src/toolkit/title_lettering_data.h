@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/codepage437.h"
+
 enum class SegmentKind {
     Colour,  // set the foreground
     Text,    // print code page 437 text; its blanks leave cells blank
@@ -42,19 +44,13 @@ struct Cp437Literal {
     std::size_t Length = 0;
 
     consteval Cp437Literal(const char8_t (&utf8)[N]) {
-        for (std::size_t i = 0; i + 1 < N;) {
-            char32_t code = utf8[i];
-            std::size_t size = 1;
-            if (code >= 0xF0) throw "glyph outside the title lettering's vocabulary";
-            if (code >= 0xE0) {
-                code = ((code & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-                size = 3;
-            } else if (code >= 0xC0) {
-                code = ((code & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-                size = 2;
-            }
+        char text[N]{};
+        for (std::size_t i = 0; i < N; ++i) text[i] = static_cast<char>(utf8[i]);
+        const std::string_view source(text, N - 1);
+        for (std::size_t i = 0; i < source.size();) {
+            char32_t code = 0;
+            if (!DecodeUtf8At(source, i, code)) throw "not UTF-8";
             Bytes[Length++] = static_cast<char>(Cp437Byte(code));
-            i += size;
         }
     }
 
