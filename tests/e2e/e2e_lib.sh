@@ -90,9 +90,15 @@ e2e_start() {
         esac
     done
     rm -f "$E2E_DIR/pid" "$E2E_DIR/status" "$E2E_DIR/stty"
-    e2e_tmux new-session -d -s e2e -x "$width" -y "$height" -c "$E2E_DIR/work" \
-        env "${environment[@]}" "$E2E_PANE_RUN" "$E2E_DIR" "$@" ||
-        e2e_fail "tmux did not start"
+    # A server whose last session was just killed may still be on its way out and
+    # drop the new client ("server exited unexpectedly"): then ask again.
+    local tries=0
+    until e2e_tmux new-session -d -s e2e -x "$width" -y "$height" -c "$E2E_DIR/work" \
+        env "${environment[@]}" "$E2E_PANE_RUN" "$E2E_DIR" "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 20 ] || e2e_fail "tmux did not start"
+        sleep 0.05
+    done
     e2e_wait_until test -s "$E2E_DIR/pid"
     E2E_PID=$(cat "$E2E_DIR/pid")
 }

@@ -10,15 +10,16 @@ expect_key() {
 }
 
 # Keys that must come to nothing: a marker key sent after them is the next key read.
-last_key_is_marker() { [ "$(probe_last_key)" = 122 ]; }
+# (Waiting for the marker alone would be satisfied by the previous test's marker.)
 expect_dropped() {
     local lines
     e2e_keys "$@"
     e2e_keys z
     PROBE_KEYS=$((PROBE_KEYS + 1))
-    e2e_wait_until last_key_is_marker
+    e2e_wait_until probe_keys_logged $PROBE_KEYS
     lines=$(wc -l <"$E2E_DIR/keys")
-    [ "$lines" = "$PROBE_KEYS" ] || e2e_fail "key $* was not dropped: it gave '$(tail -n 2 "$E2E_DIR/keys" | head -n 1)'"
+    [ "$lines" = "$PROBE_KEYS" ] && [ "$(probe_last_key)" = 122 ] ||
+        e2e_fail "key $* was not dropped: it gave '$(tail -n 2 "$E2E_DIR/keys" | head -n 1)'"
 }
 
 check_keys() {
