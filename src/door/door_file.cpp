@@ -105,6 +105,35 @@ DoorResult TimedOut(const std::string& file) {
     return result;
 }
 
+enum class Locking { Held, Again, Failed };
+
+// Locks a door file just opened non-blocking: a regular file, read blocking from
+// now on, the lock waited for, and `checked` still naming it once locked (else
+// Again, to open what the path names now). On Again or Failed `fd` is closed.
+// `held` is the file as it is under the lock.
+Locking LockOpened(int fd, const std::string& checked, const std::string& file, short type,
+                   const LockWaitNotice& notice, struct stat& held, DoorResult& failure) {
+    if (fstat(fd, &held) != 0 || NotRegularError(held.st_mode) != 0) {
+        int error = NotRegularError(held.st_mode);
+        close(fd);
+        failure = Failure(file, "open", error ? error : EIO);
+        return Locking::Failed;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (int locked = TakeLock(fd, type, file, notice)) {
+        close(fd);
+        failure = locked < 0 ? TimedOut(file) : Failure(file, "lock", locked);
+        return Locking::Failed;
+    }
+    struct stat named {};
+    if (stat(checked.c_str(), &named) != 0 || !SameFile(named, held)) {
+        close(fd);
+        return Locking::Again;
+    }
+    fstat(fd, &held);
+    return Locking::Held;
+}
+
 // Reads the lines of the locked descriptor from its start; the errno of a failure or 0.
 int ReadLines(int fd, const std::string& file, std::vector<std::string>& lines, size_t keep, size_t max_lines,
               const DoorLineFilter& filter) {
@@ -277,21 +306,10 @@ DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, 
             return Failure(path, "open", errno);
         }
         struct stat held {};
-        if (fstat(fd, &held) != 0 || NotRegularError(held.st_mode) != 0) {
-            int error = NotRegularError(held.st_mode);
-            close(fd);
-            return Failure(path, "open", error ? error : EIO);
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        int locked = TakeLock(fd, F_RDLCK, path, notice);
-        if (locked != 0) {
-            close(fd);
-            return locked < 0 ? TimedOut(path) : Failure(path, "lock", locked);
-        }
-        if (stat(path.c_str(), &named) != 0 || !SameFile(named, held)) {
-            close(fd);
-            continue;
-        }
+        DoorResult failure;
+        Locking locking = LockOpened(fd, path, path, F_RDLCK, notice, held, failure);
+        if (locking == Locking::Failed) return failure;
+        if (locking == Locking::Again) continue;
         int error = ReadLines(fd, path, lines, keep, max_lines, filter);
         close(fd);
         if (error) {
@@ -324,22 +342,10 @@ DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::v
             return Failure(path, "write", errno);
         }
         struct stat held {};
-        if (fstat(fd, &held) != 0 || NotRegularError(held.st_mode) != 0) {
-            int error = NotRegularError(held.st_mode);
-            close(fd);
-            return Failure(path, "open", error ? error : EIO);
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        int locked = TakeLock(fd, F_WRLCK, path, notice);
-        if (locked != 0) {
-            close(fd);
-            return locked < 0 ? TimedOut(path) : Failure(path, "lock", locked);
-        }
-        if (stat(target.c_str(), &named) != 0 || !SameFile(named, held)) {
-            close(fd);
-            continue;
-        }
-        fstat(fd, &held);  // as it is now that no one else may change it
+        DoorResult failure;
+        Locking locking = LockOpened(fd, target, path, F_WRLCK, notice, held, failure);
+        if (locking == Locking::Failed) return failure;
+        if (locking == Locking::Again) continue;
         std::vector<std::string> lines;
         if (int error = ReadLines(fd, path, lines, keep, max_lines, filter)) {
             close(fd);
