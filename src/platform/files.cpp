@@ -225,6 +225,8 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
     }
 }
 
+bool RefillLineReader(LineReader& reader) { return Refill(reader); }
+
 void CloseLineReader(LineReader& reader) {
     if (reader.Descriptor >= 0 && !reader.Borrowed) close(reader.Descriptor);
     reader.Descriptor = -1;

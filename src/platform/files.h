@@ -62,6 +62,9 @@ void AttachLineReader(LineReader& reader, int descriptor, std::string_view name)
 // false, ends the lines and stays in Error).
 bool ReadLine(LineReader& reader, std::string& line, size_t keep);
 void CloseLineReader(LineReader& reader);
+// For a reader that scans the buffer in place: once every byte in it has been
+// taken (Start == End), reads the next stretch of the file into it; false at the end.
+bool RefillLineReader(LineReader& reader);
 
 // Test hook: the next file operation of this kind fails with this errno.
 enum class FileStep { Open, Write, Sync, Rename, Remove };

@@ -33,11 +33,13 @@ namespace {
 // Busy paints at most this often; ReadKey looks at the terminal at most this often.
 constexpr double BusyPaintInterval = 1.0 / 30;
 constexpr double InputPollInterval = 0.004;
+constexpr int InputPollCalls = 64;
 
 struct TerminalTimes {
     double Start = 0;
     double NextBusyPaint = 0;
     double NextInputPoll = 0;
+    int CallsSinceClock = 0;
 };
 
 TerminalTimes Times;
@@ -63,8 +65,12 @@ void PollInput() {
     }
 }
 
-// Cheap enough to call once per printed line: most calls only read the clock.
+// The viewer asks for a key after every line of a run, millions of times a
+// second: only every InputPollCalls-th call reads the clock, and a look at the
+// terminal comes at most every InputPollInterval.
 void PollInputWhenDue() {
+    if (++Times.CallsSinceClock < InputPollCalls) return;
+    Times.CallsSinceClock = 0;
     double now = MonotonicSeconds();
     if (now < Times.NextInputPoll) return;
     Times.NextInputPoll = now + InputPollInterval;

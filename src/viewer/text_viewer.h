@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "viewer/viewer_line.h"
+#include "viewer/viewer_scan.h"
 
 enum class ViewMode { Normal, Auto, Next, End };
 
@@ -20,19 +21,29 @@ struct ShownField {
     int Width = 0;
 };
 
-// Lines of a Next or End run not yet written to the screen, oldest first from
-// Start, in a ring with one slot more than it holds: the line being read.
+// Lines of a Next or End run not yet written to the screen: the Count lines
+// before Next, in a ring with one slot more than it holds: the line being read.
 struct HeldLines {
     std::vector<ShownLine> Lines;
-    int Start = 0;
+    int Next = 0;
     int Count = 0;
     std::int64_t Dropped = 0;  // lines run past since the last flush that are no longer held
+};
+
+// What a Next or End run knows of the read buffer: its line ends, a bit a
+// byte, and where the keyword next lies. Both hold for one read of the buffer.
+struct LineScan {
+    std::vector<std::uint64_t> Bits;
+    std::uint64_t Generation = ~std::uint64_t{0};
+    size_t HitFrom = 0;  // no occurrence of the keyword in [HitFrom, HitAt)
+    size_t HitAt = 0;    // an occurrence, or the buffer's End
 };
 
 // The state of one viewing; all of it starts afresh at each call.
 struct ViewerState {
     std::string FileName;
     std::string Keyword;  // upper case; empty: no search
+    KeywordSearch Search; // the keyword prepared for the scan
     ViewMode Mode = ViewMode::Normal;
     std::string ModeLabel;
     int PageLinesLeft = 0;
@@ -51,6 +62,8 @@ struct ViewerState {
     std::uint64_t ConsumedAtClock = 0;
     HeldLines Held;
     LineReader File;
+    std::uint64_t BufferGeneration = 0;  // counts the reads into File's buffer
+    LineScan Scan;
     std::int64_t FileLength = 0; // L at the last refresh
 };
 
@@ -60,6 +73,8 @@ inline constexpr const char* ViewerName = "[BrivView 1.O]";
 // A Next or End run reads the clock after this many lines (or 64 kB of file).
 inline constexpr int RunOnClockLines = 16;
 
+// Sets the keyword (upper case, cleaned) and its prepared search.
+void SetViewerKeyword(std::string keyword);
 // Shows the file, then returns with the whole screen as the scrolling region.
 void ViewTextFile(std::string_view file_name);
 // Rewrites the parts of the status line whose values changed.

@@ -9,7 +9,7 @@ void StartHeldLines(int area_rows) {
     HeldLines& held = Viewer.Held;
     held.Lines.assign(static_cast<size_t>(std::max(area_rows, 1) + 1), ShownLine{});
     for (ShownLine& line : held.Lines) line.Text.reserve(KeptLineLength);
-    held.Count = held.Start = 0;
+    held.Next = held.Count = 0;
     held.Dropped = 0;
 }
 
@@ -17,20 +17,34 @@ namespace {
 
 int Slots() { return static_cast<int>(Viewer.Held.Lines.size()); }
 
-ShownLine& Slot(int index) { return Viewer.Held.Lines[static_cast<size_t>(index % Slots())]; }
+// The i-th held line, oldest first.
+ShownLine& Held(int i) {
+    const HeldLines& held = Viewer.Held;
+    int index = held.Next - held.Count + i;
+    if (index < 0) index += Slots();
+    return Viewer.Held.Lines[static_cast<size_t>(index)];
+}
 
 }  // namespace
 
-ShownLine& NextHeldSlot() { return Slot(Viewer.Held.Start + Viewer.Held.Count); }
+ShownLine& NextHeldSlot() {
+    ShownLine& slot = Viewer.Held.Lines[static_cast<size_t>(Viewer.Held.Next)];
+    slot.Borrowed = nullptr;
+    return slot;
+}
 
 void KeepHeldLine() {
     HeldLines& held = Viewer.Held;
+    if (++held.Next == Slots()) held.Next = 0;
     if (held.Count < Slots() - 1) {
         ++held.Count;
-        return;
+    } else {
+        ++held.Dropped;
     }
-    held.Start = (held.Start + 1) % Slots();
-    ++held.Dropped;
+}
+
+void OwnHeldLines() {
+    for (int i = 0; i < Viewer.Held.Count; ++i) OwnLineText(Held(i));
 }
 
 // A work area full of lines printed after the dropped ones leaves the area as
@@ -47,7 +61,7 @@ void FlushHeldLines() {
             for (long long i = 0; i < held.Dropped; ++i) PrintLineEnd();
         }
     }
-    for (int i = 0; i < held.Count; ++i) PrintShownLine(Slot(held.Start + i));
-    held.Count = held.Start = 0;
+    for (int i = 0; i < held.Count; ++i) PrintShownLine(Held(i));
+    held.Count = 0;
     held.Dropped = 0;
 }

@@ -2,7 +2,8 @@
 // and written to the screen only when someone can look at it (a paint, a wait,
 // a key, a status refresh, the end), so a run through a large file costs the
 // screen no more than the last work area full of lines. Only the last lines of
-// a run can still be in view, so only they are kept.
+// a run can still be in view, so only they are kept, and a held line stays in
+// the read buffer until the buffer is read into again.
 #pragma once
 #include "viewer/viewer_line.h"
 
@@ -12,5 +13,7 @@ void StartHeldLines(int area_rows);
 ShownLine& NextHeldSlot();
 // The line read into NextHeldSlot is held; the oldest gives way when all are taken.
 void KeepHeldLine();
+// Copies the held lines that are still in the read buffer into their own Text.
+void OwnHeldLines();
 // Writes the held lines as if each had been printed in its turn.
 void FlushHeldLines();

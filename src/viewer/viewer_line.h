@@ -3,21 +3,44 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // A line is read, shown and searched only this far.
 inline constexpr size_t KeptLineLength = 80;
 
-// A line as it is to be shown, its counting and searching already done. The
-// file is read straight into Text, which keeps its room from line to line.
+// A line as it is to be shown, its counting and searching already done. Its
+// bytes are either still in the read buffer (Borrowed, until the buffer is
+// read into again) or copied into Text, which keeps its room from line to line.
 struct ShownLine {
     std::string Text;  // at most KeptLineLength bytes
+    const char* Borrowed = nullptr;
+    unsigned char BorrowedLength = 0;
     unsigned char Colour = 15;
     bool Found = false;  // holds the keyword: its occurrences are highlighted
 };
 
-// Counts the line in Text (text or blank) and every occurrence of the keyword,
-// and takes its colour: light cyan when its first non-blank character is a
-// control or non-ASCII character other than a tab, else white.
+inline std::string_view LineText(const ShownLine& shown) {
+    return shown.Borrowed ? std::string_view(shown.Borrowed, shown.BorrowedLength) : std::string_view(shown.Text);
+}
+
+// Copies a line that is still in the read buffer into its own Text.
+inline void OwnLineText(ShownLine& shown) {
+    if (!shown.Borrowed) return;
+    shown.Text.assign(shown.Borrowed, shown.BorrowedLength);
+    shown.Borrowed = nullptr;
+}
+
+// 0 for a blank line (nothing, or only spaces), else the colour of the line:
+// light cyan when its first non-blank character is a control or non-ASCII
+// character other than a tab, else white.
+int ColourOfText(const char* text, size_t length);
+// Counts the occurrences of the keyword in a line that holds it, as they are
+// highlighted: left to right, never overlapping, form feeds and escapes as blanks.
+void CountOccurrences(std::string_view text);
+
+// Counts the line (text or blank) and every occurrence of the keyword, and
+// takes its colour: light cyan when its first non-blank character is a control
+// or non-ASCII character other than a tab, else white.
 void TakeLine(ShownLine& shown);
 // The same for a line read elsewhere, kept as far as the viewer keeps one.
 void TakeLine(const std::string& line, ShownLine& shown);

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     SetScrollBand(BandTop, BandBottom);
     Locate(row, 1);
     Viewer = ViewerState{};
-    Viewer.Keyword = keyword;
     ShownLine shown;
+    SetViewerKeyword(keyword);
     TakeLine(line, shown);
     PrintShownLine(shown);
 

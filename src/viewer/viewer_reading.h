@@ -1,0 +1,21 @@
+// The viewed file, read a buffer at a time: a line that lies whole in the
+// buffer is judged and shown from there, so most lines are never copied.
+#pragma once
+#include <cstddef>
+
+#include "viewer/viewer_line.h"
+
+// Room for the lines of a large file in few reads, small beside the program.
+inline constexpr size_t ViewerReadBuffer = 256 * 1024;
+
+// Reads the next line into `shown`, in place (Borrowed) when the line and the
+// byte after its line end lie in the buffer, else copied into Text as it
+// passes. Lines end at CR LF, LF or CR; only the first KeptLineLength bytes
+// are kept. A run of Ctrl-Z (the DOS end-of-file mark) that reaches the end of
+// the file ends it there: the bytes are taken, but they are no line of their
+// own and no part of the last one. False at the end of the file.
+bool ReadViewedLine(ShownLine& shown);
+
+// How many bytes from `at` a search may read: the rest of the read buffer when
+// `at` lies in it, else just the `length` bytes.
+size_t ReadableFrom(const char* at, size_t length);

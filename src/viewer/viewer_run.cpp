@@ -1,0 +1,188 @@
+#include "viewer/viewer_run.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "viewer/text_viewer.h"
+#include "viewer/viewer_held_lines.h"
+#include "viewer/viewer_line.h"
+#include "viewer/viewer_modes.h"
+#include "viewer/viewer_reading.h"
+#include "viewer/viewer_scan.h"
+
+namespace {
+
+// Often enough that every frame the terminal paints shows the lines of its moment.
+constexpr double HeldLinesInterval = 0.01;
+constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
+
+bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
+
+// Reading the clock costs as much as a short line: a run reads it every few
+// lines, and after every long stretch of the file.
+bool ClockDue() {
+    ViewerState& v = Viewer;
+    if (++v.LinesSinceClock < RunOnClockLines && v.File.Consumed - v.ConsumedAtClock < RunOnClockBytes) return false;
+    v.LinesSinceClock = 0;
+    v.ConsumedAtClock = v.File.Consumed;
+    return true;
+}
+
+// Between two lines of a Next or End run: the held lines go out often enough for
+// the terminal's frames, the status about once a second.
+void BetweenRunOnLines() {
+    ViewerState& v = Viewer;
+    v.RefreshArmed = true;
+    if (!ClockDue()) return;
+    double now = ElapsedSeconds();
+    if (now >= v.NextFlush) {
+        FlushHeldLines();
+        v.NextFlush = now + HeldLinesInterval;
+    }
+    if (now - v.LastRefresh >= 1) RefreshViewerStatus();
+}
+
+// One line's turn once it has been read and judged: in Normal and Auto it is
+// shown and counted against the page, in Next and End it is held; then at most
+// one key, then the page end. False when Esc ends the viewing.
+bool FinishLine(const ShownLine& shown, bool held) {
+    ViewerState& v = Viewer;
+    if (shown.Found && v.Mode == ViewMode::Next) {
+        v.Mode = ViewMode::Normal;
+        v.ModeLabel.clear();
+    }
+    if (RunsOn(v.Mode)) {
+        BetweenRunOnLines();
+    } else {
+        if (held) {
+            FlushHeldLines();
+        } else {
+            PrintShownLine(shown);
+        }
+        RefreshViewerStatus();
+        --v.PageLinesLeft;
+    }
+    if (!TakeModeKey()) return false;
+    WaitAtPageEnd();
+    return true;
+}
+
+// The line ends of the buffer as it is now, marked once per read of it.
+void MarkBuffer() {
+    ViewerState& v = Viewer;
+    LineScan& scan = v.Scan;
+    if (scan.Generation == v.BufferGeneration) return;
+    scan.Bits.resize((v.File.Buffer.size() + 63) / 64);
+    MarkLineEnds(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Bits.data());
+    scan.Generation = v.BufferGeneration;
+    scan.HitFrom = scan.HitAt = v.File.End;
+}
+
+// The index of the first line end at or after `from`, or `to`.
+inline size_t NextLineEnd(const std::uint64_t* bits, size_t from, size_t to) {
+    if (from >= to) return to;
+    size_t word = from / 64;
+    std::uint64_t found = bits[word] & (~std::uint64_t{0} << (from % 64));
+    size_t words = (to + 63) / 64;
+    while (found == 0) {
+        if (++word >= words) return to;
+        found = bits[word];
+    }
+    return word * 64 + static_cast<size_t>(std::countr_zero(found));
+}
+
+// The next occurrence of the keyword at or after `from` in the buffer, or End.
+size_t NextHit(size_t from) {
+    ViewerState& v = Viewer;
+    LineScan& scan = v.Scan;
+    if (scan.HitFrom <= from && scan.HitAt >= from) return scan.HitAt;
+    const char* data = v.File.Buffer.data();
+    const char* end = data + v.File.End;
+    scan.HitFrom = from;
+    scan.HitAt = static_cast<size_t>(FindKeyword(v.Search, data + from, end, data + v.File.Buffer.size()) - data);
+    return scan.HitAt;
+}
+
+// A Next or End run over the lines that lie whole in the read buffer: each is
+// judged and held where it lies, without a copy, and its turn taken as
+// FinishLine takes it. Returns when the run stops or pauses (false after Esc),
+// and when the next line does not lie whole in the buffer.
+bool RunThroughBuffer() {
+    ViewerState& v = Viewer;
+    LineReader& file = v.File;
+    if (file.Descriptor < 0 || file.Start >= file.End) return true;
+    MarkBuffer();
+    const char* data = file.Buffer.data();
+    const std::uint64_t* bits = v.Scan.Bits.data();
+    const size_t keyword = v.Search.Text.size();
+    HeldLines& held = v.Held;
+    const int slots = static_cast<int>(held.Lines.size());
+    size_t hit = keyword == 0 ? file.End : NextHit(file.Start);
+    for (;;) {
+        size_t start = file.Start;
+        size_t stop = NextLineEnd(bits, start, file.End);
+        if (file.End - stop < 2) return true;  // the general path reads across the buffer's end
+        const char* line = data + start;
+        size_t kept = std::min(stop - start, KeptLineLength);
+        size_t taken = stop - start + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
+
+        ShownLine& shown = held.Lines[static_cast<size_t>(held.Next)];
+        shown.Borrowed = line;
+        shown.BorrowedLength = static_cast<unsigned char>(kept);
+        int colour = kept > 0 && line[0] > ' ' && line[0] <= '~' ? 15 : ColourOfText(line, kept);
+        if (colour == 0) {
+            ++v.BlankLines;
+            shown.Colour = 15;
+        } else {
+            ++v.TextLines;
+            shown.Colour = static_cast<unsigned char>(colour);
+        }
+        shown.Found = false;
+        if (hit < stop) {  // the keyword is in this line, maybe past what is kept of it
+            shown.Found = hit + keyword <= start + kept;
+            hit = NextHit(stop);
+        }
+        if (++held.Next == slots) held.Next = 0;
+        if (held.Count < slots - 1) {
+            ++held.Count;
+        } else {
+            ++held.Dropped;
+        }
+        file.Start += taken;
+        file.Consumed += taken;
+        ++v.LinesRead;
+
+        if (shown.Found) {
+            CountOccurrences(LineText(shown));
+            if (v.Mode == ViewMode::Next) return FinishLine(shown, true);
+        }
+        BetweenRunOnLines();
+        if (KeyPending()) {
+            if (!TakeModeKey()) return false;
+            WaitAtPageEnd();
+            if (!RunsOn(v.Mode) || v.PageLinesLeft < 1) return true;
+        }
+    }
+}
+
+}  // namespace
+
+void ShowLines() {
+    ViewerState& v = Viewer;
+    ShownLine direct;
+    direct.Text.reserve(KeptLineLength);
+    for (;;) {
+        if (RunsOn(v.Mode) && v.PageLinesLeft >= 1 && !RunThroughBuffer()) break;
+        bool held = RunsOn(v.Mode);
+        ShownLine& shown = held ? NextHeldSlot() : direct;
+        if (!ReadViewedLine(shown)) break;
+        if (held) KeepHeldLine();
+        ++v.LinesRead;
+        TakeLine(shown);
+        if (!FinishLine(shown, held)) break;
+    }
+    FlushHeldLines();
+}

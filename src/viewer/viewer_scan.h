@@ -1,0 +1,41 @@
+// The searches of the bytes the viewer reads, done in place over the read
+// buffer: where lines end, and where the keyword lies with letters of either
+// case. Sixteen bytes at a time where the machine has SSE2, thirty-two where it
+// has AVX2; byte by byte elsewhere.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The first CR or LF in [begin, end), or end. Reads nothing outside.
+const char* FindLineEnd(const char* begin, const char* end);
+
+// One bit per byte of data[0, to): set where the byte is a CR or an LF, in
+// words of 64 from data (bit b of word w is byte 64 w + b). Words before the
+// one holding `from` are left as they are; bits at `to` and after are clear.
+// `bits` has room for (to + 63) / 64 words.
+void MarkLineEnds(const char* data, size_t from, size_t to, std::uint64_t* bits);
+
+// The keyword (upper case, as typed and cleaned) prepared for the search.
+struct KeywordSearch {
+    std::string Text;
+    // A byte matches a keyword character c when (byte | Fold) == (c | Fold):
+    // Fold is 0x20 for a letter, so both cases match, and 0 for anything else.
+    unsigned char FirstFold = 0, FirstWant = 0, LastFold = 0, LastWant = 0;
+};
+
+KeywordSearch PrepareKeywordSearch(std::string_view keyword);
+
+// Where the keyword, with ASCII letters of the bytes upper-cased, first lies
+// whole in [begin, end), or end. Reads nothing at or past `limit` (>= end):
+// bytes up to there may be read however little of them is searched.
+const char* FindKeyword(const KeywordSearch& search, const char* begin, const char* end, const char* limit);
+
+// With false, the searches keep to SSE2 even where the machine has AVX2, so a
+// test can try both forms; true (the start) uses AVX2 wherever it is there.
+void UseAvx2Where(bool machine_has_it);
+
+// The plain forms, one byte at a time: the reference the tests hold the fast ones to.
+const char* FindLineEndPortable(const char* begin, const char* end);
+const char* FindKeywordPortable(const KeywordSearch& search, const char* begin, const char* end);

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "viewer/text_viewer.h"
+#include "viewer/viewer_reading.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+// What the viewer must make of a file, worked out the plain way: lines to CR LF,
+// LF or CR, a last line without a line end, a run of Ctrl-Z at the very end
+// taken away, the first 80 bytes kept.
+struct Reading {
+    std::int64_t Lines = 0, Text = 0, Blank = 0, Matches = 0;
+    std::vector<std::string> Kept;
+};
+
+std::string Upper(std::string text, bool blank_controls) {
+    for (char& c : text) {
+        if (blank_controls && (c == 12 || c == 27)) c = ' ';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+Reading ReadThePlainWay(std::string bytes, const std::string& keyword) {
+    size_t last_end = bytes.find_last_of("\r\n");
+    size_t tail = last_end == std::string::npos ? 0 : last_end + 1;
+    size_t marks = bytes.find_last_not_of('\x1a');
+    if (marks == std::string::npos || marks < tail) {
+        bytes.resize(tail);
+    } else {
+        bytes.resize(marks + 1);
+    }
+    Reading reading;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t stop = bytes.find_first_of("\r\n", at);
+        if (stop == std::string::npos) stop = bytes.size();
+        std::string line = bytes.substr(at, std::min<size_t>(stop - at, 80));
+        at = stop + (stop + 1 < bytes.size() && bytes[stop] == '\r' && bytes[stop + 1] == '\n' ? 2 : 1);
+        ++reading.Lines;
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            ++reading.Blank;
+        } else {
+            ++reading.Text;
+        }
+        if (!keyword.empty() && Upper(line, false).find(keyword) != std::string::npos) {
+            std::string shown = Upper(line, true);
+            for (size_t hit = shown.find(keyword); hit != std::string::npos; hit = shown.find(keyword, hit + keyword.size()))
+                ++reading.Matches;
+        }
+        reading.Kept.push_back(line);
+    }
+    return reading;
+}
+
+// A row as the viewer shows a line of printable bytes and tabs.
+std::string WithTabsExpanded(const std::string& line) {
+    std::string row;
+    for (char c : line) {
+        if (c != '\t') {
+            row += c;
+            continue;
+        }
+        do row += ' ';
+        while (row.size() % 8 != 0);
+    }
+    row.resize(80, ' ');
+    return row;
+}
+
+class ViewerScanRunsTest : public ViewerTest {
+protected:
+    // Views the file to its end with these keys and holds the counts to the plain
+    // reading, and the last lines of the work area to the last lines of the file.
+    void ExpectReading(const std::string& bytes, const std::string& keyword, const std::string& keys,
+                       const std::string& label) {
+        SCOPED_TRACE(label);
+        Restart();
+        WriteFileBytes("SCAN.TXT", bytes);
+        ScriptKeys(keyword + "\r");
+        KeysAtPageEnds(keys);
+        ViewToTheEnd("SCAN.TXT", "");
+        Reading expected = ReadThePlainWay(bytes, Upper(keyword, false));
+        EXPECT_EQ(Viewer.LinesRead, expected.Lines);
+        EXPECT_EQ(Viewer.TextLines, expected.Text);
+        EXPECT_EQ(Viewer.BlankLines, expected.Blank);
+        EXPECT_EQ(Viewer.MatchCount, expected.Matches);
+        EXPECT_EQ(static_cast<size_t>(Viewer.File.Consumed), bytes.size()) << "every byte is taken";
+        // The file's lines are plain text and tabs, so a row shows the kept bytes as they are.
+        int rows = std::min<int>(static_cast<int>(expected.Kept.size()), 17);
+        int end_row = TrimmedRow(22) == "[End of File]" ? 22 : 5 + static_cast<int>(expected.Kept.size());
+        for (int i = 1; i <= rows; ++i) {
+            std::string line = WithTabsExpanded(expected.Kept[expected.Kept.size() - static_cast<size_t>(i)]);
+            ASSERT_EQ(RowText(end_row - i), line) << "row " << end_row - i;
+        }
+    }
+    // The same file run through in End, in Next with a keyword it never holds, and in Auto.
+    void ExpectEveryRun(const std::string& bytes, const std::string& keyword, const std::string& label) {
+        ExpectReading(bytes, keyword, "E", label + ", End");
+        ExpectReading(bytes, "zzzzz", "N", label + ", Next");
+        ExpectReading(bytes, keyword, "A", label + ", Auto");
+    }
+};
+
+// Printable lines of every length up to 200, some with the keyword in one case
+// or another at any place, some blank, ended in CR LF, LF or CR at random.
+std::string MixedFile(std::mt19937& random, size_t size, const std::string& keyword) {
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    while (bytes.size() < size) {
+        size_t length = random() % 200;
+        std::string line(length, ' ');
+        for (char& c : line) c = random() % 5 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
+        if (random() % 4 == 0 && length >= keyword.size()) {
+            std::string planted = random() % 2 ? keyword : Upper(keyword, false);
+            line.replace(random() % (length - keyword.size() + 1), keyword.size(), planted);
+        }
+        if (random() % 9 == 0) line = std::string(random() % 5, ' ');
+        bytes += line + ends[random() % 3];
+    }
+    return bytes;
+}
+
+TEST_F(ViewerScanRunsTest, LinesAcrossTheReadBufferAreReadAsTheyStand) {
+    std::mt19937 random(1);
+    // Three buffers' worth of lines, so some straddle each edge of the buffer.
+    std::string bytes = MixedFile(random, 3 * ViewerReadBuffer, "echo");
+    ExpectEveryRun(bytes, "echo", "mixed");
+    ExpectEveryRun(bytes.substr(0, bytes.size() - 1), "echo", "without its last line end");
+}
+
+TEST_F(ViewerScanRunsTest, TheBufferEdgeFallsInEveryPartOfALine) {
+    const size_t edge = ViewerReadBuffer;
+    struct Case {
+        const char* Name;
+        size_t LineEndAt;  // where the line before the edge ends, from the edge
+        const char* End;
+    };
+    // A CR LF split by the edge; a line end just before it, right at it, just after it.
+    const Case cases[] = {
+        {"CR LF split", 1, "\r\n"}, {"CR last", 1, "\r"},  {"LF last", 1, "\n"},
+        {"LF first", 0, "\n"},      {"CR LF first", 0, "\r\n"}, {"CR first", 0, "\r"},
+        {"one before", 2, "\r\n"},  {"keyword split", 40, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string filler(99, 'f');
+        std::string bytes;
+        while (bytes.size() + 101 < edge - c.LineEndAt - 200) bytes += filler + "\r\n";
+        std::string last(edge - c.LineEndAt - bytes.size(), 'g');
+        // The keyword of the long line ends at byte 80 of it, where only 80 are kept.
+        last.replace(last.size() - 45, 8, "ECHOmail");
+        last.replace(72, 8, "echomail");
+        bytes += last + c.End + "after the edge\r\n" + "ECHOMAIL\r\n";
+        ExpectEveryRun(bytes, "echomail", c.Name);
+    }
+}
+
+TEST_F(ViewerScanRunsTest, OnlyTheFirstEightyBytesAreSearched) {
+    struct Case {
+        size_t At;  // where the keyword begins
+        std::int64_t Matches;
+    };
+    // "ECHO" is 4 bytes: at 76 it ends on byte 80, at 77 it runs past it.
+    const Case cases[] = {{0, 1}, {75, 1}, {76, 1}, {77, 0}, {78, 0}, {79, 0}, {80, 0}, {81, 0}, {150, 0}};
+    for (const Case& c : cases) {
+        for (size_t length : {size_t{84}, size_t{200}, size_t{300000}}) {
+            if (c.At + 4 > length) continue;
+            std::string line(length, 'x');
+            line.replace(c.At, 4, "eChO");
+            std::string bytes = line + "\r\nshort\r\n";
+            ExpectEveryRun(bytes, "echo", std::to_string(c.At) + " in " + std::to_string(length));
+            EXPECT_EQ(Viewer.MatchCount, c.Matches);
+        }
+    }
+}
+
+TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
+    std::string bytes;
+    for (int i = 0; i < 60; ++i) bytes += std::string(static_cast<size_t>(i % 3), ' ') + (i % 4 ? "" : "\tword") + "\r\n";
+    bytes += "\n\n\r\r\r\n";
+    ExpectReading(bytes, "word", "E", "blank lines");
+    EXPECT_EQ(Viewer.MatchCount, 15);
+}
+
+TEST_F(ViewerScanRunsTest, AFileOfOneLineWithoutALineEnd) {
+    for (size_t length : {size_t{1}, size_t{79}, size_t{80}, size_t{81}, 2 * ViewerReadBuffer + 5}) {
+        std::string bytes(length, 'w');
+        ExpectEveryRun(bytes, "w", "one line of " + std::to_string(length));
+    }
+}
+
+TEST_F(ViewerScanRunsTest, ACtrlZAtTheVeryEndEndsTheFile) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::int64_t Lines, Text;
+        const char* LastRow;  // the row above "[End of File]"
+    };
+    const Case cases[] = {
+        {"after the last line end", "one\r\ntwo\r\n\x1a", 2, 2, "two"},
+        {"ending the last line", "one\r\ntwo\x1a", 2, 2, "two"},
+        {"a run of them", "one\r\ntwo\r\n\x1a\x1a\x1a", 2, 2, "two"},
+        {"after a CR", "one\r\ntwo\r\x1a", 2, 2, "two"},
+        {"after blanks", "one\r\n  \x1a\x1a", 2, 1, ""},
+        {"in the middle", "one\x1a\r\ntwo\r\n", 2, 2, "two"},
+        {"a line of its own in the middle", "one\r\n\x1a\r\ntwo\r\n", 3, 3, "two"},
+        {"before the last line end", "one\r\ntwo\x1a\r\n", 2, 2, "two\x1a"},
+        {"followed by something", "one\r\n\x1a\x1a" "x", 2, 2, "\x1a\x1a" "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* keys : {"E", " "}) {
+            Restart();
+            WriteFileBytes("DOS.TXT", c.Bytes);
+            ViewToTheEnd("DOS.TXT", std::string("\r") + keys);
+            EXPECT_EQ(Viewer.LinesRead, c.Lines);
+            EXPECT_EQ(Viewer.TextLines, c.Text);
+            int end_row = 5 + static_cast<int>(c.Lines);
+            EXPECT_EQ(TrimmedRow(end_row), "[End of File]");
+            EXPECT_EQ(TrimmedRow(end_row - 1), c.LastRow);
+            EXPECT_EQ(StatusText(3, 8), Dots(5) + std::to_string(c.Lines));
+            EXPECT_EQ(StatusText(12, 17), Dots(5) + std::to_string(c.Text));
+        }
+    }
+    // Nothing but the mark: nothing to show, and the whole file read.
+    Restart();
+    WriteFileBytes("MARK.TXT", "\x1a");
+    ViewToTheEnd("MARK.TXT", "\r");
+    EXPECT_EQ(TrimmedRow(5), "[End of File]");
+    EXPECT_EQ(StatusText(3, 8), Dots(6));
+    EXPECT_EQ(StatusText(57, 62), "[200%]");
+}
+
+TEST_F(ViewerScanRunsTest, AMarkRunLongerThanTheBufferStillEndsTheFile) {
+    std::string bytes = "one\r\ntwo" + std::string(ViewerReadBuffer + 100, '\x1a');
+    ExpectEveryRun(bytes, "two", "marks past the buffer");
+    EXPECT_EQ(Viewer.LinesRead, 2);
+}
+
+}  // namespace
