@@ -128,6 +128,7 @@ void WaitForEvent(double deadline) {
 
 void TerminalAwaitEvent(double deadline) {
     WaitForEvent(deadline);
+    Times.CallsSinceClock = InputPollCalls;  // the first key read after a wait looks as before
     // What the program draws next is painted whole at its next wait, unless it is busy for longer.
     Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }
