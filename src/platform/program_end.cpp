@@ -1,5 +1,7 @@
 #include "platform/program_end.h"
 
+#include <csignal>
+
 #include "platform/file_errors.h"
 
 void EndProgram(int status) { throw ProgramEnd{status, {}, 0}; }
@@ -15,3 +17,5 @@ void FailFile(std::string_view action, std::string_view name, int error_number) 
     report += FileErrorText(error_number);
     EndWithReport(std::move(report));
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

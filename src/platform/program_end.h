@@ -14,3 +14,8 @@ struct ProgramEnd {
 [[noreturn]] void EndWithReport(std::string report);
 // "bvconfig: cannot ACTION NAME: REASON", exit status 1 (REASON by FileErrorText).
 [[noreturn]] void FailFile(std::string_view action, std::string_view name, int error_number);
+
+// For the whole run, console or command: a write past the file size limit
+// (ulimit -f) then fails with EFBIG and is reported like any failed write,
+// instead of SIGXFSZ killing the program in the middle of a save.
+void IgnoreFileSizeSignal();

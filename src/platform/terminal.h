@@ -3,7 +3,7 @@
 // restores the terminal on every way out. Returns the exit status; a report is
 // printed on standard error once the terminal is restored, and a program ended
 // by SIGINT, SIGTERM, SIGHUP or SIGQUIT dies of that signal after the restore
-// (SIGQUIT without a core dump); SIGXFSZ is ignored while it runs.
+// (SIGQUIT without a core dump).
 #pragma once
 
 int RunOnTerminal(void (*program)());

@@ -17,7 +17,6 @@ constexpr int EndSignalCount = sizeof EndSignals / sizeof EndSignals[0];
 struct sigaction Previous[EndSignalCount];
 bool Installed[EndSignalCount] = {};
 struct sigaction PreviousResize;
-struct sigaction PreviousFileSize;
 
 void Wake() {
     int saved = errno;
@@ -56,17 +55,12 @@ void InstallTerminalSignals() {
     }
     action.sa_handler = OnResize;
     sigaction(SIGWINCH, &action, &PreviousResize);
-    // A write past the file size limit then fails with EFBIG, is reported, and
-    // leaves the old file, instead of killing the program in the middle of a save.
-    action.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &action, &PreviousFileSize);
 }
 
 void RestoreTerminalSignals() {
     for (int i = 0; i < EndSignalCount; ++i)
         if (Installed[i]) sigaction(EndSignals[i], &Previous[i], nullptr);
     sigaction(SIGWINCH, &PreviousResize, nullptr);
-    sigaction(SIGXFSZ, &PreviousFileSize, nullptr);
 }
 
 int PendingEndSignal() { return EndSignal; }
