@@ -9,6 +9,7 @@
 #include "door/door_file.h"
 #include "platform/clock.h"
 #include "platform/system_clock.h"
+#include "support/door_node_process.h"
 
 namespace {
 
@@ -85,24 +86,13 @@ TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
 // A lock held by another program past the wait: 75, nothing written.
 TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    int from_node[2];
-    ASSERT_EQ(pipe(from_node), 0);
-    pid_t node = fork();
-    if (node == 0) {
-        dup2(from_node[1], STDOUT_FILENO);
-        execl(BV_DOOR_NODE, BV_DOOR_NODE, "hold", "BRIVELLE.CFG", "5", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(from_node[1]);
-    char word[8] = {};
-    ASSERT_GT(read(from_node[0], word, sizeof word - 1), 0) << "the door node never took the lock";
+    pid_t node = StartNode({"hold", "BRIVELLE.CFG", "5"}, true);
     SetDoorLockWait(std::chrono::milliseconds(300));
     CliOutcome set = RunCli({"config", "set", "MS", "900"});
     CliOutcome get = RunCli({"config", "get", "MS"});
     SetDoorLockWait(DoorLockWait);
     kill(node, SIGTERM);
-    waitpid(node, nullptr, 0);
-    close(from_node[0]);
+    WaitFor(node);
     EXPECT_EQ(set.Status, 75);
     EXPECT_NE(set.Err.find("waiting for BRIVELLE.CFG"), std::string::npos) << set.Err;
     EXPECT_NE(set.Err.find("locked by another program"), std::string::npos) << set.Err;

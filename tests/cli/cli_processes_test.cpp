@@ -10,11 +10,13 @@
 #include <sstream>
 
 #include "cli/cli_fixture.h"
+#include "support/door_node_process.h"
 
 extern char** environ;
 
 namespace {
 
+// The real program, its output thrown away; its pid.
 pid_t Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -26,13 +28,6 @@ pid_t Spawn(const std::vector<std::string>& arguments) {
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
-}
-
-int Reap(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<std::string> FileLines(const std::string& name) {
@@ -54,12 +49,12 @@ TEST_F(CliProcessesTest, PostsOfManyProcessesAndADoorNodeAreAllKept) {
     for (int round = 0; round < 5; ++round) {
         std::remove("BRIVELLE.DAT");
         std::vector<pid_t> posters;
-        pid_t node = Spawn({BV_DOOR_NODE, "append", "BRIVELLE.DAT", "4", "NODE"});
+        pid_t node = StartNode({"append", "BRIVELLE.DAT", "4", "NODE"}, false);
         for (int i = 1; i <= 5; ++i)
             posters.push_back(Spawn({BV_BINARY, "automsg", "post", "--name", "CLI" + std::to_string(i),
                                      "Post " + std::to_string(i)}));
-        for (pid_t pid : posters) EXPECT_EQ(Reap(pid), 0);
-        EXPECT_EQ(Reap(node), 0);
+        for (pid_t pid : posters) EXPECT_EQ(WaitFor(pid), 0);
+        EXPECT_EQ(WaitFor(node), 0);
         std::vector<std::string> lines = FileLines("BRIVELLE.DAT");
         std::set<std::string> posters_seen;
         for (const std::string& line : lines) posters_seen.insert(line.substr(0, line.find('~')));
@@ -73,14 +68,14 @@ TEST_F(CliProcessesTest, PostsOfManyProcessesAndADoorNodeAreAllKept) {
 // Settings set by many processes at once while a door node rewrites another
 // setting in place: every one of them is in the file at the end.
 TEST_F(CliProcessesTest, SettingsOfManyProcessesAndADoorNodeAreAllKept) {
-    pid_t node = Spawn({BV_DOOR_NODE, "set", "BRIVELLE.CFG", "SY:", "Node ", "30"});
+    pid_t node = StartNode({"set", "BRIVELLE.CFG", "SY:", "Node ", "30"}, false);
     std::vector<pid_t> setters;
     for (int k = 1; k <= 9; ++k)
         setters.push_back(Spawn({BV_BINARY, "config", "set", "F" + std::to_string(k), "Macro " + std::to_string(k)}));
     setters.push_back(Spawn({BV_BINARY, "config", "set", "MS", "900"}));
     setters.push_back(Spawn({BV_BINARY, "config", "set", "TopicSentence", "A topic"}));
-    for (pid_t pid : setters) EXPECT_EQ(Reap(pid), 0);
-    EXPECT_EQ(Reap(node), 0);
+    for (pid_t pid : setters) EXPECT_EQ(WaitFor(pid), 0);
+    EXPECT_EQ(WaitFor(node), 0);
     std::vector<std::string> lines = FileLines("BRIVELLE.CFG");
     std::set<std::string> present(lines.begin(), lines.end());
     for (int k = 1; k <= 9; ++k)

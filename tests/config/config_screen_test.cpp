@@ -18,6 +18,7 @@
 #include "shell/frame.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
+#include "support/door_node_process.h"
 
 namespace {
 
@@ -165,16 +166,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     DoorSettings.TopicSentence = "new";
     SetDoorLockWait(std::chrono::milliseconds(100));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t node = fork();
-    if (node == 0) {
-        dup2(ready[1], STDOUT_FILENO);
-        execl(BV_DOOR_NODE, BV_DOOR_NODE, "hold", "BRIVELLE.CFG", "30", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    char text[8] = {};
-    ASSERT_GT(read(ready[0], text, sizeof text - 1), 0);
+    pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     // The wait gives the terminal its chances to paint: the row is read at one.
     const PlatformBackend simulated = Backend();
     PlatformBackend tapped = simulated;
@@ -184,7 +176,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     AttachBackend(simulated);
     const std::string waiting = StatusWhileWaiting;
     kill(node, SIGTERM);
-    waitpid(node, nullptr, 0);
+    WaitFor(node);
     SetDoorLockWait(DoorLockWait);
     EXPECT_EQ(waiting, "\xFE BRIVELLE.CFG is locked by another program; waiting...");
     EXPECT_TRUE(outcome.WaitingForKey);

@@ -17,7 +17,7 @@
 
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
-#include "door_node_process.h"
+#include "support/door_node_process.h"
 #include "platform/clock.h"
 #include "platform/simulation.h"
 #include "support/temp_directory.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "door/door_file.h"
-#include "door_node_process.h"
+#include "support/door_node_process.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
 

@@ -1,5 +1,6 @@
 // The door node as the tests' peer: a real process writing the door files in
-// place under the same lock (tests/door_node). Header-only, for the door tests.
+// place under the same lock (tests/door_node). Header-only, for every test folder
+// that defines BV_DOOR_NODE.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
