@@ -4,7 +4,7 @@
 
 LockWaitNotice WaitNotice(CliStreams streams) {
     return [streams](const std::string& file) {
-        PrintMessage(streams.Err, "waiting for " + file + ", locked by another program");
+        PrintMessage(streams.Err, DoorWaitText(file));
     };
 }
 

@@ -23,3 +23,5 @@ std::string DoorResultText(const DoorResult& result) {
     if (result.Ok) return "";
     return result.File + ": " + result.Operation + ": " + DoorReasonText(result);
 }
+
+std::string DoorWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }

@@ -16,3 +16,5 @@ DoorResult DoorFailure(std::string file, std::string operation, int error);
 std::string DoorResultText(const DoorResult& result);
 // Only the reason: "No space left on device", "locked by another program".
 std::string DoorReasonText(const DoorResult& result);
+// While a lock is waited for: "BRIVELLE.CFG is locked by another program; waiting..."
+std::string DoorWaitText(const std::string& file);

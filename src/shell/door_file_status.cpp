@@ -14,7 +14,6 @@ std::string DoorFailureText(const DoorResult& result) {
     return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
 }
 
-std::string DoorWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }
 
 void ShowDoorStatus(const std::string& text, int colour) {
     int row = CursorRow();

@@ -8,8 +8,6 @@
 
 // "Cannot write BRIVELLE.CFG: No space left on device"
 std::string DoorFailureText(const DoorResult& result);
-// "BRIVELLE.CFG is locked by another program; waiting..."
-std::string DoorWaitText(const std::string& file);
 
 // On the status row, cut to the screen; the cursor and colours of the drawing stay.
 void ShowDoorStatus(const std::string& text, int colour);
