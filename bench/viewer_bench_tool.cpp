@@ -1,22 +1,30 @@
 // The viewer benchmark's helper:
 //   viewer_bench_tool log PATH MEGABYTES KEYWORD   a door log; KEYWORD on one line in a thousand
 //   viewer_bench_tool line PATH MEGABYTES          one line of that many megabytes
-//   viewer_bench_tool run DIR KEY KEYWORD -- PROGRAM...
+//   viewer_bench_tool run DIR KEY KEYWORD MODE -- PROGRAM...
 //       starts PROGRAM in DIR in an 80x25 pseudo-terminal, opens the viewer menu,
-//       views the file of KEY (A: BRIVELLE.LOG, S: BRIVELLE.MSG) with KEYWORD in End
-//       mode and prints: seconds from the keyword's Enter to "[End of File]", bytes
-//       the program wrote to the terminal meanwhile, its peak resident memory in kB.
+//       views the file of KEY (A: BRIVELLE.LOG, S: BRIVELLE.MSG) with KEYWORD in the
+//       mode of the key MODE (E: End, N: Next) and prints: seconds from the keyword's
+//       Enter to "[End of File]", bytes the program wrote to the terminal meanwhile,
+//       its peak resident memory in kB.
+//   viewer_bench_tool time RUNS OUTPUT -- COMMAND...
+//       the median seconds of RUNS runs of COMMAND, from its start to its exit,
+//       its standard output to the file OUTPUT (grep stops at its first match
+//       when it writes to /dev/null).
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,7 +112,8 @@ void Send(Child& child, const std::string& keys) {
     if (write(child.Master, keys.data(), keys.size()) < 0) std::perror("write");
 }
 
-int Run(const char* directory, const std::string& key, const std::string& keyword, char** program) {
+int Run(const char* directory, const std::string& key, const std::string& keyword, const std::string& mode,
+        char** program) {
     Child child;
     if (!Spawn(child, directory, program)) return 1;
     auto fail = [&](const char* step) {
@@ -124,7 +133,7 @@ int Run(const char* directory, const std::string& key, const std::string& keywor
     if (!ReadUntil(child, keyword.substr(keyword.size() - 1))) return fail("keyword echo");
     Mark(child);
     auto start = Clock::now();
-    Send(child, "\rE");
+    Send(child, "\r" + mode);
     if (!ReadUntil(child, "File")) return fail("end of file");
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     long long bytes = child.Bytes;
@@ -145,13 +154,39 @@ int Run(const char* directory, const std::string& key, const std::string& keywor
     return 0;
 }
 
+int Time(int runs, const char* output, char** command) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto start = Clock::now();
+        pid_t pid = fork();
+        if (pid < 0) return 1;
+        if (pid == 0) {
+            int fd = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(127);
+            execvp(command[0], command);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return 1;  // grep gives 1 for no match
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%.4f\n", times[times.size() / 2]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "log" && argc == 5) return GenerateLog(argv[2], std::atoll(argv[3]), argv[4]);
     if (mode == "line" && argc == 4) return GenerateLine(argv[2], std::atoll(argv[3]));
-    if (mode == "run" && argc > 6 && std::strcmp(argv[5], "--") == 0) return Run(argv[2], argv[3], argv[4], argv + 6);
-    std::fprintf(stderr, "usage: viewer_bench_tool log PATH MB KEYWORD | line PATH MB | run DIR KEY KEYWORD -- PROGRAM...\n");
+    if (mode == "run" && argc > 7 && std::strcmp(argv[6], "--") == 0)
+        return Run(argv[2], argv[3], argv[4], argv[5], argv + 7);
+    if (mode == "time" && argc > 5 && std::strcmp(argv[4], "--") == 0) return Time(std::atoi(argv[2]), argv[3], argv + 5);
+    std::fprintf(stderr,
+                 "usage: viewer_bench_tool log PATH MB KEYWORD | line PATH MB | run DIR KEY KEYWORD MODE -- PROGRAM..."
+                 " | time RUNS OUTPUT -- COMMAND...\n");
     return 2;
 }

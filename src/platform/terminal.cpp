@@ -68,13 +68,15 @@ void PollInput() {
 // The viewer asks for a key after every line of a run, millions of times a
 // second: only every InputPollCalls-th call reads the clock, and a look at the
 // terminal comes at most every InputPollInterval.
-void PollInputWhenDue() {
-    if (++Times.CallsSinceClock < InputPollCalls) return;
+// True when it looked.
+bool PollInputWhenDue() {
+    if (++Times.CallsSinceClock < InputPollCalls) return false;
     Times.CallsSinceClock = 0;
     double now = MonotonicSeconds();
-    if (now < Times.NextInputPoll) return;
+    if (now < Times.NextInputPoll) return false;
     Times.NextInputPoll = now + InputPollInterval;
     PollInput();
+    return true;
 }
 
 std::string TerminalReadKey() {
@@ -86,8 +88,8 @@ std::string TerminalReadKey() {
 
 bool TerminalKeyPending() {
     if (int signal = PendingEndSignal()) EndBySignal(signal);
-    if (!HaveBufferedKey()) PollInputWhenDue();
-    return HaveBufferedKey();
+    if (HaveBufferedKey()) return true;
+    return PollInputWhenDue() && HaveBufferedKey();
 }
 
 // Seconds until the time of day passes its next whole second.

@@ -5,8 +5,8 @@
 
 #include "viewer/viewer_line.h"
 
-// Room for the lines of a large file in few reads, small beside the program.
-inline constexpr size_t ViewerReadBuffer = 256 * 1024;
+// As large as the platform's own: a larger buffer reads no faster and costs memory.
+inline constexpr size_t ViewerReadBuffer = 64 * 1024;
 
 // Reads the next line into `shown`, in place (Borrowed) when the line and the
 // byte after its line end lie in the buffer, else copied into Text as it

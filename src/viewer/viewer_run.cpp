@@ -31,18 +31,21 @@ bool ClockDue() {
     return true;
 }
 
-// Between two lines of a Next or End run: the held lines go out often enough for
-// the terminal's frames, the status about once a second.
-void BetweenRunOnLines() {
+// Between two lines of a Next or End run, when the clock is due: the held lines
+// go out often enough for the terminal's frames, the status about once a second.
+void OnRunClock() {
     ViewerState& v = Viewer;
-    v.RefreshArmed = true;
-    if (!ClockDue()) return;
     double now = ElapsedSeconds();
     if (now >= v.NextFlush) {
         FlushHeldLines();
         v.NextFlush = now + HeldLinesInterval;
     }
     if (now - v.LastRefresh >= 1) RefreshViewerStatus();
+}
+
+void BetweenRunOnLines() {
+    Viewer.RefreshArmed = true;
+    if (ClockDue()) OnRunClock();
 }
 
 // One line's turn once it has been read and judged: in Normal and Auto it is
@@ -106,6 +109,35 @@ size_t NextHit(size_t from) {
     return scan.HitAt;
 }
 
+// What a run changes at every line, kept in registers between the calls that
+// look at the viewer's state (the platform's key poll never does).
+struct RunCounts {
+    size_t Start;
+    std::uint64_t Consumed;
+    std::int64_t Lines, Text, Blank;
+    int Next, Count;
+    std::int64_t Dropped;
+    int SinceClock;
+    std::uint64_t ConsumedAtClock;
+
+    explicit RunCounts(const ViewerState& v)
+        : Start(v.File.Start), Consumed(v.File.Consumed), Lines(v.LinesRead), Text(v.TextLines),
+          Blank(v.BlankLines), Next(v.Held.Next), Count(v.Held.Count), Dropped(v.Held.Dropped),
+          SinceClock(v.LinesSinceClock), ConsumedAtClock(v.ConsumedAtClock) {}
+    void Store(ViewerState& v) const {
+        v.File.Start = Start;
+        v.File.Consumed = Consumed;
+        v.LinesRead = Lines;
+        v.TextLines = Text;
+        v.BlankLines = Blank;
+        v.Held.Next = Next;
+        v.Held.Count = Count;
+        v.Held.Dropped = Dropped;
+        v.LinesSinceClock = SinceClock;
+        v.ConsumedAtClock = ConsumedAtClock;
+    }
+};
+
 // A Next or End run over the lines that lie whole in the read buffer: each is
 // judged and held where it lies, without a copy, and its turn taken as
 // FinishLine takes it. Returns when the run stops or pauses (false after Esc),
@@ -116,28 +148,30 @@ bool RunThroughBuffer() {
     if (file.Descriptor < 0 || file.Start >= file.End) return true;
     MarkBuffer();
     const char* data = file.Buffer.data();
+    const size_t end = file.End;
     const std::uint64_t* bits = v.Scan.Bits.data();
     const size_t keyword = v.Search.Text.size();
-    HeldLines& held = v.Held;
-    const int slots = static_cast<int>(held.Lines.size());
-    size_t hit = keyword == 0 ? file.End : NextHit(file.Start);
+    ShownLine* slots = v.Held.Lines.data();
+    const int slot_count = static_cast<int>(v.Held.Lines.size());
+    size_t hit = keyword == 0 ? end : NextHit(file.Start);
+    RunCounts run(v);
     for (;;) {
-        size_t start = file.Start;
-        size_t stop = NextLineEnd(bits, start, file.End);
-        if (file.End - stop < 2) return true;  // the general path reads across the buffer's end
+        size_t start = run.Start;
+        size_t stop = NextLineEnd(bits, start, end);
+        if (end - stop < 2) break;  // the general path reads across the buffer's end
         const char* line = data + start;
         size_t kept = std::min(stop - start, KeptLineLength);
         size_t taken = stop - start + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
 
-        ShownLine& shown = held.Lines[static_cast<size_t>(held.Next)];
+        ShownLine& shown = slots[run.Next];
         shown.Borrowed = line;
         shown.BorrowedLength = static_cast<unsigned char>(kept);
         int colour = kept > 0 && line[0] > ' ' && line[0] <= '~' ? 15 : ColourOfText(line, kept);
         if (colour == 0) {
-            ++v.BlankLines;
+            ++run.Blank;
             shown.Colour = 15;
         } else {
-            ++v.TextLines;
+            ++run.Text;
             shown.Colour = static_cast<unsigned char>(colour);
         }
         shown.Found = false;
@@ -145,27 +179,41 @@ bool RunThroughBuffer() {
             shown.Found = hit + keyword <= start + kept;
             hit = NextHit(stop);
         }
-        if (++held.Next == slots) held.Next = 0;
-        if (held.Count < slots - 1) {
-            ++held.Count;
+        if (++run.Next == slot_count) run.Next = 0;
+        if (run.Count < slot_count - 1) {
+            ++run.Count;
         } else {
-            ++held.Dropped;
+            ++run.Dropped;
         }
-        file.Start += taken;
-        file.Consumed += taken;
-        ++v.LinesRead;
+        run.Start += taken;
+        run.Consumed += taken;
+        ++run.Lines;
+        v.RefreshArmed = true;
 
         if (shown.Found) {
             CountOccurrences(LineText(shown));
-            if (v.Mode == ViewMode::Next) return FinishLine(shown, true);
+            if (v.Mode == ViewMode::Next) {
+                run.Store(v);
+                return FinishLine(shown, true);
+            }
         }
-        BetweenRunOnLines();
+        if (++run.SinceClock >= RunOnClockLines || run.Consumed - run.ConsumedAtClock >= RunOnClockBytes) {
+            run.SinceClock = 0;
+            run.ConsumedAtClock = run.Consumed;
+            run.Store(v);
+            OnRunClock();
+            run = RunCounts(v);
+        }
         if (KeyPending()) {
+            run.Store(v);
             if (!TakeModeKey()) return false;
             WaitAtPageEnd();
             if (!RunsOn(v.Mode) || v.PageLinesLeft < 1) return true;
+            run = RunCounts(v);
         }
     }
+    run.Store(v);
+    return true;
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void MarkLineEndsSse2(const char* data, size_t word, size_t full_words, std::uin
 }
 
 // Each start position of a 16-byte block is tested at once on the keyword's
-// first and last character; only where both match are the bytes between compared.
+// first, second and last character; only where all match are the others compared.
 const char* FindKeywordSse2(const KeywordSearch& search, const char* begin, const char* end, const char* limit) {
     size_t size = search.Text.size();
     const char* last = end - size;
@@ -75,11 +75,15 @@ const char* FindKeywordSse2(const KeywordSearch& search, const char* begin, cons
     const __m128i first_want = _mm_set1_epi8(static_cast<char>(search.FirstWant));
     const __m128i last_fold = _mm_set1_epi8(static_cast<char>(search.LastFold));
     const __m128i last_want = _mm_set1_epi8(static_cast<char>(search.LastWant));
+    const __m128i second_fold = _mm_set1_epi8(static_cast<char>(search.SecondFold));
+    const __m128i second_want = _mm_set1_epi8(static_cast<char>(search.SecondWant));
+    const size_t second_at = size >= 3 ? 1 : 0;
     const char* at = begin;
     for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 15); at += 16) {
         __m128i first = _mm_cmpeq_epi8(_mm_or_si128(Load(at), first_fold), first_want);
+        __m128i second = _mm_cmpeq_epi8(_mm_or_si128(Load(at + second_at), second_fold), second_want);
         __m128i final = _mm_cmpeq_epi8(_mm_or_si128(Load(at + size - 1), last_fold), last_want);
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first, final)));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), final)));
         std::ptrdiff_t starts = last - at + 1;
         if (starts < 16) mask &= (1u << starts) - 1;
         for (; mask != 0; mask &= mask - 1) {
@@ -117,13 +121,19 @@ __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch&
     const __m256i first_want = _mm256_set1_epi8(static_cast<char>(search.FirstWant));
     const __m256i last_fold = _mm256_set1_epi8(static_cast<char>(search.LastFold));
     const __m256i last_want = _mm256_set1_epi8(static_cast<char>(search.LastWant));
+    const __m256i second_fold = _mm256_set1_epi8(static_cast<char>(search.SecondFold));
+    const __m256i second_want = _mm256_set1_epi8(static_cast<char>(search.SecondWant));
+    const size_t second_at = size >= 3 ? 1 : 0;
     const char* at = begin;
     for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 31); at += 32) {
         __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + second_at));
         __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + size - 1));
         __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first_want);
+        __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, second_fold), second_want);
         __m256i final = _mm256_cmpeq_epi8(_mm256_or_si256(tail, last_fold), last_want);
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(first, final)));
+        unsigned mask =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(first, second), final)));
         std::ptrdiff_t starts = last - at + 1;
         if (starts < 32) mask &= (1u << starts) - 1;
         for (; mask != 0; mask &= mask - 1) {
@@ -201,6 +211,9 @@ KeywordSearch PrepareKeywordSearch(std::string_view keyword) {
     search.FirstWant = static_cast<unsigned char>(keyword.front() | search.FirstFold);
     search.LastFold = FoldOf(keyword.back());
     search.LastWant = static_cast<unsigned char>(keyword.back() | search.LastFold);
+    char second = keyword.size() >= 3 ? keyword[1] : keyword.front();
+    search.SecondFold = FoldOf(second);
+    search.SecondWant = static_cast<unsigned char>(second | search.SecondFold);
     return search;
 }
 

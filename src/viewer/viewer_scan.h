@@ -23,6 +23,9 @@ struct KeywordSearch {
     // A byte matches a keyword character c when (byte | Fold) == (c | Fold):
     // Fold is 0x20 for a letter, so both cases match, and 0 for anything else.
     unsigned char FirstFold = 0, FirstWant = 0, LastFold = 0, LastWant = 0;
+    // The second character too, for a keyword of three or more (else the first):
+    // three tests at once leave few places to compare in full.
+    unsigned char SecondFold = 0, SecondWant = 0;
 };
 
 KeywordSearch PrepareKeywordSearch(std::string_view keyword);
