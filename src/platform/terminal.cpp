@@ -67,8 +67,7 @@ void PollInput() {
 
 // The viewer asks for a key after every line of a run, millions of times a
 // second: only every InputPollCalls-th call reads the clock, and a look at the
-// terminal comes at most every InputPollInterval.
-// True when it looked.
+// terminal comes at most every InputPollInterval. True when it looked.
 bool PollInputWhenDue() {
     if (++Times.CallsSinceClock < InputPollCalls) return false;
     Times.CallsSinceClock = 0;
