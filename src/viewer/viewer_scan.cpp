@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define BV_SCAN_AVX2 1
+#define BV_SCAN_WIDE 1
 #include <immintrin.h>
 #endif
 
@@ -96,7 +96,7 @@ const char* FindKeywordSse2(const KeywordSearch& search, const char* begin, cons
 
 #endif
 
-#if defined(BV_SCAN_AVX2)
+#if defined(BV_SCAN_WIDE)
 
 __attribute__((target("avx2"))) inline unsigned LineEndMask32(const char* at) {
     __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -144,23 +144,63 @@ __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch&
     return FindKeywordSse2(search, at, end, limit);
 }
 
-bool MachineHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+__attribute__((target("avx512bw"))) void MarkLineEndsAvx512(const char* data, size_t word, size_t full_words,
+                                                           std::uint64_t* bits) {
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    for (; word < full_words; ++word) {
+        __m512i bytes = _mm512_loadu_si512(data + word * 64);
+        bits[word] = _mm512_cmpeq_epi8_mask(bytes, cr) | _mm512_cmpeq_epi8_mask(bytes, lf);
+    }
 }
 
-const bool MachineAvx2 = MachineHasAvx2();
-bool HasAvx2 = MachineAvx2;
+__attribute__((target("avx512bw"))) const char* FindKeywordAvx512(const KeywordSearch& search, const char* begin,
+                                                                 const char* end, const char* limit) {
+    size_t size = search.Text.size();
+    const char* last = end - size;
+    const __m512i first_fold = _mm512_set1_epi8(static_cast<char>(search.FirstFold));
+    const __m512i first_want = _mm512_set1_epi8(static_cast<char>(search.FirstWant));
+    const __m512i second_fold = _mm512_set1_epi8(static_cast<char>(search.SecondFold));
+    const __m512i second_want = _mm512_set1_epi8(static_cast<char>(search.SecondWant));
+    const __m512i last_fold = _mm512_set1_epi8(static_cast<char>(search.LastFold));
+    const __m512i last_want = _mm512_set1_epi8(static_cast<char>(search.LastWant));
+    const size_t second_at = size >= 3 ? 1 : 0;
+    const char* at = begin;
+    for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 63); at += 64) {
+        __mmask64 mask = _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(at), first_fold), first_want);
+        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + second_at), second_fold),
+                                           second_want);
+        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + size - 1), last_fold),
+                                           last_want);
+        std::ptrdiff_t starts = last - at + 1;
+        if (starts < 64) mask &= (std::uint64_t{1} << starts) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const char* hit = at + std::countr_zero(static_cast<std::uint64_t>(mask));
+            if (InnerMatches(search, hit)) return hit;
+        }
+    }
+    return FindKeywordAvx2(search, at, end, limit);
+}
+
+// The widest steps this machine takes: 64 bytes with AVX-512BW, 32 with AVX2, else 16.
+int MachineWidth() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw")) return 64;
+    return __builtin_cpu_supports("avx2") ? 32 : 16;
+}
+
+const int MachineScanWidth = MachineWidth();
+int ScanWidth = MachineScanWidth;
 
 #endif
 
 }  // namespace
 
-void UseAvx2Where(bool machine_has_it) {
-#if defined(BV_SCAN_AVX2)
-    HasAvx2 = machine_has_it && MachineAvx2;
+void LimitScanWidth(int bytes) {
+#if defined(BV_SCAN_WIDE)
+    ScanWidth = std::min(bytes, MachineScanWidth);
 #else
-    (void)machine_has_it;
+    (void)bytes;
 #endif
 }
 
@@ -189,8 +229,11 @@ const char* FindLineEnd(const char* begin, const char* end) {
 void MarkLineEnds(const char* data, size_t from, size_t to, std::uint64_t* bits) {
     size_t word = from / 64;
     size_t full_words = to / 64;
-#if defined(BV_SCAN_AVX2)
-    if (HasAvx2) {
+#if defined(BV_SCAN_WIDE)
+    if (ScanWidth == 64) {
+        MarkLineEndsAvx512(data, word, full_words, bits);
+        word = std::max(word, full_words);
+    } else if (ScanWidth == 32) {
         MarkLineEndsAvx2(data, word, full_words, bits);
         word = std::max(word, full_words);
     }
@@ -226,8 +269,9 @@ const char* FindKeywordPortable(const KeywordSearch& search, const char* begin, 
 const char* FindKeyword(const KeywordSearch& search, const char* begin, const char* end, const char* limit) {
     size_t size = search.Text.size();
     if (size == 0 || end - begin < static_cast<std::ptrdiff_t>(size)) return end;
-#if defined(BV_SCAN_AVX2)
-    if (HasAvx2) return FindKeywordAvx2(search, begin, end, limit);
+#if defined(BV_SCAN_WIDE)
+    if (ScanWidth == 64) return FindKeywordAvx512(search, begin, end, limit);
+    if (ScanWidth == 32) return FindKeywordAvx2(search, begin, end, limit);
 #endif
 #if defined(__SSE2__)
     return FindKeywordSse2(search, begin, end, limit);

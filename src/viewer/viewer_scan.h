@@ -1,7 +1,7 @@
 // The searches of the bytes the viewer reads, done in place over the read
 // buffer: where lines end, and where the keyword lies with letters of either
 // case. Sixteen bytes at a time where the machine has SSE2, thirty-two where it
-// has AVX2; byte by byte elsewhere.
+// has AVX2, sixty-four where it has AVX-512BW; byte by byte elsewhere.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +35,10 @@ KeywordSearch PrepareKeywordSearch(std::string_view keyword);
 // bytes up to there may be read however little of them is searched.
 const char* FindKeyword(const KeywordSearch& search, const char* begin, const char* end, const char* limit);
 
-// With false, the searches keep to SSE2 even where the machine has AVX2, so a
-// test can try both forms; true (the start) uses AVX2 wherever it is there.
-void UseAvx2Where(bool machine_has_it);
+// The searches take steps of at most this many bytes (64: AVX-512BW, 32: AVX2,
+// 16: SSE2), as far as the machine has them, so a test can try every form; at
+// the start they take the widest the machine has.
+void LimitScanWidth(int bytes);
 
 // The plain forms, one byte at a time: the reference the tests hold the fast ones to.
 const char* FindLineEndPortable(const char* begin, const char* end);

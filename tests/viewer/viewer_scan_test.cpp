@@ -18,14 +18,14 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
     return bytes;
 }
 
-// Each search is tried in its widest form and in its SSE2 form.
-class ViewerScan : public testing::TestWithParam<bool> {
+// Each search is tried in each of its forms the machine has.
+class ViewerScan : public testing::TestWithParam<int> {
 protected:
-    void SetUp() override { UseAvx2Where(GetParam()); }
-    void TearDown() override { UseAvx2Where(true); }
+    void SetUp() override { LimitScanWidth(GetParam()); }
+    void TearDown() override { LimitScanWidth(64); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Widths, ViewerScan, testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Widths, ViewerScan, testing::Values(64, 32, 16));
 
 TEST_P(ViewerScan, LineEndsAsTheBytesHoldThem) {
     std::mt19937 random(14);
