@@ -89,7 +89,7 @@ void DrawConfigSummary() {
     ColourLines();
     FrameRule();
 
-    if (s.StartupDelay < 3) s.StartupDelay = 3;
+    RaiseDelayForShow();
     Label("Startup Screen [D]elay:");
     PrintInColour(11, ShownNumber(s.StartupDelay));
     PrintInColour(15, "seconds.");

@@ -190,6 +190,8 @@ std::vector<std::string> ConfigFileLines(const DoorSettingsRecord& settings) {
     return lines;
 }
 
+float DelayInUse(float delay) { return delay < 3 ? 3 : delay; }
+
 void ApplySettingDefaults(DoorSettingsRecord& settings) {
     if (settings.MaximumTimeLimit == 0) settings.MaximumTimeLimit = 300;
     for (size_t i = 1; i <= 6; ++i)

@@ -33,6 +33,9 @@ std::vector<std::string> ConfigFileLines(const DoorSettingsRecord& settings);
 // stored length that reads back as the same float.
 std::string ConfigNumberText(const SettingRule& rule, float value);
 
+// A delay below 3 is taken as 3, by the door and by the summary that shows it.
+float DelayInUse(float delay);
+
 // The time limit 0 becomes 300; a colour outside 1 to 15 its default.
 void ApplySettingDefaults(DoorSettingsRecord& settings);
 // A setting colour as the whole colour number the console takes.

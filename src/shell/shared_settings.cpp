@@ -20,3 +20,10 @@ void ApplySettingDefaults() {
     ApplySettingDefaults(DoorSettings);
     ApplySettingDefaults(DoorSettingsLoaded.Settings);
 }
+
+void RaiseDelayForShow() {
+    float& shown = DoorSettings.StartupDelay;
+    float& loaded = DoorSettingsLoaded.Settings.StartupDelay;
+    if (loaded == shown) loaded = DelayInUse(loaded);
+    shown = DelayInUse(shown);
+}

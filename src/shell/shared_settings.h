@@ -17,3 +17,7 @@ ConfigSave SaveDoorSettings(const LockWaitNotice& notice = {});
 // The time limit and colour defaults, in DoorSettings and in the snapshot (a
 // default is no edit of the sysop's).
 void ApplySettingDefaults();
+// The summary's raise of a delay below 3, in DoorSettings and, unless the sysop
+// changed the delay, in the snapshot: the raise is no edit, so S keeps a delay
+// another program wrote meanwhile.
+void RaiseDelayForShow();

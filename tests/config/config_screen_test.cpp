@@ -200,6 +200,30 @@ TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
     EXPECT_EQ(DoorSettings.MaximumTimeLimit, 900);
 }
 
+// The summary shows a missing delay as 3 and raises it so in memory; that is
+// no edit of the sysop's, so S keeps the delay another program wrote meanwhile.
+TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
+    struct Case {
+        std::string Before, Meanwhile, After;
+    } const cases[] = {
+        {"AC:5\r\n", "AC:5\r\nDE:6\r\n", "AC:5\r\nDE:6\r\n"},
+        {"DE:2\r\n", "DE:7\r\n", "DE:7\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Before);
+        DoorSettings = {};
+        WriteFileBytes("BRIVELLE.CFG", c.Before);
+        Shared.ConfigKey = "L";
+        LoadDoorSettings();
+        ApplySettingDefaults();
+        EXPECT_TRUE(RunConfig("").WaitingForKey);  // the summary is drawn
+        EXPECT_EQ(DoorSettings.StartupDelay, 3);
+        WriteFileBytes("BRIVELLE.CFG", c.Meanwhile);
+        EXPECT_TRUE(RunConfig("S").Returned);
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), c.After);
+    }
+}
+
 TEST_F(ConfigTest, SummaryOfUnusualValues) {
     DoorSettings.MinimumAccessLevel = -0.5f;
     DoorSettings.StartupDelay = 12;
