@@ -16,7 +16,12 @@ int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
-    return read.Ok ? ExitStatus::Done : ReportDoorFailure(read, streams);
+    if (!read.Ok) return ReportDoorFailure(read, streams);
+    // The values the door and the console use: a colour out of range is its
+    // default, a delay below 3 is 3.
+    ApplySettingDefaults(settings);
+    settings.StartupDelay = DelayInUse(settings.StartupDelay);
+    return ExitStatus::Done;
 }
 
 int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams) {

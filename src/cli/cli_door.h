@@ -15,7 +15,8 @@ LockWaitNotice WaitNotice(CliStreams streams);
 // The message of a failed door-file operation; 75 for a lock that stayed held, else 1.
 int ReportDoorFailure(const DoorResult& result, CliStreams streams);
 
-// BRIVELLE.CFG as the door reads it, every setting without a line at its default.
+// BRIVELLE.CFG as the door reads it and uses it: every setting without a line
+// at its default, a colour out of range at its default, a delay below 3 as 3.
 // 0, or the exit status of a failure (already reported).
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams);
 // A locked change of the settings on disk now; everything `change` leaves alone stays.

@@ -166,9 +166,17 @@ void ApplyConfigLines(const std::vector<std::string>& lines, DoorSettingsRecord&
         const SettingRule& rule = *set[i].first;
         bool last = std::none_of(set.begin() + static_cast<std::ptrdiff_t>(i) + 1, set.end(),
                                  [&](const auto& later) { return later.first == &rule; });
-        if (last && rule.Kind == SettingKind::Number && !NumberAccepted(rule, SettingNumber(rule, settings)))
-            Note(notes, set[i].second, std::string(rule.Name) + " " + NumberText(SettingNumber(rule, settings)) +
-                                           " is not what its editor accepts (" + AcceptedAnswers(rule) + ")");
+        if (!last || rule.Kind != SettingKind::Number) continue;
+        const float value = SettingNumber(rule, settings);
+        DoorSettingsRecord in_use = settings;
+        ApplySettingDefaults(in_use);
+        const float used = SettingNumber(rule, in_use);
+        const std::string named = std::string(rule.Name) + " " + NumberText(value);
+        if (used != value)
+            Note(notes, set[i].second, named + " is replaced by its default " + NumberText(used) + " (" +
+                                           AcceptedAnswers(rule) + ")");
+        else if (!NumberAccepted(rule, value) || ConfigNumberText(rule, value).size() > rule.TypedLength)
+            Note(notes, set[i].second, named + " is not what its editor accepts (" + AcceptedAnswers(rule) + ")");
     }
     if (lines.size() > ConfigFileLineLimit)
         Note(notes, static_cast<int>(ConfigFileLineLimit + 1),

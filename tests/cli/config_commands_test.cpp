@@ -23,7 +23,7 @@ TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
         {"DE", "2", 1, ""},              {"DE", "3", 0, "3"},           {"DE", "10", 0, "10"},
         {"DE", "11", 1, ""},             {"DE", "2.9999999", 1, ""},
         {"C1", "0", 1, ""},              {"c1", "1", 0, "1"},           {"Colours6", "15", 0, "15"},
-        {"C3", "16", 1, ""},             {"C2", "15.5", 1, ""},         {"C4", ".4", 0, ".4"},
+        {"C3", "16", 1, ""},             {"C2", "15.5", 1, ""},         {"C4", ".4", 0, "1"},  // taken; the door then puts its default in place
         {"TT", "2", 0, "2"},             {"TT", "3", 1, ""},            {"TT", "x", 0, "0"},
         {"TS", text69, 0, text69},       {"TS", text69 + "x", 1, ""},   {"TS", "Caf\xc3\xa9", 1, ""},
         {"F3", "  spaced out  ", 0, "spaced out"}, {"F9", text70, 0, text70}, {"F1", text70 + "x", 1, ""},
@@ -105,6 +105,14 @@ TEST_F(ConfigCommandsTest, AFractionIsAJsonNumberAsShortAsTheScreenShowsIt) {
         if (entry["key"] == "AC") {
             EXPECT_EQ(entry["value"].dump(), "16.66667");
         }
+}
+
+// get and list give the values the door and the console use.
+TEST_F(ConfigCommandsTest, ValuesAreThoseInUse) {
+    WriteFileBytes("BRIVELLE.CFG", "C3:0\r\nC4:16\r\nC1:15.5\r\nDE:2\r\n");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"C3", "9"}, {"C4", "1"}, {"C1", "15"}, {"DE", "3"}})
+        EXPECT_EQ(RunCli({"config", "get", key}).Out, value + "\n") << key;
 }
 
 TEST_F(ConfigCommandsTest, ReadingNeverTouchesTheFiles) {
