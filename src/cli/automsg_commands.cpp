@@ -74,7 +74,7 @@ int AutomsgPost(const PostRequest& request, CliStreams streams) {
     if (request.Date) {
         int year = CurrentYear();
         if (!CheckedDate(*request.Date, year, date))
-            return Refuse(streams, "--date '" + *request.Date + "' is no date the prompts take: MM-DD-YYYY, month 1-12, day up to the month's days (February 29), year " +
+            return Refuse(streams, "--date " + QuotedArgument(*request.Date) + " is no date the prompts take: MM-DD-YYYY, month 1-12, day up to the month's days (February 29), year " +
                                        std::to_string(LowestYear(year)) + "-" + std::to_string(HighestYear(year)));
     }
     std::string text;
@@ -91,7 +91,7 @@ int AutomsgDelete(const std::string& number, CliStreams streams) {
     AutoMessageListing listing;
     if (int status = ReadListing(listing, streams)) return status;
     const ListedPost* post = NumberedPost(listing, number);
-    if (!post) return Refuse(streams, "no post is listed as '" + number + "' (see 'bvconfig automsg list')");
+    if (!post) return Refuse(streams, "no post is listed as " + QuotedArgument(number) + " (see 'bvconfig automsg list')");
     return ReportSave(SaveAutoMessages(DeleteChange(listing, post->Number), WaitNotice(streams)), streams);
 }
 

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -44,21 +45,72 @@ bool EnterDirectory(const std::string& directory, std::ostream& err) {
     return false;
 }
 
-// The arguments for the parser, last first as it takes them. CLI11 takes a
-// negative number such as -5 as a value but -.5 as an option: a "--" before it
-// makes it, and what follows, values (no option of ours comes after a number).
-std::vector<std::string> NumbersAsValues(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+// Whether an argument is one of our options (alone or with its value attached).
+bool IsOption(const std::string& a) {
+    for (const char* name : {"-h", "--help", "--version", "--json", "--yes", "-d", "--dir", "--name", "--date"})
+        if (a == name) return true;
+    for (const char* prefix : {"--dir=", "--name=", "--date="})
+        if (a.rfind(prefix, 0) == 0) return true;
+    return a.size() > 2 && a[0] == '-' && a[1] == 'd';  // -dDIR
+}
+
+bool TakesValue(const std::string& a) { return a == "-d" || a == "--dir" || a == "--name" || a == "--date"; }
+
+// An unset variable in a loop must not mean the current directory.
+constexpr const char* EmptyDirectory = "--dir: the door directory is empty";
+
+bool LooksLikeOption(const std::string& a) {
+    size_t at = a.rfind("--", 0) == 0 ? 2 : 1;
+    return a.size() > at && a[0] == '-' && std::isalpha(static_cast<unsigned char>(a[at]));
+}
+
+// The arguments for the parser, last first as it takes them. A value that
+// begins with "-" but no letter (a negative number such as -.5, a macro
+// "-> hi <-") is no option: a "--" before it makes it, and what follows,
+// values. "" when they are fine, else the usage error found in them.
+std::string ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments) {
+    arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::vector<std::string>> words{{"config", "list", "get", "set", "unset"},
+                                                      {"automsg", "list", "post", "delete", "kill"},
+                                                      {"check"}};
+    const std::vector<std::string>* group = nullptr;
+    size_t words_seen = 0;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--") break;
-        if (a.size() > 2 && a[0] == '-' && a[1] == '.' && a[2] >= '0' && a[2] <= '9') {
+        if (i > 0 && TakesValue(arguments[i - 1])) continue;
+        if (a == "--dir=") return EmptyDirectory;
+        if (IsOption(a)) continue;
+        if (LooksLikeOption(a)) return "unknown option '" + a + "' (a value that begins with '-' goes after '--')";
+        if (a.size() > 1 && a[0] == '-') {
             arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
             break;
         }
+        // The command and its action are checked here, so a typo is named as one.
+        if (words_seen == 0) {
+            for (const auto& candidate : words)
+                if (candidate[0] == a) group = &candidate;
+            if (!group) return "unknown command '" + a + "' (config, automsg or check)";
+        } else if (words_seen == 1 && group->size() > 1 &&
+                   std::find(group->begin() + 1, group->end(), a) == group->end()) {
+            std::string actions;
+            for (size_t k = 1; k < group->size(); ++k) actions += (k > 1 ? ", " : "") + (*group)[k];
+            return "unknown action '" + a + "' of " + (*group)[0] + " (" + actions + ")";
+        }
+        ++words_seen;
     }
     std::reverse(arguments.begin(), arguments.end());
-    return arguments;
+    return "";
+}
+
+// "bvconfig config set": the command a usage error was found in.
+std::string CommandPath(CLI::App& app) {
+    std::string path = app.get_name();
+    for (CLI::App* at = &app; !at->get_subcommands().empty();) {
+        at = at->get_subcommands().front();
+        path += " " + at->get_name();
+    }
+    return path;
 }
 
 }  // namespace
@@ -71,7 +123,8 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     app.set_version_flag("--version", "bvconfig " + version, "Show the version and exit");
     app.get_formatter()->column_width(26);
     std::string directory;
-    app.add_option("-d,--dir", directory, "The door directory (default: the current one)")->type_name("DIR");
+    CLI::Option* dir_option =
+        app.add_option("-d,--dir", directory, "The door directory (default: the current one)")->type_name("DIR");
     app.fallthrough();
     app.require_subcommand(0, 1);
 
@@ -121,12 +174,22 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     check->add_flag("--json", json, "As a JSON array of {file, line, reason}");
     check->callback([&] { command = [&](CliStreams s) { return CheckDoorFiles(json, s); }; });
 
+    std::vector<std::string> arguments;
+    if (std::string problem = ArgumentsForParser(argc, argv, arguments); !problem.empty()) {
+        PrintMessage(err, problem);
+        err << "Run 'bvconfig --help' for usage.\n";
+        return ExitStatus::Usage;
+    }
     try {
-        app.parse(NumbersAsValues(argc, argv));
+        app.parse(arguments);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
         PrintMessage(err, error.what());
-        err << "Run 'bvconfig --help' for usage.\n";
+        err << "Run '" << CommandPath(app) << " --help' for usage.\n";
+        return ExitStatus::Usage;
+    }
+    if (dir_option->count() > 0 && directory.empty()) {
+        PrintMessage(err, EmptyDirectory);
         return ExitStatus::Usage;
     }
     if (!EnterDirectory(directory, err)) return ExitStatus::Refused;

@@ -71,7 +71,9 @@ bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string
     }
     for (unsigned char code : converted) {
         if (IsTypeableCharacter(code)) continue;
-        refusal = "holds '" + Cp437ToUtf8(code) + "': the door takes printable ASCII characters other than ~";
+        std::string what = code < 32 || code == 127 ? "a control character (code " + std::to_string(code) + ")"
+                                                    : "'" + Cp437ToUtf8(code) + "'";
+        refusal = "holds " + what + ": the door takes printable ASCII characters other than ~";
         return false;
     }
     cp437 = converted;
@@ -81,4 +83,24 @@ bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string
 std::string OutputText(std::string_view cp437) {
     std::string utf8 = Cp437ToUtf8(cp437);
     return LocaleIsUtf8() ? utf8 : Utf8ToLocale(utf8);
+}
+
+std::string QuotedArgument(std::string_view argument) {
+    constexpr size_t Shown = 40;
+    std::string quoted = "'";
+    size_t characters = 0, at = 0;
+    while (at < argument.size() && characters < Shown) {
+        size_t start = at;
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(argument, at, code_point)) {
+            code_point = '?';
+            ++at;
+        }
+        if (code_point < 32 || code_point == 127)
+            quoted += '?';
+        else
+            quoted.append(argument.substr(start, at - start));
+        ++characters;
+    }
+    return quoted + (at < argument.size() ? "'..." : "'");
 }

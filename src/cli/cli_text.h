@@ -12,3 +12,7 @@ bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string
 
 // A text of a door file for the terminal or a script.
 std::string OutputText(std::string_view cp437);
+
+// An argument quoted in a message: its first 40 characters, control
+// characters as "?", "..." when it is longer.
+std::string QuotedArgument(std::string_view argument);

@@ -15,7 +15,7 @@ namespace {
 const SettingRule* NamedSetting(const std::string& key, CliStreams streams) {
     const SettingRule* rule = FindSetting(key);
     if (!rule) {
-        PrintMessage(streams.Err, "unknown setting '" + key + "' (see 'bvconfig config list')");
+        PrintMessage(streams.Err, "unknown setting " + QuotedArgument(key) + " (see 'bvconfig config list')");
         streams.Err << "Run 'bvconfig config --help' for usage.\n";
     }
     return rule;
@@ -81,7 +81,7 @@ int ConfigSet(const std::string& key, const std::string& value, CliStreams strea
     }
     SettingAnswer answer = AcceptSettingAnswer(*rule, typed);
     if (!answer.Accepted || typed.size() > rule->TypedLength) {
-        PrintMessage(streams.Err, "'" + value + "' is refused for " + rule->Name + ": it takes " + AcceptedAnswers(*rule));
+        PrintMessage(streams.Err, QuotedArgument(value) + " is refused for " + rule->Name + ": it takes " + AcceptedAnswers(*rule));
         return ExitStatus::Refused;
     }
     return SaveSettingsChange([&](DoorSettingsRecord& on_disk) { StoreSettingAnswer(*rule, typed, on_disk); }, streams);

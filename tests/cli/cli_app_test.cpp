@@ -92,3 +92,36 @@ TEST(CompletionTest, CompletesExactlyTheSettingKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    } const cases[] = {
+        {{"bogus"}, "bvconfig: unknown command 'bogus' (config, automsg or check)\n"},
+        {{"config", "frobnicate"}, "bvconfig: unknown action 'frobnicate' of config (list, get, set, unset)\n"},
+        {{"automsg", "show"}, "bvconfig: unknown action 'show' of automsg (list, post, delete, kill)\n"},
+        {{"config", "list", "--jsn"}, "bvconfig: unknown option '--jsn' (a value that begins with '-' goes after '--')\n"},
+        {{"-d", "", "config", "list"}, "bvconfig: --dir: the door directory is empty\n"},
+        {{"--dir=", "check"}, "bvconfig: --dir: the door directory is empty\n"},
+    };
+    for (const Case& c : cases) {
+        CliOutcome outcome = RunCli(c.Arguments);
+        EXPECT_EQ(outcome.Status, 2);
+        EXPECT_EQ(outcome.Err.substr(0, outcome.Err.find('\n') + 1), c.Message);
+    }
+}
+
+// A value may begin with "-": a negative number, a macro such as "-> hi <-".
+TEST_F(CliTest, ValuesThatBeginWithADashAreValues) {
+    EXPECT_EQ(RunCli({"config", "set", "F4", "-> eLiTe <-"}).Status, 0);
+    EXPECT_EQ(RunCli({"config", "get", "F4"}).Out, "-> eLiTe <-\n");
+    EXPECT_EQ(RunCli({"config", "set", "AC", "-.5"}).Status, 0);
+    EXPECT_EQ(RunCli({"config", "set", "TS", "--", "--flagged--"}).Status, 0);
+    EXPECT_EQ(RunCli({"config", "get", "TS"}).Out, "--flagged--\n");
+    EXPECT_EQ(RunCli({"-d", ".", "config", "set", "MS", "600"}).Status, 0);
+}
+
+}  // namespace

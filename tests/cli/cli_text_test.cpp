@@ -19,7 +19,7 @@ TEST(CliTextTest, ArgumentsAreUtf8AndOnlyWhatAPromptTakesReachesAFile) {
         {"euro \xe2\x82\xac", false, "code page 437 lacks"},
         {"broken \xc3", false, "not UTF-8"},
         {"overlong \xc0\xaf", false, "not UTF-8"},
-        {"tab\there", false, "'"},
+        {"tab\there", false, "a control character (code 9)"},
     };
     for (const Case& c : cases) {
         std::string cp437 = "untouched", refusal;
@@ -52,6 +52,17 @@ TEST(CliTextTest, TheCLocaleAndAUtf8LocaleAgree) {
         EXPECT_EQ(OutputText("\x82"), "\xc3\xa9") << locale;
     }
     std::setlocale(LC_CTYPE, "C");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliTextTest, AnArgumentInAMessageIsShortAndHoldsNoControlCharacter) {
+    EXPECT_EQ(QuotedArgument("600"), "'600'");
+    EXPECT_EQ(QuotedArgument(std::string(100000, 'x')), "'" + std::string(40, 'x') + "'...");
+    EXPECT_EQ(QuotedArgument("a\tb\nc\x1b[2J"), "'a?b?c?[2J'");
+    EXPECT_EQ(QuotedArgument(std::string(39, 'x') + "\xc3\xa9\xc3\xa9"), "'" + std::string(39, 'x') + "\xc3\xa9'...");
 }
 
 }  // namespace
