@@ -33,10 +33,9 @@ constexpr const char* Description =
     "The console ends by itself after 120 seconds without a key on a menu.\n"
     "The commands work on the same files for scripts, under the same locks.";
 
-constexpr const char* Footer =
+constexpr const char* ExitStatuses =
     "Exit status: 0 done; 1 a refused value, a finding of check or a file error;\n"
-    "2 a usage error; 75 a door file stayed locked by another program.\n"
-    "Run 'bvconfig COMMAND --help' for the help of a command.";
+    "2 a usage error; 75 a door file stayed locked by another program.";
 
 // The door directory becomes the current one, for the commands and the console alike.
 bool EnterDirectory(const std::string& directory, std::ostream& err) {
@@ -119,7 +118,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    CliRequest& request) {
     request = CliRequest{};
     CLI::App app{Description, "bvconfig"};
-    app.footer(Footer);
+    app.footer(std::string(ExitStatuses) + "\nRun 'bvconfig COMMAND --help' for the help of a command.");
     app.set_version_flag("--version", "bvconfig " + version, "Show the version and exit");
     app.get_formatter()->column_width(26);
     std::string directory;
@@ -133,6 +132,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
 
     CLI::App* config = app.add_subcommand("config", "Show or change the settings of BRIVELLE.CFG");
     config->require_subcommand(1);
+    config->footer(std::string(ExitStatuses) + "\nRun 'bvconfig config ACTION --help' for the help of an action.");
     config->fallthrough();
     std::string key, value;
     CLI::App* config_list = config->add_subcommand("list", "Every setting: key, name, value, default or not");
@@ -151,6 +151,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
 
     CLI::App* automsg = app.add_subcommand("automsg", "List, post or delete the posts of BRIVELLE.DAT");
     automsg->require_subcommand(1);
+    automsg->footer(std::string(ExitStatuses) + "\nRun 'bvconfig automsg ACTION --help' for the help of an action.");
     automsg->fallthrough();
     CLI::App* automsg_list = automsg->add_subcommand("list", "The posts as the editor lists them, numbered");
     automsg_list->add_flag("--json", json, "As a JSON array of {number, poster, date, text}");
@@ -173,6 +174,11 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     CLI::App* check = app.add_subcommand("check", "Report what the door would ignore, cut or prune");
     check->add_flag("--json", json, "As a JSON array of {file, line, reason}");
     check->callback([&] { command = [&](CliStreams s) { return CheckDoorFiles(json, s); }; });
+
+    // A command without actions has no COMMAND to ask help for.
+    for (CLI::App* leaf : {config_list, config_get, config_set, config_unset, automsg_list, automsg_post,
+                           automsg_delete, automsg_kill, check})
+        leaf->footer(ExitStatuses);
 
     std::vector<std::string> arguments;
     if (std::string problem = ArgumentsForParser(argc, argv, arguments); !problem.empty()) {
