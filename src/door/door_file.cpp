@@ -73,21 +73,25 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Waits for the lock at most the limit, trying again at growing intervals (1 ms
 // to 20 ms) without spinning. Returns 0, the errno of the lock call, or -1 when
-// the wait ran out.
+// the wait ran out. The notice comes only once the wait has lasted
+// LockWaitNoticeDelay: a moment's contention is no news worth a line.
 int TakeLock(int fd, short type, const std::string& file, const LockWaitNotice& notice) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    auto deadline = std::chrono::steady_clock::now() + LockWaitLimit;
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + LockWaitLimit;
     auto interval = std::chrono::milliseconds(1);
     bool noticed = false;
     for (;;) {
         if (fcntl(fd, F_SETLK, &lock) == 0) return 0;
         if (errno == EINTR) continue;
         if (errno != EACCES && errno != EAGAIN) return errno;
-        if (!noticed && notice) notice(file);
-        noticed = true;
         auto now = std::chrono::steady_clock::now();
+        if (!noticed && notice && now - start >= LockWaitNoticeDelay) {
+            notice(file);
+            noticed = true;
+        }
         if (now >= deadline) return -1;
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(interval, deadline - now));
         BackendBusy();  // the terminal shows the notice, and a signal is acted on, during the wait

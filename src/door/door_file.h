@@ -20,8 +20,9 @@
 
 #include "door/door_result.h"
 
-// Called once when a lock is not had at the first try and the wait begins.
+// Called once when the wait for a lock has lasted LockWaitNoticeDelay.
 using LockWaitNotice = std::function<void(const std::string& file)>;
+inline constexpr std::chrono::milliseconds LockWaitNoticeDelay{250};
 
 // The longest wait for a lock: 5 seconds; tests shorten it.
 inline constexpr std::chrono::milliseconds DoorLockWait{5000};

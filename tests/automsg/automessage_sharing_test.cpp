@@ -129,7 +129,7 @@ TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThen
     PlatformBackend tapped = Backend();
     tapped.Busy = [] { seen_status.push_back(TrimmedRow(24)); };
     AttachBackend(tapped);
-    OnKey("H", [this] { HoldLock(0.3); });
+    OnKey("H", [this] { HoldLock(0.6); });  // past the notice's quarter second
     ScriptKeys("A");
     Answers({"Bob\r", "\r", "\r", "\r"});
     ScriptKeys("Hi\r");

@@ -89,7 +89,7 @@ TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
 TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "5"}, true);
-    SetDoorLockWait(std::chrono::milliseconds(300));
+    SetDoorLockWait(std::chrono::milliseconds(500));  // past the notice's quarter second
     CliOutcome set = RunCli({"config", "set", "MS", "900"});
     CliOutcome get = RunCli({"config", "get", "MS"});
     SetDoorLockWait(DoorLockWait);

@@ -165,7 +165,8 @@ std::string StatusWhileWaiting;
 TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     DoorSettings.TopicSentence = "new";
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    // Past the quarter second after which the wait is shown.
+    SetDoorLockWait(std::chrono::milliseconds(400));
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     // The wait gives the terminal its chances to paint: the row is read at one.
     const PlatformBackend simulated = Backend();
