@@ -10,11 +10,18 @@ namespace {
 
 constexpr int KeptColour = 10;
 
-// "Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS TS"
+// "Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS TS"; when the
+// keys do not all fit the row, as many as fit and "and N more".
 std::string KeptText(const ConfigSave& save) {
-    std::string text = "Saved; kept from " + DoorFilePath(ConfigFileName) + ", changed there meanwhile:";
-    for (const SettingRule* rule : save.KeptFromFile) text += " " + std::string(rule->Key).substr(0, 2);
-    return text;
+    const std::string head = "Saved; kept from " + DoorFilePath(ConfigFileName) + ", changed there meanwhile:";
+    const size_t room = static_cast<size_t>(DoorStatusRoom());
+    const size_t kept = save.KeptFromFile.size();
+    for (size_t named = kept;; --named) {
+        std::string text = head;
+        for (size_t i = 0; i < named; ++i) text += " " + std::string(save.KeptFromFile[i]->Key).substr(0, 2);
+        if (named < kept) text += " and " + std::to_string(kept - named) + " more";
+        if (text.size() <= room || named == 0) return text;
+    }
 }
 
 }  // namespace

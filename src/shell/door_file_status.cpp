@@ -1,5 +1,7 @@
 #include "shell/door_file_status.h"
 
+#include <algorithm>
+
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
@@ -14,14 +16,14 @@ std::string DoorFailureText(const DoorResult& result) {
     return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
 }
 
+int DoorStatusRoom() { return std::max(RightEdge() - 4, 0); }
 
 void ShowDoorStatus(const std::string& text, int colour) {
     int row = CursorRow();
     int column = CursorColumn();
     int foreground = Screen().Foreground;
     Locate(Shared.ScreenRows, 1);
-    int room = RightEdge() - 4;
-    ShowStatus(room > 0 ? text.substr(0, static_cast<size_t>(room)) : std::string(), colour, 0);
+    ShowStatus(text.substr(0, static_cast<size_t>(DoorStatusRoom())), colour, 0);
     ClearToColumn(RightEdge());
     Locate(row, column);
     SetForeground(foreground);

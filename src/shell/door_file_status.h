@@ -9,7 +9,9 @@
 // "Cannot write BRIVELLE.CFG: No space left on device"
 std::string DoorFailureText(const DoorResult& result);
 
-// On the status row, cut to the screen; the cursor and colours of the drawing stay.
+// How many characters of a status text the row has room for.
+int DoorStatusRoom();
+// On the status row, cut to DoorStatusRoom; the cursor and colours of the drawing stay.
 void ShowDoorStatus(const std::string& text, int colour);
 // Blanks the status row if a door status stands there.
 void ClearDoorStatus();

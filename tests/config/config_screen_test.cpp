@@ -201,6 +201,24 @@ TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
     EXPECT_EQ(DoorSettings.MaximumTimeLimit, 900);
 }
 
+// Every setting changed in the file meanwhile: the row names the keys that fit
+// it and counts the rest.
+TEST_F(ConfigTest, ASaveThatKeptEverySettingSaysSoWithinTheRow) {
+    WriteFileBytes("BRIVELLE.CFG", "");
+    Shared.ConfigKey = "L";
+    LoadDoorSettings();
+    std::string meanwhile;
+    for (int k = 1; k <= 9; ++k) meanwhile += "F" + std::to_string(k) + ":m\r\n";
+    meanwhile += "TS:t\r\nCL:c\r\nAC:1\r\nDE:5\r\nSY:s\r\nMS:900\r\n";
+    for (int k = 1; k <= 6; ++k) meanwhile += "C" + std::to_string(k) + ":2\r\n";
+    meanwhile += "TT:1\r\n";
+    WriteFileBytes("BRIVELLE.CFG", meanwhile);
+    EXPECT_TRUE(RunConfig("S").Returned);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), meanwhile);
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows),
+              "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: F1 F2 F3 and 19 more");
+}
+
 // The summary shows a missing delay as 3 and raises it so in memory; that is
 // no edit of the sysop's, so S keeps the delay another program wrote meanwhile.
 TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
