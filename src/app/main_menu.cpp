@@ -5,6 +5,7 @@
 #include "automsg/automessage_editor.h"
 #include "config/config_screen.h"
 #include "platform/text_screen.h"
+#include "shell/door_file_status.h"
 #include "shell/frame.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
@@ -31,6 +32,8 @@ void MainMenu() {
             WaitMenuKey(MenuWait.MenuKey);
             const std::string& key = MenuWait.MenuKey;
             if (key == "\x1b" || key == "Q") ExitProgram("EXIT");
+            // What a screen said about a door file is old news once the next one opens.
+            if (key == "A" || key == "C" || key == "V") ClearDoorStatus();
             if (key == "A") {
                 AutoMessageEditor();
             } else if (key == "C") {

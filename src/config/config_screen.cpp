@@ -7,6 +7,7 @@
 #include "config/setting_editors.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
+#include "shell/door_file_status.h"
 #include "shell/frame.h"
 #include "shell/shared_state.h"
 #include "toolkit/menu_bar.h"
@@ -51,6 +52,7 @@ void ConfigScreen() {
         while (editor == nullptr) {
             WaitMenuKey(key);
             if (key == "R" || key == Key::Escape) {
+                ClearDoorStatus();  // a failed save's or load's text is no news any more
                 ClearWorkArea();
                 return;
             }

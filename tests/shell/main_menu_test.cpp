@@ -1,7 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/main_menu.h"
 #include "app/startup.h"
+#include "door/door_file.h"
+#include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
@@ -120,6 +134,94 @@ TEST_F(MainMenuTest, LowerCaseKeysOpenTheScreens) {
         EXPECT_TRUE(outcome.WaitingForKey || outcome.Ended) << key;
         EXPECT_EQ(TrimmedRow(3), "[A]utoMessage Editor  [C]onfig Menu  [V]iew BV Files  [Q]uit BVC") << key;
     }
+}
+
+// Another program's move, made the moment the program reads a given key; and
+// the status row as it stood when each key was read.
+struct KeyHook {
+    std::string Key;
+    std::function<void()> Action;
+    std::string (*PlainReadKey)() = nullptr;
+    std::vector<std::string> StatusRows;
+};
+KeyHook Hook;
+
+std::string HookedReadKey() {
+    std::string key = Hook.PlainReadKey();
+    if (!key.empty()) Hook.StatusRows.push_back(TrimmedRow(24));
+    if (!Hook.Key.empty() && key == Hook.Key) {
+        Hook.Key.clear();
+        Hook.Action();
+    }
+    return key;
+}
+
+void OnKey(const std::string& key, std::function<void()> action) {
+    PlatformBackend tapped = Backend();
+    Hook = {};
+    Hook.PlainReadKey = tapped.ReadKey;
+    Hook.Key = key;
+    Hook.Action = std::move(action);
+    tapped.ReadKey = HookedReadKey;
+    AttachBackend(tapped);
+}
+
+// A door file's status text stands on the main menu after the screen that
+// showed it, and goes once the next screen opens, or once the configuration
+// screen is left.
+TEST_F(MainMenuTest, ADoorFilesStatusGoesWhenTheNextScreenOpens) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+    const PlatformBackend plain = Backend();
+    OnKey("S", [] { WriteFileBytes("BRIVELLE.CFG", "TS:old\r\nMS:900\r\n"); });
+    ScriptKeys("CSC");
+    RunOutcome outcome = Run();
+    AttachBackend(plain);
+    EXPECT_TRUE(outcome.WaitingForKey);
+    ASSERT_EQ(Hook.StatusRows.size(), 3u);
+    EXPECT_EQ(Hook.StatusRows[2], "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS")
+        << "the save's news stands on the menu";
+    EXPECT_EQ(TrimmedRow(24), "") << "and goes when C opens again";
+    EXPECT_EQ(TextAt(3, 1, 8), "[L]oad S");
+}
+
+TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+    const PlatformBackend plain = Backend();
+    // Another program holds the lock past the wait: L says so.
+    SetDoorLockWait(std::chrono::milliseconds(50));
+    static pid_t holder = -1;
+    OnKey("L", [] {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        holder = fork();
+        if (holder == 0) {
+            int fd = open("BRIVELLE.CFG", O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || fcntl(fd, F_SETLKW, &lock) != 0) _exit(1);
+            if (write(ready[1], "x", 1) != 1) _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) byte = 0;
+        close(ready[0]);
+    });
+    ScriptKeys("CLR");
+    RunOutcome outcome = Run();
+    AttachBackend(plain);
+    SetDoorLockWait(DoorLockWait);
+    if (holder > 0) {
+        kill(holder, SIGTERM);
+        waitpid(holder, nullptr, 0);
+    }
+    EXPECT_TRUE(outcome.WaitingForKey);
+    ASSERT_EQ(Hook.StatusRows.size(), 3u);
+    EXPECT_EQ(Hook.StatusRows[2], "\xFE Cannot lock BRIVELLE.CFG: locked by another program") << Hook.StatusRows[2];
+    EXPECT_EQ(TrimmedRow(24), "");
+    EXPECT_EQ(TrimmedRow(3), "[A]utoMessage Editor  [C]onfig Menu  [V]iew BV Files  [Q]uit BVC");
 }
 
 TEST(ShowDateTest, ShortAndLongForms) {
