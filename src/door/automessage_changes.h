@@ -46,6 +46,7 @@ AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWai
 
 // Mass kill: the file emptied, as confirmed, whatever it holds now; through a
 // symbolic link the target is emptied and the link kept. An ordinary file that
-// no other program holds is then deleted, as the listing deletes an empty file
+// no other program holds, and that would be created again alike (TestDoorFile),
+// is then deleted, as the listing deletes an empty file
 // (a failure of that delete is no failure of the kill).
 DoorResult KillAutoMessages(const LockWaitNotice& notice);

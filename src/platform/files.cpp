@@ -104,6 +104,19 @@ FileProbe ProbeFile(std::string_view path) {
     return probe;
 }
 
+namespace {
+
+// Whether the program would create the file again as it is: its owner and group
+// the effective ones and its mode what a new file gets. Another user's file, or
+// rights set by hand, would be lost with a delete.
+bool RecreatedAlike(const struct stat& info) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return info.st_uid == geteuid() && info.st_gid == getegid() && (info.st_mode & 07777) == (0666 & ~mask);
+}
+
+}  // namespace
+
 int TestDoorFile(std::string_view name, bool& has_content, const char** action) {
     has_content = false;
     const char* ignored = nullptr;
@@ -120,6 +133,7 @@ int TestDoorFile(std::string_view name, bool& has_content, const char** action) 
     }
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode) || info.st_nlink > 1) return 0;
+    if (!RecreatedAlike(info)) return 0;
     // Deleted only while no other program holds it and it is still this empty file.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;

@@ -26,8 +26,11 @@ FileProbe ProbeFile(std::string_view path);
 // The DOS existence test of the door's own files: `has_content` is true when the
 // file holds something; an empty file is deleted; a missing one stays missing.
 // An empty file reached through a symbolic link or with other hard links, or one
-// another program holds locked, is only taken as holding nothing: deleting it
-// would cut the link or pull it from under the other program. Returns the error
+// another program holds locked, or one the program could not create again as it
+// is (another owner or group than the effective ones, a mode other than 0666
+// less the umask), is only taken as holding nothing: deleting it would cut the
+// link, pull it from under the other program, or hand the next file to another
+// owner (the door's user could no longer write it). Returns the error
 // of a name that is not a readable regular file (never opening a FIFO or device
 // in a way that blocks), else 0; `action` then names the step ("open", "delete").
 int TestDoorFile(std::string_view name, bool& has_content, const char** action = nullptr);

@@ -276,6 +276,26 @@ TEST_F(AutoMessageChangeTest, MassKillThroughASymbolicLinkEmptiesTheTargetAndKee
     EXPECT_FALSE(FileExists(AutoMessageFileName));
 }
 
+// Mass kill of a file the door's own user owns, run as another user (root): the
+// file is emptied and kept, so the next post still goes to a file that user may
+// write; deleting it would hand the next one to root.
+TEST_F(AutoMessageChangeTest, MassKillKeepsAFileThatCouldNotBeCreatedAgainAlike) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to nobody";
+    WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 3)));
+    ASSERT_EQ(chown(AutoMessageFileName, 65534, 65534), 0);
+    ASSERT_EQ(chmod(AutoMessageFileName, 0660), 0);
+    ASSERT_TRUE(KillAutoMessages(nullptr).Ok);
+    ASSERT_TRUE(FileExists(AutoMessageFileName)) << "emptied, kept";
+    EXPECT_EQ(ReadFileBytes(AutoMessageFileName), "");
+    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("after")), nullptr).Result.Ok);
+    struct stat info {};
+    ASSERT_EQ(stat(AutoMessageFileName, &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(FileLines(), std::vector<std::string>{Post("after")});
+}
+
 // The core adds, edits and deletes its own posts while the door node rotates
 // the file (drops its first line, appends a post) in place under the same lock.
 // A rotate keeps the file's length, an add and its delete too; only a post of

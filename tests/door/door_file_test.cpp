@@ -348,6 +348,41 @@ TEST_F(DoorFileTest, AnEmptyDoorFileIsDeletedUnlessReachedThroughALink) {
     EXPECT_FALSE(FileExists("BRIVELLE.MSG"));
 }
 
+// An empty file is deleted only when the program would create it again alike:
+// its owner and group the effective ones, its mode 0666 less the umask.
+TEST_F(DoorFileTest, AnEmptyFileIsDeletedOnlyWhenItWouldBeCreatedAgainAlike) {
+    const mode_t mask = umask(022);
+    struct Case {
+        const char* Why;
+        bool Nobody;
+        mode_t Mode;
+        bool Deleted;
+    } const cases[] = {
+        {"as a new file would be", false, 0644, true},
+        {"another owner and group", true, 0644, false},
+        {"the door's user's, writable by its group", true, 0660, false},
+        {"rights set by hand", false, 0600, false},
+        {"rights set by hand, wider", false, 0666, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        if (c.Nobody && geteuid() != 0) continue;  // only root may give a file away
+        WriteFileBytes("BRIVELLE.CFG", "");
+        if (c.Nobody) ASSERT_EQ(chown("BRIVELLE.CFG", 65534, 65534), 0);
+        ASSERT_EQ(chmod("BRIVELLE.CFG", c.Mode), 0);
+        bool has_content = true;
+        EXPECT_EQ(TestDoorFile("BRIVELLE.CFG", has_content), 0);
+        EXPECT_FALSE(has_content);
+        EXPECT_EQ(FileExists("BRIVELLE.CFG"), !c.Deleted);
+        if (FileExists("BRIVELLE.CFG")) {
+            EXPECT_EQ(StatOf("BRIVELLE.CFG").st_mode & 07777, c.Mode);
+            EXPECT_EQ(StatOf("BRIVELLE.CFG").st_uid, c.Nobody ? 65534u : geteuid());
+        }
+        std::filesystem::remove("BRIVELLE.CFG");
+    }
+    umask(mask);
+}
+
 TEST_F(DoorFileTest, AnEmptyFileAnotherProgramHoldsIsNotDeleted) {
     WriteFileBytes("BRIVELLE.DAT", "");
     pid_t node = StartNode({"hold", "BRIVELLE.DAT", "5"}, true);
