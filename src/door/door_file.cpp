@@ -211,7 +211,8 @@ enum class Replaced { Done, NeedsInPlace };
 
 // Writes a temporary file beside the target with the target's mode, owner and
 // group and renames it over the target. NeedsInPlace when the owner or group
-// cannot be given to the new file (another user's file, not running as root).
+// cannot be given to the new file (another user's file, not running as root),
+// or when the directory refuses the temporary file for lack of rights.
 Replaced ReplaceByRename(const std::string& target, const struct stat& held, const std::string& data, int& error) {
     error = 0;
     RemoveStaleDoorTemporaries(target);
@@ -220,6 +221,9 @@ Replaced ReplaceByRename(const std::string& target, const struct stat& held, con
     if ((error = TakeFileFault(FileStep::Open)) != 0) return Replaced::Done;
     fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
+        // A directory the user may not write, holding a file the user may
+        // (checked before): the file itself is rewritten.
+        if (errno == EACCES || errno == EPERM) return Replaced::NeedsInPlace;
         error = errno;
         return Replaced::Done;
     }

@@ -6,7 +6,8 @@
 // new content goes to a temporary file beside the real one (the target of a
 // symbolic link, in the target's directory), is flushed, renamed over it, the
 // directory flushed, and only then is the lock released. A file with other hard
-// links, or whose owner the program cannot give the temporary file, is instead
+// links, whose owner the program cannot give the temporary file, or in a
+// directory the user may not write, is instead
 // rewritten in place under the lock (a crash in the middle of that write can
 // leave it partly written). Mode, owner and group are kept; a file the user may
 // not write is refused before anything is written. Failures come back as values.

@@ -98,22 +98,6 @@ TEST_F(DoorFileTest, TheDoorFileIsFoundIgnoringCase) {
     EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "");
 }
 
-// The directory may not be written, the file may: refused with the reason, as
-// a normal user (as root the directory's mode binds nobody).
-TEST_F(DoorFileTest, AReadOnlyDirectoryRefusesTheSaveAndKeepsTheFile) {
-    WriteFileBytes("BRIVELLE.DAT", "old\r\n");
-    chmod("BRIVELLE.DAT", 0666);
-    chmod(".", 0555);
-    int status = AsNormalUser([] {
-        DoorResult result = Append("BRIVELLE.DAT", "new");
-        return !result.Ok && result.Error == EACCES ? 0 : 1;
-    });
-    chmod(".", 0755);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "old\r\n");
-    EXPECT_TRUE(Leftovers().empty());
-}
-
 TEST_F(DoorFileTest, AChangeThatDeclinesWritesNothingAndCreatesNothing) {
     WriteFileBytes("BRIVELLE.CFG", "TS:x\r\n");
     struct stat before = StatOf("BRIVELLE.CFG");
@@ -216,6 +200,37 @@ TEST_F(DoorFileTest, AFileTheUserMayNotWriteIsRefusedAndKept) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\n");
+}
+
+// A file the user may write in a directory the user may not (root's 0755, or
+// read-only 0555): rewritten in place, as the temporary file beside it cannot
+// be made; as a normal user, since as root the directory's mode binds nobody.
+TEST_F(DoorFileTest, AWritableFileInADirectoryTheUserMayNotWriteIsRewrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set up the directory";
+    chmod(".", 0755);
+    for (mode_t directory : {mode_t{0755}, mode_t{0555}}) {
+        SCOPED_TRACE(directory);
+        std::filesystem::create_directory("door");
+        WriteFileBytes("door/BRIVELLE.CFG", "old\r\n");
+        chmod("door/BRIVELLE.CFG", 0666);
+        chmod("door", directory);
+        const ino_t before = StatOf("door/BRIVELLE.CFG").st_ino;
+        int status = AsNormalUser([] {
+            DoorResult result = Append("door/BRIVELLE.CFG", "new");
+            if (!result.Ok) std::fprintf(stderr, "%s\n", DoorResultText(result).c_str());
+            return result.Ok ? 0 : 1;
+        });
+        chmod("door", 0755);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadFileBytes("door/BRIVELLE.CFG"), "old\r\nnew\r\n");
+        struct stat after = StatOf("door/BRIVELLE.CFG");
+        EXPECT_EQ(after.st_ino, before) << "the same file, rewritten";
+        EXPECT_EQ(after.st_uid, 0u);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("door"), std::filesystem::directory_iterator()), 1)
+            << "no temporary left";
+        std::filesystem::remove_all("door");
+    }
 }
 
 // A file of another user that the sysop's group may write: written in place, so
