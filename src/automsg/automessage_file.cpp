@@ -100,7 +100,7 @@ bool SaveAutoMessages(const AutoMessageChange& change) {
         return false;
     }
     if (saved.PostMissing) {
-        ShowFileStatus(PostMissingText, DoorFailureColour);
+        ShowFileStatus(saved.PostOutOfWindow ? PostOutOfWindowText : PostMissingText, DoorFailureColour);
         return false;
     }
     return true;

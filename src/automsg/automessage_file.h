@@ -29,7 +29,7 @@ bool LoadAutoMessages(const PostDrawing& draw);
 
 // Applies the change to the file as it is now. False when nothing was written:
 // the status line then says why (the post seen was changed or deleted meanwhile,
-// or the file's reason), and the editor goes on with its listing.
+// or is no longer among the nine listed, or the file's reason), and the editor goes on with its listing.
 bool SaveAutoMessages(const AutoMessageChange& change);
 
 // Mass kill of every post, the status line saying why when it cannot be done.
@@ -38,5 +38,8 @@ bool KillAllAutoMessages();
 // The status row's text when a post seen is gone; the others are the door
 // files' own (shell/door_file_status.h).
 inline constexpr const char* PostMissingText = "That post was changed or deleted meanwhile; nothing was written.";
+// ... and when a post to edit is still on disk but posts added since pushed it
+// out of the listed nine, so a save would drop it.
+inline constexpr const char* PostOutOfWindowText = "That post is no longer among the nine listed; nothing was written.";
 // Blanks the status row if a door file's text stands there.
 void ClearFileStatus();

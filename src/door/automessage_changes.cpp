@@ -1,5 +1,6 @@
 #include "door/automessage_changes.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/clock.h"
@@ -47,6 +48,11 @@ bool ApplyReplacement(std::vector<std::string>& window, const AutoMessageChange&
     return true;
 }
 
+// Whether the kept lines still hold the post seen, though perhaps outside the window.
+bool StillKept(const std::vector<std::string>& kept, const AutoMessageChange& change) {
+    return std::count(kept.begin(), kept.end(), change.ReplacedLine) >= change.ReplacedRank;
+}
+
 }  // namespace
 
 AutoMessageChange AddChange(const std::string& line) {
@@ -79,12 +85,16 @@ AutoMessageChange ReplaceChange(const AutoMessageListing& seen, double number, c
     return change;
 }
 
-bool ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessageChange& change,
-                            std::vector<std::string>& lines) {
+AutoMessageApplied ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessageChange& change,
+                                          std::vector<std::string>& lines) {
     AutoMessageListing listing = ListAutoMessages(now, !now.empty(), CurrentYear());
     std::vector<std::string> window(listing.ShownSlots.begin() + 1,
                                     listing.ShownSlots.begin() + 1 + listing.ShownCount);
-    if (!ApplyReplacement(window, change)) return false;
+    if (!ApplyReplacement(window, change)) {
+        if (change.ReplacedFailed || !StillKept(listing.KeptLines, change)) return AutoMessageApplied::PostMissing;
+        if (!change.PendingReplacement.empty()) return AutoMessageApplied::PostOutOfWindow;
+        // A deletion: the window written leaves it out.
+    }
     // A tenth post pushes out the oldest listed one.
     if (!change.PendingNew.empty()) {
         if (window.size() > static_cast<size_t>(ShownLimit - 1)) window.erase(window.begin());
@@ -93,18 +103,17 @@ bool ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessa
     if (window.size() > static_cast<size_t>(ShownLimit))
         window.erase(window.begin(), window.end() - ShownLimit);
     lines = std::move(window);
-    return true;
+    return AutoMessageApplied::Applied;
 }
 
 AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWaitNotice& notice) {
     AutoMessageSaved saved;
     auto apply = [&](std::vector<std::string>& lines) {
         std::vector<std::string> written;
-        if (!ApplyAutoMessageChange(lines, change, written)) {
-            saved.PostMissing = true;
-            return false;
-        }
-        saved.PostMissing = false;
+        AutoMessageApplied applied = ApplyAutoMessageChange(lines, change, written);
+        saved.PostMissing = applied != AutoMessageApplied::Applied;
+        saved.PostOutOfWindow = applied == AutoMessageApplied::PostOutOfWindow;
+        if (saved.PostMissing) return false;
         lines = std::move(written);
         return true;
     };

@@ -34,13 +34,25 @@ AutoMessageChange ReplaceChange(const AutoMessageListing& seen, double number, c
 
 struct AutoMessageSaved {
     DoorResult Result;         // a failure of the file: nothing written
-    bool PostMissing = false;  // the post seen is gone or was changed meanwhile: nothing written
+    bool PostMissing = false;  // the post seen cannot be changed: nothing written
+    // ... because, though still on disk, it is no longer among the nine listed
+    // (posts added since pushed it out) and a save would drop it; else it is
+    // gone or was changed meanwhile.
+    bool PostOutOfWindow = false;
 };
 
-// The new content of the file for kept lines `now`; false when the change
-// names a post that is no longer among the listed ones.
-bool ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessageChange& change,
-                            std::vector<std::string>& lines);
+enum class AutoMessageApplied {
+    Applied,
+    PostMissing,      // the post seen is gone or was changed
+    PostOutOfWindow,  // the post to replace is kept on disk but no longer listed
+};
+
+// The new content of the file for kept lines `now`. A post to delete that
+// posts added since pushed out of the listed ones, while still on disk, goes
+// with the save of the window (as every older line does); one to replace
+// cannot be, and nothing is written.
+AutoMessageApplied ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessageChange& change,
+                                          std::vector<std::string>& lines);
 
 AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWaitNotice& notice);
 

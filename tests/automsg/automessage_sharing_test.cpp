@@ -120,6 +120,28 @@ TEST_F(AutoMessageSharingTest, AnEditOfAPostDeletedMeanwhileWritesNothing) {
     EXPECT_EQ(ListedPosts(), (std::vector<std::string>{"1 Poster 1|Text of post 1", "2 Poster 3|Text of post 3"}));
 }
 
+// Nine posts listed; another node's post pushes post 1 out of the nine. D 1
+// still deletes exactly it; E 1 writes nothing and says why.
+TEST_F(AutoMessageSharingTest, APostPushedOutOfTheListedNineIsDeletedButNotEdited) {
+    const std::vector<std::string> with_node = NumberedPosts(1, 10);
+    WriteAutoMessages(NumberedPosts(1, 9));
+    OnKey("E", [&with_node] { WriteAutoMessages(with_node); });
+    ScriptKeys("E1");
+    Answers({"\r", "\r", "\r", "\r", "New words\r"});
+    RunOutcome outcome = RunEditor();
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(AutoMessageLines(), with_node) << "nothing written";
+    EXPECT_EQ(StatusRow(), "\xFE That post is no longer among the nine listed; nothing was written.");
+
+    WriteAutoMessages(NumberedPosts(1, 9));
+    OnKey("D", [&with_node] { WriteAutoMessages(with_node); });
+    ScriptKeys("D1");
+    outcome = RunEditor();
+    EXPECT_TRUE(outcome.WaitingForKey);
+    EXPECT_EQ(AutoMessageLines(), NumberedPosts(2, 10));
+    EXPECT_EQ(StatusRow(), "");
+}
+
 TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThenThePostIsWritten) {
     WriteAutoMessages(NumberedPosts(1, 2));
     static std::vector<std::string> seen_status;

@@ -83,7 +83,7 @@ struct ApplyCase {
     const char* Why;
     std::vector<std::string> Now;
     AutoMessageChange Change;
-    bool Applies;
+    AutoMessageApplied Applies;
     std::vector<std::string> Written;
 };
 
@@ -114,33 +114,65 @@ TEST_F(AutoMessageChangeTest, AChangeAppliesToThePostsAsTheyAreNow) {
     failed_edit.AnchorLine = Post("post 1");
     AutoMessageChange failed_first = failed_edit;
     failed_first.AnchorLine.clear();
+    constexpr AutoMessageApplied Applied = AutoMessageApplied::Applied;
+    constexpr AutoMessageApplied Missing = AutoMessageApplied::PostMissing;
+    constexpr AutoMessageApplied Unlisted = AutoMessageApplied::PostOutOfWindow;
     const std::vector<ApplyCase> cases = {
-        {"nothing pending writes the listed posts", Numbered(1, 12), {}, true, Numbered(4, 12)},
-        {"an addition to eight posts", Numbered(1, 8), AddChange(added), true, Plus(Numbered(1, 8), {added})},
-        {"an addition to nine drops the oldest", Numbered(1, 9), AddChange(added), true, Plus(Numbered(2, 9), {added})},
-        {"a deletion", Numbered(1, 3), Replacing(Post("post 2"), ""), true, {Post("post 1"), Post("post 3")}},
-        {"a replacement keeps the order", Numbered(1, 3), Replacing(Post("post 2"), edited), true,
+        {"nothing pending writes the listed posts", Numbered(1, 12), {}, Applied, Numbered(4, 12)},
+        {"an addition to eight posts", Numbered(1, 8), AddChange(added), Applied, Plus(Numbered(1, 8), {added})},
+        {"an addition to nine drops the oldest", Numbered(1, 9), AddChange(added), Applied, Plus(Numbered(2, 9), {added})},
+        {"a deletion", Numbered(1, 3), Replacing(Post("post 2"), ""), Applied, {Post("post 1"), Post("post 3")}},
+        {"a replacement keeps the order", Numbered(1, 3), Replacing(Post("post 2"), edited), Applied,
          {Post("post 1"), edited, Post("post 3")}},
-        {"the post is gone", Numbered(1, 3), Replacing(Post("post 7"), ""), false, {}},
-        {"the post is outside the window now", Numbered(1, 12), Replacing(Post("post 2"), edited), false, {}},
+        {"the post is gone", Numbered(1, 3), Replacing(Post("post 7"), ""), Missing, {}},
+        {"a post to edit pushed out of the window, still on disk", Numbered(1, 12), Replacing(Post("post 2"), edited),
+         Unlisted, {}},
+        {"a post to delete pushed out of the window goes with the older lines", Numbered(1, 12),
+         Replacing(Post("post 2"), ""), Applied, Numbered(4, 12)},
+        {"a post pushed out of the window and gone", Numbered(3, 12), Replacing(Post("post 2"), ""), Missing, {}},
+        {"an equal post's second copy pushed out, one copy left", Plus({Post("same")}, Numbered(1, 9)),
+         Replacing(Post("same"), "", 2), Missing, {}},
         {"the second of two equal posts", {Post("same"), Post("x"), Post("same")}, Replacing(Post("same"), edited, 2),
-         true, {Post("same"), Post("x"), edited}},
+         Applied, {Post("same"), Post("x"), edited}},
         {"the second of two equal posts, one of them gone", {Post("x"), Post("same")},
-         Replacing(Post("same"), edited, 2), false, {}},
-        {"deleting the only post", Numbered(1, 1), Replacing(Post("post 1"), ""), true, {}},
-        {"a pruned post edited goes back after the post before it", Numbered(1, 3), failed_edit, true,
+         Replacing(Post("same"), edited, 2), Missing, {}},
+        {"deleting the only post", Numbered(1, 1), Replacing(Post("post 1"), ""), Applied, {}},
+        {"a pruned post edited goes back after the post before it", Numbered(1, 3), failed_edit, Applied,
          {Post("post 1"), edited, Post("post 2"), Post("post 3")}},
-        {"a pruned first post edited goes first", Numbered(1, 3), failed_first, true, Plus({edited}, Numbered(1, 3))},
-        {"a pruned post edited put back into nine keeps nine", Numbered(1, 9), failed_first, true,
+        {"a pruned first post edited goes first", Numbered(1, 3), failed_first, Applied, Plus({edited}, Numbered(1, 3))},
+        {"a pruned post edited put back into nine keeps nine", Numbered(1, 9), failed_first, Applied,
          Numbered(1, 9)},
     };
     for (const ApplyCase& c : cases) {
         std::vector<std::string> written;
         ASSERT_EQ(ApplyAutoMessageChange(c.Now, c.Change, written), c.Applies) << c.Why;
-        if (c.Applies) {
+        if (c.Applies == Applied) {
             EXPECT_EQ(written, c.Written) << c.Why;
         }
     }
+}
+
+// Nine posts listed, then a node's post pushes post 1 out of the window: a
+// delete of it still finds it on disk and deletes exactly it; an edit of it
+// would be dropped by the save, so it writes nothing and says why.
+TEST_F(AutoMessageChangeTest, APostANodesPostPushedOutOfTheListingIsDeletedButNotEdited) {
+    WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 9)));
+    AutoMessageListing seen = Listed();
+    ASSERT_EQ(RunNode({"append", AutoMessageFileName, "1", "NODE"}), 0);
+    const std::string before = ReadFileBytes(AutoMessageFileName);
+    AutoMessageSaved edited = SaveAutoMessages(ReplaceChange(seen, 1, Post("edited")), nullptr);
+    ASSERT_TRUE(edited.Result.Ok) << DoorResultText(edited.Result);
+    EXPECT_TRUE(edited.PostMissing);
+    EXPECT_TRUE(edited.PostOutOfWindow);
+    EXPECT_EQ(ReadFileBytes(AutoMessageFileName), before) << "nothing written";
+
+    AutoMessageSaved deleted = SaveAutoMessages(DeleteChange(seen, 1), nullptr);
+    ASSERT_TRUE(deleted.Result.Ok) << DoorResultText(deleted.Result);
+    EXPECT_FALSE(deleted.PostMissing);
+    std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8), Numbered(2, 9));
+    EXPECT_EQ(TextOf(lines[8]), "NODE 1");
 }
 
 TEST_F(AutoMessageChangeTest, ANodesPostDuringAListingIsKeptByAdd) {
