@@ -14,11 +14,18 @@ struct PlatformBackend {
     // The next key as a DOS key code ("" when none is pending); never waits.
     std::string (*ReadKey)() = nullptr;
     bool (*KeyPending)() = nullptr;
+    // Counts up to `wanted` of the next KeyPending calls as made and returns how
+    // many: only calls that would have found no key and looked at nothing. Null: none.
+    int (*SkipKeyPending)(int wanted) = nullptr;
     // Blocks until a key is pending, the time of day reaches its next whole second,
     // or ElapsedSeconds() reaches `deadline`, whichever comes first.
     void (*AwaitEvent)(double deadline) = nullptr;
     // Monotonic seconds for pauses.
     double (*ElapsedSeconds)() = nullptr;
+    // ElapsedSeconds() as of the system's last clock tick: a few milliseconds
+    // behind at most, never ahead, and several times cheaper to read. Null: the
+    // same as ElapsedSeconds.
+    double (*RoughElapsedSeconds)() = nullptr;
     ClockReading (*ReadClock)() = nullptr;
     // The program is busy: a chance to bring the terminal up to date now and then,
     // and to act on a signal that came (so it may end the program).

@@ -11,6 +11,9 @@ int CurrentYear();
 double SecondsSinceMidnight();
 // Monotonic seconds: pauses measure with this, so one across midnight ends on time.
 double ElapsedSeconds();
+// The same to within the system's clock tick (a few milliseconds), never ahead of
+// it: for loops that look at the clock between lines, millions of times a run.
+double RoughElapsedSeconds();
 
 inline constexpr double NoDeadline = std::numeric_limits<double>::infinity();
 // Blocks until a key is pending, the clock's second changes, or ElapsedSeconds()

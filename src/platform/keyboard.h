@@ -25,3 +25,7 @@ inline std::string Function(int n) { return Extended(n <= 10 ? 58 + n : 122 + n)
 // Never waits: "" when no key is pending.
 std::string ReadKey();
 bool KeyPending();
+// How many of the next KeyPending() calls, up to `wanted`, are sure to find no key
+// and to do nothing else: they count as made, so the caller goes without them.
+// 0 where every call looks (the simulation).
+int SkipKeyPending(int wanted);

@@ -22,9 +22,13 @@ const PlatformBackend& Backend() { return Attached; }
 
 std::string ReadKey() { return Attached.ReadKey(); }
 bool KeyPending() { return Attached.KeyPending(); }
+int SkipKeyPending(int wanted) { return Attached.SkipKeyPending ? Attached.SkipKeyPending(wanted) : 0; }
 
 void AwaitEvent(double deadline) { Attached.AwaitEvent(deadline); }
 double ElapsedSeconds() { return Attached.ElapsedSeconds(); }
+double RoughElapsedSeconds() {
+    return Attached.RoughElapsedSeconds ? Attached.RoughElapsedSeconds() : Attached.ElapsedSeconds();
+}
 
 std::string DateText() {
     ClockReading now = Attached.ReadClock();

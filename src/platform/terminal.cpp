@@ -91,6 +91,15 @@ bool TerminalKeyPending() {
     return PollInputWhenDue() && HaveBufferedKey();
 }
 
+// The calls before the next one that reads the clock neither look at the
+// terminal nor find a key, unless one is buffered or a signal came.
+int TerminalSkipKeyPending(int wanted) {
+    if (PendingEndSignal() || HaveBufferedKey()) return 0;
+    int skipped = std::clamp(InputPollCalls - 1 - Times.CallsSinceClock, 0, std::max(wanted, 0));
+    Times.CallsSinceClock += skipped;
+    return skipped;
+}
+
 // Seconds until the time of day passes its next whole second.
 double SecondsToNextWholeSecond() {
     timespec now = {};
@@ -150,6 +159,14 @@ void TerminalBusy() {
 }
 
 double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
+
+// The coarse clock is the fine one as of the last tick, read without the time
+// stamp counter: a seventh of the cost.
+double TerminalRoughElapsed() {
+    timespec now = {};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return TerminalElapsed();
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - Times.Start;
+}
 
 void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
 
@@ -231,8 +248,10 @@ int RunOnTerminal(void (*program)()) {
     PlatformBackend backend;
     backend.ReadKey = TerminalReadKey;
     backend.KeyPending = TerminalKeyPending;
+    backend.SkipKeyPending = TerminalSkipKeyPending;
     backend.AwaitEvent = TerminalAwaitEvent;
     backend.ElapsedSeconds = TerminalElapsed;
+    backend.RoughElapsedSeconds = TerminalRoughElapsed;
     backend.ReadClock = SystemClockReading;
     backend.Busy = TerminalBusy;
     backend.Refresh = TerminalRefresh;

@@ -18,6 +18,8 @@ namespace {
 // Often enough that every frame the terminal paints shows the lines of its moment.
 constexpr double HeldLinesInterval = 0.01;
 constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
+// A run asks the platform for this many key checks at once that need not be made.
+constexpr int KeyChecksSkippedAtOnce = 64;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
@@ -33,9 +35,10 @@ bool ClockDue() {
 
 // Between two lines of a Next or End run, when the clock is due: the held lines
 // go out often enough for the terminal's frames, the status about once a second.
+// The rough clock does: a tick late is still within a frame.
 void OnRunClock() {
     ViewerState& v = Viewer;
-    double now = ElapsedSeconds();
+    double now = RoughElapsedSeconds();
     if (now >= v.NextFlush) {
         FlushHeldLines();
         v.NextFlush = now + HeldLinesInterval;
@@ -155,6 +158,7 @@ bool RunThroughBuffer() {
     const int slot_count = static_cast<int>(v.Held.Lines.size());
     size_t hit = keyword == 0 ? end : NextHit(file.Start);
     RunCounts run(v);
+    int unchecked = 0;
     for (;;) {
         size_t start = run.Start;
         size_t stop = NextLineEnd(bits, start, end);
@@ -204,12 +208,16 @@ bool RunThroughBuffer() {
             OnRunClock();
             run = RunCounts(v);
         }
-        if (KeyPending()) {
+        if (unchecked > 0) {
+            --unchecked;  // a key check the platform counted as made, finding nothing
+        } else if (KeyPending()) {
             run.Store(v);
             if (!TakeModeKey()) return false;
             WaitAtPageEnd();
             if (!RunsOn(v.Mode) || v.PageLinesLeft < 1) return true;
             run = RunCounts(v);
+        } else {
+            unchecked = SkipKeyPending(KeyChecksSkippedAtOnce);
         }
     }
     run.Store(v);
