@@ -26,6 +26,7 @@ int Refuse(CliStreams streams, const std::string& text) {
 
 int ReportSave(const AutoMessageSaved& saved, CliStreams streams) {
     if (!saved.Result.Ok) return ReportDoorFailure(saved.Result, streams);
+    if (saved.PostOutOfWindow) return Refuse(streams, "the post is no longer among the nine listed; nothing was written");
     if (saved.PostMissing) return Refuse(streams, "the post was changed or deleted meanwhile; nothing was written");
     return ExitStatus::Done;
 }
