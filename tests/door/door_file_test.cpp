@@ -383,7 +383,9 @@ TEST_F(DoorFileTest, AnEmptyFileIsDeletedOnlyWhenItWouldBeCreatedAgainAlike) {
         SCOPED_TRACE(c.Why);
         if (c.Nobody && geteuid() != 0) continue;  // only root may give a file away
         WriteFileBytes("BRIVELLE.CFG", "");
-        if (c.Nobody) ASSERT_EQ(chown("BRIVELLE.CFG", 65534, 65534), 0);
+        if (c.Nobody) {
+            ASSERT_EQ(chown("BRIVELLE.CFG", 65534, 65534), 0);
+        }
         ASSERT_EQ(chmod("BRIVELLE.CFG", c.Mode), 0);
         bool has_content = true;
         EXPECT_EQ(TestDoorFile("BRIVELLE.CFG", has_content), 0);
