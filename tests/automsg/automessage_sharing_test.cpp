@@ -16,6 +16,7 @@
 
 #include "automessage_fixture.h"
 #include "platform/backend.h"
+#include "support/door_node_process.h"
 
 namespace {
 
@@ -56,25 +57,7 @@ protected:
         AutoMessageTest::TearDown();
     }
     // Another process takes the file's lock and keeps it for `seconds` (or until killed).
-    void HoldLock(double seconds) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        Holder = fork();
-        if (Holder == 0) {
-            int fd = open("BRIVELLE.DAT", O_RDWR);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            if (fd < 0 || fcntl(fd, F_SETLKW, &lock) != 0) _exit(1);
-            if (write(ready[1], "x", 1) != 1) _exit(1);
-            usleep(static_cast<useconds_t>(seconds * 1e6));
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-    }
+    void HoldLock(double seconds) { Holder = StartNode({"hold", "BRIVELLE.DAT", std::to_string(seconds)}, true); }
     std::string StatusRow() { return TrimmedRow(24); }
     pid_t Holder = -1;
 };

@@ -11,6 +11,7 @@
 
 #include "door/config_file.h"
 #include "support/temp_directory.h"
+#include "support/door_node_process.h"
 
 namespace {
 
@@ -100,19 +101,10 @@ TEST_F(ConfigFileTest, ASaveThatCannotLockWritesNothingAndKeepsTheEdits) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     Start();
     settings.TopicSentence = "new";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        dup2(ready[1], STDOUT_FILENO);
-        execl(BV_DOOR_NODE, BV_DOOR_NODE, "hold", "BRIVELLE.CFG", "30", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    char text[8] = {};
-    ASSERT_GT(read(ready[0], text, sizeof text - 1), 0);
+    pid_t holder = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     ConfigSave save = SaveDoorSettingsFile(settings, loaded, {});
     kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
+    WaitFor(holder);
     EXPECT_TRUE(save.Result.LockTimedOut);
     EXPECT_EQ(settings.TopicSentence, "new");
     EXPECT_EQ(loaded.Settings.TopicSentence, "old");

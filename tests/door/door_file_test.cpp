@@ -450,23 +450,7 @@ TEST_F(DoorFileTest, ALockHeldByAnotherProgramIsWaitedForThenTheChangeFollowsIt)
 // lasted a quarter of a second.
 TEST_F(DoorFileTest, ABriefWaitForTheLockGivesNoNotice) {
     WriteFileBytes("BRIVELLE.DAT", "old\r\n");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        int fd = open("BRIVELLE.DAT", O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (fd < 0 || fcntl(fd, F_SETLKW, &lock) != 0) _exit(1);
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        usleep(30000);
-        _exit(0);
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
+    pid_t holder = StartNode({"hold", "BRIVELLE.DAT", "0.03"}, true);
     int notices = 0;
     DoorResult result = Append("BRIVELLE.DAT", "new", [&](const std::string&) { ++notices; });
     EXPECT_EQ(WaitFor(holder), 0);

@@ -5,7 +5,7 @@
 //   door_node append FILE COUNT TAG        COUNT posts "TAG~today~TAG N", one locked append each
 //   door_node rotate FILE COUNT TAG        COUNT times: drop the first line, append a post
 //   door_node set FILE KEY VALUE COUNT     COUNT times: the line KEY:VALUE<i> in place of any KEY line
-//   door_node hold FILE SECONDS            holds the lock; prints "locked" once it has it
+//   door_node hold FILE SECONDS            holds the lock (SECONDS may have a fraction); prints "locked" once it has it
 //
 // Every change is read-modify-write of the file in place while locked, after
 // checking that the path still names the locked file (a writer may rename a
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         int fd = OpenLocked(path);
         std::printf("locked\n");
         std::fflush(stdout);
-        sleep(static_cast<unsigned>(std::atoi(argv[3])));
+        usleep(static_cast<useconds_t>(std::atof(argv[3]) * 1e6));
         close(fd);
         return 0;
     }

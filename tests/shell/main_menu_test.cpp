@@ -24,6 +24,7 @@
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"
+#include "support/door_node_process.h"
 
 namespace {
 
@@ -190,25 +191,7 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
     // Another program holds the lock past the wait: L says so.
     SetDoorLockWait(std::chrono::milliseconds(50));
     static pid_t holder = -1;
-    OnKey("L", [] {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        holder = fork();
-        if (holder == 0) {
-            int fd = open("BRIVELLE.CFG", O_RDWR);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            if (fd < 0 || fcntl(fd, F_SETLKW, &lock) != 0) _exit(1);
-            if (write(ready[1], "x", 1) != 1) _exit(1);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        if (read(ready[0], &byte, 1) != 1) byte = 0;
-        close(ready[0]);
-    });
+    OnKey("L", [] { holder = StartNode({"hold", "BRIVELLE.CFG", "30"}, true); });
     ScriptKeys("CLR");
     RunOutcome outcome = Run();
     AttachBackend(plain);
