@@ -61,15 +61,16 @@ fuzz:
 	cmake --build $(FUZZBUILD) --target fuzz_targets -j $(JOBS)
 	tests/fuzz/run_fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS)
 
-# The Debian package, from a Release build of its own with Debian's hardening
-# flags; it lands at the top of the tree, replacing any package built before.
+# The Debian package, from a build of its own with Debian's flags alone (build
+# type None, as Debian builds CMake packages: -O2 and the hardening flags); it
+# lands at the top of the tree, replacing any package built before.
 # Its timestamps are the last commit's, so the same commit gives the same package.
 deb:
 	@scripts/install-deps deb
 	@test -f $(DEBBUILD)/CMakeCache.txt || { export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
 	  CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	  cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr; }
+	  cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr; }
 	cmake --build $(DEBBUILD) -j $(JOBS)
 	rm -f $(DEBBUILD)/*.deb
 	cd $(DEBBUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) cpack -G DEB

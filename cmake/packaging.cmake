@@ -1,5 +1,5 @@
 # The Debian package, built by `make deb` with CPack's DEB generator from a
-# Release build of its own (build-deb). The sample door directory goes with
+# build of its own with Debian's flags (build-deb). The sample door directory goes with
 # every install; the copyright file, the Debian changelog and the compressed
 # manual page only into the package (packaging/deb_staging.cmake).
 
