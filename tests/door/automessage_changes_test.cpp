@@ -17,6 +17,7 @@
 
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
+#include "door/door_fixture.h"
 #include "support/door_node_process.h"
 #include "platform/clock.h"
 #include "platform/simulation.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-class AutoMessageChangeTest : public ::testing::Test {
+class AutoMessageChangeTest : public DoorFixture {
 protected:
     void SetUp() override {
         // The clock of the year rule is today's, as the door node dates its posts.
@@ -32,14 +33,8 @@ protected:
         std::tm local{};
         localtime_r(&now, &local);
         StartSimulation({25, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12 * 3600.0});
-        scratch = EnterScratchDirectory();
-        SetDoorLockWait(DoorLockWait);
+        DoorFixture::SetUp();
     }
-    void TearDown() override {
-        SetDoorLockWait(DoorLockWait);
-        LeaveScratchDirectory(scratch);
-    }
-    ScratchDirectory scratch;
 };
 
 // Dated today, as the door node dates its posts, so the listing keeps them all.

@@ -11,17 +11,13 @@
 
 #include "door/config_file.h"
 #include "support/temp_directory.h"
+#include "door/door_fixture.h"
 #include "support/door_node_process.h"
 
 namespace {
 
-class ConfigFileTest : public ::testing::Test {
+class ConfigFileTest : public DoorFixture {
 protected:
-    void SetUp() override { scratch = EnterScratchDirectory(); }
-    void TearDown() override {
-        SetDoorLockWait(DoorLockWait);
-        LeaveScratchDirectory(scratch);
-    }
     // A start-up: the file over a fresh record, then the defaults.
     void Start() {
         settings = DoorSettingsRecord{};
@@ -30,7 +26,6 @@ protected:
         ApplySettingDefaults(settings);
         ApplySettingDefaults(loaded.Settings);
     }
-    ScratchDirectory scratch;
     DoorSettingsRecord settings;
     LoadedConfig loaded;
 };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "door/door_file.h"
+#include "door/door_fixture.h"
 #include "support/door_node_process.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
@@ -30,18 +31,7 @@ namespace {
 constexpr size_t Keep = 1024;
 constexpr size_t Lines = 1000;
 
-class DoorFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scratch = EnterScratchDirectory();
-        SetDoorLockWait(DoorLockWait);
-    }
-    void TearDown() override {
-        SetDoorLockWait(DoorLockWait);
-        LeaveScratchDirectory(scratch);
-    }
-    ScratchDirectory scratch;
-};
+using DoorFileTest = DoorFixture;
 
 DoorResult Append(const std::string& name, const std::string& line, const LockWaitNotice& notice = {}) {
     return UpdateDoorFile(name, [&](std::vector<std::string>& lines) {
