@@ -44,16 +44,58 @@ bool EnterDirectory(const std::string& directory, std::ostream& err) {
     return false;
 }
 
-// Whether an argument is one of our options (alone or with its value attached).
-bool IsOption(const std::string& a) {
-    for (const char* name : {"-h", "--help", "--version", "--json", "--yes", "-d", "--dir", "--name", "--date"})
-        if (a == name) return true;
-    for (const char* prefix : {"--dir=", "--name=", "--date="})
-        if (a.rfind(prefix, 0) == 0) return true;
-    return a.size() > 2 && a[0] == '-' && a[1] == 'd';  // -dDIR
+// The options and commands as the parser defines them, for a look at the
+// arguments before it sees them.
+struct KnownOption {
+    std::string Name;  // "-d", "--dir"
+    bool TakesValue = false;
+};
+
+std::vector<const CLI::App*> Commands(const CLI::App& app) {
+    return app.get_subcommands([](const CLI::App*) { return true; });
 }
 
-bool TakesValue(const std::string& a) { return a == "-d" || a == "--dir" || a == "--name" || a == "--date"; }
+void CollectOptions(const CLI::App& app, std::vector<KnownOption>& options) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_positional()) continue;
+        bool value = option->get_expected_min() > 0;
+        for (const std::string& name : option->get_snames()) options.push_back({"-" + name, value});
+        for (const std::string& name : option->get_lnames()) options.push_back({"--" + name, value});
+    }
+    for (const CLI::App* command : Commands(app)) CollectOptions(*command, options);
+}
+
+// Whether an argument is one of the options, alone or with its value attached.
+bool IsOption(const std::vector<KnownOption>& options, const std::string& a) {
+    for (const KnownOption& option : options) {
+        if (a == option.Name) return true;
+        if (!option.TakesValue || a.rfind(option.Name, 0) != 0) continue;
+        bool is_long = option.Name[1] == '-';
+        if (is_long ? a[option.Name.size()] == '=' : a.size() > option.Name.size()) return true;
+    }
+    return false;
+}
+
+bool TakesValue(const std::vector<KnownOption>& options, const std::string& a) {
+    for (const KnownOption& option : options)
+        if (a == option.Name) return option.TakesValue;
+    return false;
+}
+
+// "list, get, set, unset" or, with `last`, "config, automsg or check".
+std::string CommandNames(const CLI::App& app, const char* last = ", ") {
+    std::vector<const CLI::App*> commands = Commands(app);
+    std::string names;
+    for (size_t k = 0; k < commands.size(); ++k)
+        names += (k == 0 ? "" : k + 1 == commands.size() ? last : ", ") + commands[k]->get_name();
+    return names;
+}
+
+const CLI::App* NamedCommand(const CLI::App& app, const std::string& name) {
+    for (const CLI::App* command : Commands(app))
+        if (command->get_name() == name) return command;
+    return nullptr;
+}
 
 // An unset variable in a loop must not mean the current directory.
 constexpr const char* EmptyDirectory = "--dir: the door directory is empty";
@@ -67,19 +109,18 @@ bool LooksLikeOption(const std::string& a) {
 // begins with "-" but no letter (a negative number such as -.5, a macro
 // "-> hi <-") is no option: a "--" before it makes it, and what follows,
 // values. "" when they are fine, else the usage error found in them.
-std::string ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments) {
+std::string ArgumentsForParser(const CLI::App& app, int argc, char** argv, std::vector<std::string>& arguments) {
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::vector<std::vector<std::string>> words{{"config", "list", "get", "set", "unset"},
-                                                      {"automsg", "list", "post", "delete", "kill"},
-                                                      {"check"}};
-    const std::vector<std::string>* group = nullptr;
+    std::vector<KnownOption> options;
+    CollectOptions(app, options);
+    const CLI::App* command = nullptr;
     size_t words_seen = 0;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--") break;
-        if (i > 0 && TakesValue(arguments[i - 1])) continue;
+        if (i > 0 && TakesValue(options, arguments[i - 1])) continue;
         if (a == "--dir=") return EmptyDirectory;
-        if (IsOption(a)) continue;
+        if (IsOption(options, a)) continue;
         if (LooksLikeOption(a)) return "unknown option '" + a + "' (a value that begins with '-' goes after '--')";
         if (a.size() > 1 && a[0] == '-') {
             arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
@@ -87,14 +128,10 @@ std::string ArgumentsForParser(int argc, char** argv, std::vector<std::string>& 
         }
         // The command and its action are checked here, so a typo is named as one.
         if (words_seen == 0) {
-            for (const auto& candidate : words)
-                if (candidate[0] == a) group = &candidate;
-            if (!group) return "unknown command '" + a + "' (config, automsg or check)";
-        } else if (words_seen == 1 && group->size() > 1 &&
-                   std::find(group->begin() + 1, group->end(), a) == group->end()) {
-            std::string actions;
-            for (size_t k = 1; k < group->size(); ++k) actions += (k > 1 ? ", " : "") + (*group)[k];
-            return "unknown action '" + a + "' of " + (*group)[0] + " (" + actions + ")";
+            command = NamedCommand(app, a);
+            if (!command) return "unknown command '" + a + "' (" + CommandNames(app, " or ") + ")";
+        } else if (words_seen == 1 && !Commands(*command).empty() && !NamedCommand(*command, a)) {
+            return "unknown action '" + a + "' of " + command->get_name() + " (" + CommandNames(*command) + ")";
         }
         ++words_seen;
     }
@@ -181,7 +218,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         leaf->footer(ExitStatuses);
 
     std::vector<std::string> arguments;
-    if (std::string problem = ArgumentsForParser(argc, argv, arguments); !problem.empty()) {
+    if (std::string problem = ArgumentsForParser(app, argc, argv, arguments); !problem.empty()) {
         PrintMessage(err, problem);
         err << "Run 'bvconfig --help' for usage.\n";
         return ExitStatus::Usage;
