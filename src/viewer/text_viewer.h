@@ -23,20 +23,29 @@ struct ShownField {
 
 // Lines of a Next or End run not yet written to the screen: the Count lines
 // before Next, in a ring with one slot more than it holds: the line being read.
+// After them come the Pending lines that lie whole in the read buffer between
+// PendingFrom and PendingTo, known by their place alone until they are needed.
 struct HeldLines {
     std::vector<ShownLine> Lines;
     int Next = 0;
     int Count = 0;
     std::int64_t Dropped = 0;  // lines run past since the last flush that are no longer held
+    std::int64_t Pending = 0;
+    size_t PendingFrom = 0, PendingTo = 0;
+    std::vector<size_t> Stops;  // room to find the pending lines' ends, one per slot
 };
 
-// What a Next or End run knows of the read buffer: its line ends, a bit a
-// byte, and where the keyword next lies. Both hold for one read of the buffer.
+// What a Next or End run knows of the read buffer: where its lines end and
+// where those that may be blank begin, a bit a byte, and where the keyword and
+// such a line next lie. All of it holds for one read of the buffer.
 struct LineScan {
-    std::vector<std::uint64_t> Bits;
+    std::vector<std::uint64_t> Stops;
+    std::vector<std::uint64_t> OddStarts;
     std::uint64_t Generation = ~std::uint64_t{0};
     size_t HitFrom = 0;  // no occurrence of the keyword in [HitFrom, HitAt)
     size_t HitAt = 0;    // an occurrence, or the buffer's End
+    size_t OddFrom = 0;  // no line that may be blank begins in [OddFrom, OddAt)
+    size_t OddAt = 0;    // where one begins, or the buffer's End
 };
 
 // The state of one viewing; all of it starts afresh at each call.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <bit>
+
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
+#include "viewer/viewer_scan.h"
 
 void StartHeldLines(int area_rows) {
     HeldLines& held = Viewer.Held;
@@ -11,6 +14,9 @@ void StartHeldLines(int area_rows) {
     for (ShownLine& line : held.Lines) line.Text.reserve(KeptLineLength);
     held.Next = held.Count = 0;
     held.Dropped = 0;
+    held.Pending = 0;
+    held.PendingFrom = held.PendingTo = 0;
+    held.Stops.assign(held.Lines.size(), 0);
 }
 
 namespace {
@@ -25,9 +31,73 @@ ShownLine& Held(int i) {
     return Viewer.Held.Lines[static_cast<size_t>(index)];
 }
 
+// Up to `most` line ends in [from, to), the last first, into `stops`; how many.
+size_t LastStops(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* stops) {
+    size_t found = 0;
+    size_t word = (to - 1) / 64;
+    std::uint64_t marks = bits[word] & (~std::uint64_t{0} >> (63 - (to - 1) % 64));
+    for (;;) {
+        if (word == from / 64) marks &= ~std::uint64_t{0} << (from % 64);
+        for (; marks != 0 && found < most; ++found) {
+            int bit = 63 - std::countl_zero(marks);
+            stops[found] = word * 64 + static_cast<size_t>(bit);
+            marks &= ~(std::uint64_t{1} << bit);
+        }
+        if (found == most || word == from / 64) return found;
+        marks = bits[--word];
+    }
+}
+
+// One pending line made a held one: where it lies, its colour, whether it holds the keyword.
+void FillFromBuffer(ShownLine& shown, const char* line, size_t length) {
+    size_t kept = std::min(length, KeptLineLength);
+    shown.Borrowed = line;
+    shown.BorrowedLength = static_cast<unsigned char>(kept);
+    int colour = ColourOfText(line, kept);
+    shown.Colour = static_cast<unsigned char>(colour == 0 ? 15 : colour);
+    const KeywordSearch& search = Viewer.Search;
+    const std::vector<char>& buffer = Viewer.File.Buffer;
+    shown.Found = !search.Text.empty() &&
+                  FindKeyword(search, line, line + kept, buffer.data() + buffer.size()) != line + kept;
+}
+
 }  // namespace
 
+// Only the last lines of the pending ones can still be held: just those are
+// found, from the end, and the ring moves on as if all had passed through it.
+void TakePendingLines() {
+    HeldLines& held = Viewer.Held;
+    if (held.Pending == 0) return;
+    const int slots = Slots();
+    const size_t shown = static_cast<size_t>(std::min<std::int64_t>(held.Pending, slots - 1));
+    const bool before = held.Pending > static_cast<std::int64_t>(shown);  // a pending line before the shown ones
+    size_t* stops = held.Stops.data();
+    size_t found = LastStops(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
+    const char* data = Viewer.File.Buffer.data();
+    auto after = [data](size_t stop) { return stop + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1); };
+    int next = static_cast<int>((held.Next + held.Pending) % slots);
+    for (size_t i = 0; i < shown && i < found; ++i) {
+        size_t stop = stops[i];
+        size_t start = i + 1 < found ? after(stops[i + 1]) : held.PendingFrom;
+        int index = next - 1 - static_cast<int>(i);
+        if (index < 0) index += slots;
+        FillFromBuffer(held.Lines[static_cast<size_t>(index)], data + start, stop - start);
+    }
+    std::int64_t total = held.Count + held.Pending;
+    held.Count = static_cast<int>(std::min<std::int64_t>(total, slots - 1));
+    held.Dropped += total - held.Count;
+    held.Next = next;
+    held.Pending = 0;
+    held.PendingFrom = held.PendingTo;
+}
+
+ShownLine& LastHeldLine() {
+    TakePendingLines();
+    return Held(Viewer.Held.Count - 1);
+}
+
 ShownLine& NextHeldSlot() {
+    TakePendingLines();
     ShownLine& slot = Viewer.Held.Lines[static_cast<size_t>(Viewer.Held.Next)];
     slot.Borrowed = nullptr;
     return slot;
@@ -44,6 +114,7 @@ void KeepHeldLine() {
 }
 
 void OwnHeldLines() {
+    TakePendingLines();
     for (int i = 0; i < Viewer.Held.Count; ++i) OwnLineText(Held(i));
 }
 
@@ -51,6 +122,7 @@ void OwnHeldLines() {
 // the dropped ones would have: so they only move the cursor down, or to the
 // last row when they would have scrolled.
 void FlushHeldLines() {
+    TakePendingLines();
     HeldLines& held = Viewer.Held;
     if (held.Count == 0) return;
     if (held.Dropped > 0) {

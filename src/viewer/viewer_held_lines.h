@@ -9,6 +9,10 @@
 
 // Room for a work area full of lines and the one being read, made once per viewing.
 void StartHeldLines(int area_rows);
+// Makes the pending lines held lines of their own, as if each had been kept in its turn.
+void TakePendingLines();
+// The newest held line.
+ShownLine& LastHeldLine();
 // Where the next line is read to.
 ShownLine& NextHeldSlot();
 // The line read into NextHeldSlot is held; the oldest gives way when all are taken.

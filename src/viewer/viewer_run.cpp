@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -76,19 +77,24 @@ bool FinishLine(const ShownLine& shown, bool held) {
     return true;
 }
 
-// The line ends of the buffer as it is now, marked once per read of it.
+// The lines of the buffer as it is now, marked once per read of it.
 void MarkBuffer() {
     ViewerState& v = Viewer;
     LineScan& scan = v.Scan;
     if (scan.Generation == v.BufferGeneration) return;
-    scan.Bits.resize((v.File.Buffer.size() + 63) / 64);
-    MarkLineEnds(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Bits.data());
+    size_t words = (v.File.Buffer.size() + 63) / 64;
+    scan.Stops.resize(words);
+    scan.OddStarts.resize(words);
+    bool odd = MarkLines(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Stops.data(), scan.OddStarts.data());
     scan.Generation = v.BufferGeneration;
     scan.HitFrom = scan.HitAt = v.File.End;
+    // With no line that may be blank, there is none to look for.
+    scan.OddFrom = odd ? v.File.End : 0;
+    scan.OddAt = v.File.End;
 }
 
-// The index of the first line end at or after `from`, or `to`.
-inline size_t NextLineEnd(const std::uint64_t* bits, size_t from, size_t to) {
+// The first marked byte at or after `from`, or `to`.
+inline size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to) {
     if (from >= to) return to;
     size_t word = from / 64;
     std::uint64_t found = bits[word] & (~std::uint64_t{0} << (from % 64));
@@ -97,7 +103,7 @@ inline size_t NextLineEnd(const std::uint64_t* bits, size_t from, size_t to) {
         if (++word >= words) return to;
         found = bits[word];
     }
-    return word * 64 + static_cast<size_t>(std::countr_zero(found));
+    return std::min(to, word * 64 + static_cast<size_t>(std::countr_zero(found)));
 }
 
 // The next occurrence of the keyword at or after `from` in the buffer, or End.
@@ -112,95 +118,112 @@ size_t NextHit(size_t from) {
     return scan.HitAt;
 }
 
+// The next start of a line that may be blank at or after `from`, or End.
+size_t NextOddStart(size_t from) {
+    ViewerState& v = Viewer;
+    LineScan& scan = v.Scan;
+    if (scan.OddFrom <= from && scan.OddAt >= from) return scan.OddAt;
+    scan.OddFrom = from;
+    scan.OddAt = FirstMark(scan.OddStarts.data(), from, v.File.End);
+    return scan.OddAt;
+}
+
 // What a run changes at every line, kept in registers between the calls that
 // look at the viewer's state (the platform's key poll never does).
 struct RunCounts {
     size_t Start;
     std::uint64_t Consumed;
-    std::int64_t Lines, Text, Blank;
-    int Next, Count;
-    std::int64_t Dropped;
+    std::int64_t Lines, Text, Blank, Pending;
     int SinceClock;
     std::uint64_t ConsumedAtClock;
 
     explicit RunCounts(const ViewerState& v)
         : Start(v.File.Start), Consumed(v.File.Consumed), Lines(v.LinesRead), Text(v.TextLines),
-          Blank(v.BlankLines), Next(v.Held.Next), Count(v.Held.Count), Dropped(v.Held.Dropped),
-          SinceClock(v.LinesSinceClock), ConsumedAtClock(v.ConsumedAtClock) {}
+          Blank(v.BlankLines), Pending(v.Held.Pending), SinceClock(v.LinesSinceClock),
+          ConsumedAtClock(v.ConsumedAtClock) {}
     void Store(ViewerState& v) const {
         v.File.Start = Start;
         v.File.Consumed = Consumed;
         v.LinesRead = Lines;
         v.TextLines = Text;
         v.BlankLines = Blank;
-        v.Held.Next = Next;
-        v.Held.Count = Count;
-        v.Held.Dropped = Dropped;
+        v.Held.Pending = Pending;
+        v.Held.PendingTo = Start;
         v.LinesSinceClock = SinceClock;
         v.ConsumedAtClock = ConsumedAtClock;
     }
 };
 
-// A Next or End run over the lines that lie whole in the read buffer: each is
-// judged and held where it lies, without a copy, and its turn taken as
-// FinishLine takes it. Returns when the run stops or pauses (false after Esc),
-// and when the next line does not lie whole in the buffer.
+// A Next or End run over the lines that lie whole in the read buffer, judged
+// where they lie and held by their place alone (see HeldLines), each taking its
+// turn as FinishLine takes it. The lines before the next one that needs a look
+// of its own (at the clock, for a key, with the keyword, maybe blank) are taken
+// all at once: each of them would only be counted. Returns when the run stops
+// or pauses (false after Esc), and when the next line does not lie whole in the
+// buffer.
 bool RunThroughBuffer() {
     ViewerState& v = Viewer;
     LineReader& file = v.File;
     if (file.Descriptor < 0 || file.Start >= file.End) return true;
     MarkBuffer();
+    if (v.Held.Pending > 0 && v.Held.PendingTo != file.Start) TakePendingLines();
+    if (v.Held.Pending == 0) v.Held.PendingFrom = v.Held.PendingTo = file.Start;
     const char* data = file.Buffer.data();
     const size_t end = file.End;
-    const std::uint64_t* bits = v.Scan.Bits.data();
+    const std::uint64_t* stops = v.Scan.Stops.data();
     const size_t keyword = v.Search.Text.size();
-    ShownLine* slots = v.Held.Lines.data();
-    const int slot_count = static_cast<int>(v.Held.Lines.size());
     size_t hit = keyword == 0 ? end : NextHit(file.Start);
+    size_t odd = NextOddStart(file.Start);
     RunCounts run(v);
     int unchecked = 0;
     for (;;) {
-        size_t start = run.Start;
-        size_t stop = NextLineEnd(bits, start, end);
-        if (end - stop < 2) break;  // the general path reads across the buffer's end
-        const char* line = data + start;
-        size_t kept = std::min(stop - start, KeptLineLength);
-        size_t taken = stop - start + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
-
-        ShownLine& shown = slots[run.Next];
-        shown.Borrowed = line;
-        shown.BorrowedLength = static_cast<unsigned char>(kept);
-        int colour = kept > 0 && line[0] > ' ' && line[0] <= '~' ? 15 : ColourOfText(line, kept);
-        if (colour == 0) {
-            ++run.Blank;
-            shown.Colour = 15;
+        const size_t start = run.Start;
+        const int most = std::min(RunOnClockLines - run.SinceClock, unchecked + 1);
+        const size_t limit = std::min({hit, odd, end - 1});  // a line end at end - 1 may be half a CR LF
+        size_t last = 0;
+        int lines = limit > start ? CountMarks(stops, start, limit, most, last) : 0;
+        size_t after = 0;
+        if (lines > 0) {
+            after = last + (data[last] == '\r' && data[last + 1] == '\n' ? 2 : 1);
+            if (lines > 1 && run.Consumed + (after - start) - run.ConsumedAtClock >= RunOnClockBytes) lines = 0;
+        }
+        if (lines > 0) {
+            run.Lines += lines;
+            run.Text += lines;
+            run.Pending += lines;
+            run.Consumed += after - start;
+            run.Start = after;
+            run.SinceClock += lines - 1;
+            unchecked -= lines - 1;
         } else {
-            ++run.Text;
-            shown.Colour = static_cast<unsigned char>(colour);
-        }
-        shown.Found = false;
-        if (hit < stop) {  // the keyword is in this line, maybe past what is kept of it
-            shown.Found = hit + keyword <= start + kept;
-            hit = NextHit(stop);
-        }
-        if (++run.Next == slot_count) run.Next = 0;
-        if (run.Count < slot_count - 1) {
-            ++run.Count;
-        } else {
-            ++run.Dropped;
-        }
-        run.Start += taken;
-        run.Consumed += taken;
-        ++run.Lines;
-        v.RefreshArmed = true;
-
-        if (shown.Found) {
-            CountOccurrences(LineText(shown));
-            if (v.Mode == ViewMode::Next) {
-                run.Store(v);
-                return FinishLine(shown, true);
+            size_t stop = FirstMark(stops, start, end);
+            if (end - stop < 2) break;  // the general path reads across the buffer's end
+            const char* line = data + start;
+            size_t kept = std::min(stop - start, KeptLineLength);
+            size_t taken = stop - start + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
+            bool text = (kept > 0 && line[0] > ' ' && line[0] <= '~') || ColourOfText(line, kept) != 0;
+            ++(text ? run.Text : run.Blank);
+            bool found = false;
+            if (hit < stop) {  // the keyword is in this line, maybe past what is kept of it
+                found = hit + keyword <= start + kept;
+                hit = NextHit(stop);
+            }
+            run.Start += taken;
+            run.Consumed += taken;
+            ++run.Lines;
+            ++run.Pending;
+            if (odd < run.Start) odd = NextOddStart(run.Start);
+            if (found) {
+                CountOccurrences(std::string_view(line, kept));
+                if (v.Mode == ViewMode::Next) {
+                    v.RefreshArmed = true;
+                    run.Store(v);
+                    return FinishLine(LastHeldLine(), true);
+                }
             }
         }
+        v.RefreshArmed = true;
+
         if (++run.SinceClock >= RunOnClockLines || run.Consumed - run.ConsumedAtClock >= RunOnClockBytes) {
             run.SinceClock = 0;
             run.ConsumedAtClock = run.Consumed;

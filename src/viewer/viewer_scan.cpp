@@ -41,29 +41,117 @@ const char* FindKeywordFrom(const KeywordSearch& search, const char* at, const c
     return end;
 }
 
-std::uint64_t LineEndBitsPortable(const char* at, size_t count) {
-    std::uint64_t bits = 0;
-    for (size_t i = 0; i < count; ++i)
-        if (IsLineEnd(at[i])) bits |= std::uint64_t{1} << i;
-    return bits;
+// CRs, LFs and bytes no higher than a space among 64 bytes (or fewer), a bit a byte.
+struct ByteClasses {
+    std::uint64_t Cr = 0, Lf = 0, Low = 0;
+};
+
+ByteClasses ClassesPortable(const char* at, size_t count) {
+    ByteClasses classes;
+    for (size_t i = 0; i < count; ++i) {
+        std::uint64_t bit = std::uint64_t{1} << i;
+        unsigned char c = static_cast<unsigned char>(at[i]);
+        if (c == '\r') classes.Cr |= bit;
+        if (c == '\n') classes.Lf |= bit;
+        if (c <= ' ') classes.Low |= bit;
+    }
+    return classes;
+}
+
+struct WordMarks {
+    std::uint64_t Stops = 0, OddStarts = 0;
+};
+
+// A word's marks from its classes, the byte before it (1 when it is a CR, an
+// LF) and the lines that begin in it for another reason.
+inline WordMarks MarksOf(const ByteClasses& classes, std::uint64_t cr_before, std::uint64_t lf_before,
+                         std::uint64_t other_starts) {
+    cr_before |= classes.Cr << 1;
+    lf_before |= classes.Lf << 1;
+    std::uint64_t starts = lf_before | (cr_before & ~classes.Lf) | other_starts;
+    return {classes.Cr | (classes.Lf & ~cr_before), starts & classes.Low};
+}
+
+// Whole words after the first, byte by byte; the byte before each is in the data.
+[[maybe_unused]] std::uint64_t MarkWordsPortable(const char* data, size_t word, size_t full_words,
+                                                 std::uint64_t* stops, std::uint64_t* odd_starts) {
+    std::uint64_t any = 0;
+    for (; word < full_words; ++word) {
+        const char* at = data + word * 64;
+        WordMarks marks = MarksOf(ClassesPortable(at, 64), at[-1] == '\r', at[-1] == '\n', 0);
+        stops[word] = marks.Stops;
+        odd_starts[word] = marks.OddStarts;
+        any |= marks.OddStarts;
+    }
+    return any;
+}
+
+// The last set bit in [from, to), which holds one.
+inline size_t LastMark(const std::uint64_t* bits, size_t from, size_t to) {
+    size_t word = (to - 1) / 64;
+    std::uint64_t found = bits[word] & (~std::uint64_t{0} >> (63 - (to - 1) % 64));
+    while (found == 0 && word > from / 64) found = bits[--word];
+    return word * 64 + 63 - static_cast<size_t>(std::countl_zero(found));
+}
+
+// Inlined where the machine has a POPCNT instruction as well as where it has not.
+[[gnu::always_inline]] inline int CountMarksIn(const std::uint64_t* bits, size_t from, size_t to, int most,
+                                               size_t& last) {
+    size_t word = from / 64;
+    const size_t last_word = (to - 1) / 64;
+    std::uint64_t marks = bits[word] & (~std::uint64_t{0} << (from % 64));
+    int counted = 0;
+    for (;;) {
+        if (word == last_word) marks &= ~std::uint64_t{0} >> (63 - (to - 1) % 64);
+        int here = std::popcount(marks);
+        if (counted + here >= most) {
+            for (int skip = most - counted - 1; skip > 0; --skip) marks &= marks - 1;
+            last = word * 64 + static_cast<size_t>(std::countr_zero(marks));
+            return most;
+        }
+        counted += here;
+        if (word == last_word) break;
+        marks = bits[++word];
+    }
+    if (counted > 0) last = LastMark(bits, from, to);
+    return counted;
 }
 
 #if defined(__SSE2__)
 
 inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
+// Each word's bytes and the bytes one before them side by side, so no word
+// waits for the one before it: the byte before the first must be in the data.
+std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, std::uint64_t* stops,
+                            std::uint64_t* odd_starts) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+    std::uint64_t any = 0;
+    for (; word < full_words; ++word) {
+        std::uint64_t word_stops = 0, word_odd = 0;
+        for (int part = 0; part < 4; ++part) {
+            const char* at = data + word * 64 + 16 * part;
+            __m128i bytes = Load(at), before = Load(at - 1);
+            __m128i is_lf = _mm_cmpeq_epi8(bytes, lf);
+            __m128i cr_before = _mm_cmpeq_epi8(before, cr);
+            __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_andnot_si128(cr_before, is_lf));
+            __m128i start = _mm_or_si128(_mm_cmpeq_epi8(before, lf), _mm_andnot_si128(is_lf, cr_before));
+            __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes);
+            word_stops |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(stop))} << (16 * part);
+            word_odd |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, low)))}
+                        << (16 * part);
+        }
+        stops[word] = word_stops;
+        odd_starts[word] = word_odd;
+        any |= word_odd;
+    }
+    return any;
+}
+
 inline unsigned LineEndMask(__m128i bytes) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-}
-
-void MarkLineEndsSse2(const char* data, size_t word, size_t full_words, std::uint64_t* bits) {
-    for (; word < full_words; ++word) {
-        const char* at = data + word * 64;
-        bits[word] = std::uint64_t{LineEndMask(Load(at))} | std::uint64_t{LineEndMask(Load(at + 16))} << 16 |
-                     std::uint64_t{LineEndMask(Load(at + 32))} << 32 | std::uint64_t{LineEndMask(Load(at + 48))} << 48;
-    }
 }
 
 // Each start position of a 16-byte block is tested at once on the keyword's
@@ -105,12 +193,30 @@ __attribute__((target("avx2"))) inline unsigned LineEndMask32(const char* at) {
     return static_cast<unsigned>(_mm256_movemask_epi8(ends));
 }
 
-__attribute__((target("avx2"))) void MarkLineEndsAvx2(const char* data, size_t word, size_t full_words,
-                                                     std::uint64_t* bits) {
+__attribute__((target("avx2"))) std::uint64_t MarkWordsAvx2(const char* data, size_t word, size_t full_words,
+                                                           std::uint64_t* stops, std::uint64_t* odd_starts) {
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
+    std::uint64_t any = 0;
     for (; word < full_words; ++word) {
-        const char* at = data + word * 64;
-        bits[word] = std::uint64_t{LineEndMask32(at)} | std::uint64_t{LineEndMask32(at + 32)} << 32;
+        std::uint64_t word_stops = 0, word_odd = 0;
+        for (int part = 0; part < 2; ++part) {
+            const char* at = data + word * 64 + 32 * part;
+            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+            __m256i is_lf = _mm256_cmpeq_epi8(bytes, lf);
+            __m256i cr_before = _mm256_cmpeq_epi8(before, cr);
+            __m256i stop = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_andnot_si256(cr_before, is_lf));
+            __m256i start = _mm256_or_si256(_mm256_cmpeq_epi8(before, lf), _mm256_andnot_si256(is_lf, cr_before));
+            __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, space), bytes);
+            word_stops |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(stop))} << (32 * part);
+            word_odd |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(start, low)))}
+                        << (32 * part);
+        }
+        stops[word] = word_stops;
+        odd_starts[word] = word_odd;
+        any |= word_odd;
     }
+    return any;
 }
 
 __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch& search, const char* begin,
@@ -144,14 +250,23 @@ __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch&
     return FindKeywordSse2(search, at, end, limit);
 }
 
-__attribute__((target("avx512bw"))) void MarkLineEndsAvx512(const char* data, size_t word, size_t full_words,
-                                                           std::uint64_t* bits) {
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i lf = _mm512_set1_epi8('\n');
+__attribute__((target("avx512bw"))) std::uint64_t MarkWordsAvx512(const char* data, size_t word, size_t full_words,
+                                                                  std::uint64_t* stops, std::uint64_t* odd_starts) {
+    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
+    __mmask64 any = 0;
     for (; word < full_words; ++word) {
-        __m512i bytes = _mm512_loadu_si512(data + word * 64);
-        bits[word] = _mm512_cmpeq_epi8_mask(bytes, cr) | _mm512_cmpeq_epi8_mask(bytes, lf);
+        const char* at = data + word * 64;
+        __m512i bytes = _mm512_loadu_si512(at), before = _mm512_loadu_si512(at - 1);
+        __mmask64 is_lf = _mm512_cmpeq_epi8_mask(bytes, lf);
+        __mmask64 cr_before = _mm512_cmpeq_epi8_mask(before, cr);
+        __mmask64 start = _kor_mask64(_mm512_cmpeq_epi8_mask(before, lf), _kandn_mask64(is_lf, cr_before));
+        __mmask64 odd = _mm512_mask_cmple_epu8_mask(start, bytes, space);
+        _store_mask64(reinterpret_cast<__mmask64*>(&stops[word]),
+                      _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf)));
+        _store_mask64(reinterpret_cast<__mmask64*>(&odd_starts[word]), odd);
+        any = _kor_mask64(any, odd);
     }
+    return any;
 }
 
 __attribute__((target("avx512bw"))) const char* FindKeywordAvx512(const KeywordSearch& search, const char* begin,
@@ -191,6 +306,12 @@ int MachineWidth() {
 
 const int MachineScanWidth = MachineWidth();
 int ScanWidth = MachineScanWidth;
+const bool MachinePopcount = __builtin_cpu_supports("popcnt");
+
+__attribute__((target("popcnt"))) int CountMarksPopcount(const std::uint64_t* bits, size_t from, size_t to, int most,
+                                                         size_t& last) {
+    return CountMarksIn(bits, from, to, most, last);
+}
 
 #endif
 
@@ -226,24 +347,69 @@ const char* FindLineEnd(const char* begin, const char* end) {
 #endif
 }
 
-void MarkLineEnds(const char* data, size_t from, size_t to, std::uint64_t* bits) {
-    size_t word = from / 64;
-    size_t full_words = to / 64;
-#if defined(BV_SCAN_WIDE)
-    if (ScanWidth == 64) {
-        MarkLineEndsAvx512(data, word, full_words, bits);
-        word = std::max(word, full_words);
-    } else if (ScanWidth == 32) {
-        MarkLineEndsAvx2(data, word, full_words, bits);
-        word = std::max(word, full_words);
+void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts) {
+    if (from >= to) return;
+    for (size_t word = from / 64; word < (to + 63) / 64; ++word) stops[word] = odd_starts[word] = 0;
+    bool starts = true;
+    for (size_t i = from; i < to; ++i) {
+        char c = data[i];
+        std::uint64_t bit = std::uint64_t{1} << (i % 64);
+        if (starts && static_cast<unsigned char>(c) <= ' ') odd_starts[i / 64] |= bit;
+        if (c == '\r' || (c == '\n' && !(i > from && data[i - 1] == '\r'))) stops[i / 64] |= bit;
+        starts = c == '\n' || (c == '\r' && !(i + 1 < to && data[i + 1] == '\n'));
     }
+}
+
+bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts) {
+    if (from >= to) return false;
+    std::uint64_t any = 0;
+    // The first word, where a line begins at `from`, and a last word that the
+    // bytes do not fill, byte by byte.
+    auto mark_alone = [&](size_t word, size_t first_bit, std::uint64_t other_starts) {
+        const char* at = data + word * 64;
+        size_t count = std::min<size_t>(64, to - word * 64);
+        std::uint64_t inside = ~std::uint64_t{0} << first_bit;
+        if (count < 64) inside &= (std::uint64_t{1} << count) - 1;
+        ByteClasses classes = ClassesPortable(at, count);
+        classes.Cr &= inside;
+        classes.Lf &= inside;
+        classes.Low &= inside;
+        bool ours = word * 64 > from;  // the byte before the word is one of the marked ones
+        WordMarks marks = MarksOf(classes, ours && at[-1] == '\r', ours && at[-1] == '\n', other_starts);
+        stops[word] = marks.Stops & inside;
+        odd_starts[word] = marks.OddStarts & inside;
+        any |= odd_starts[word];
+    };
+    size_t word = from / 64;
+    const size_t full_words = to / 64;
+    mark_alone(word, from % 64, std::uint64_t{1} << (from % 64));
+    ++word;
+    if (word < full_words) {
+#if defined(BV_SCAN_WIDE)
+        if (ScanWidth == 64) {
+            any |= MarkWordsAvx512(data, word, full_words, stops, odd_starts);
+        } else if (ScanWidth == 32) {
+            any |= MarkWordsAvx2(data, word, full_words, stops, odd_starts);
+        } else
 #endif
+        {
 #if defined(__SSE2__)
-    MarkLineEndsSse2(data, word, full_words, bits);
-    word = std::max(word, full_words);
+            any |= MarkWordsSse2(data, word, full_words, stops, odd_starts);
+#else
+            any |= MarkWordsPortable(data, word, full_words, stops, odd_starts);
 #endif
-    for (; word < full_words; ++word) bits[word] = LineEndBitsPortable(data + word * 64, 64);
-    if (to % 64 != 0 && word == full_words) bits[word] = LineEndBitsPortable(data + word * 64, to % 64);
+        }
+        word = full_words;
+    }
+    if (word == full_words && to % 64 != 0) mark_alone(word, 0, 0);
+    return any != 0;
+}
+
+int CountMarks(const std::uint64_t* bits, size_t from, size_t to, int most, size_t& last) {
+#if defined(BV_SCAN_WIDE)
+    if (MachinePopcount) return CountMarksPopcount(bits, from, to, most, last);
+#endif
+    return CountMarksIn(bits, from, to, most, last);
 }
 
 KeywordSearch PrepareKeywordSearch(std::string_view keyword) {

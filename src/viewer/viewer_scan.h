@@ -11,11 +11,22 @@
 // The first CR or LF in [begin, end), or end. Reads nothing outside.
 const char* FindLineEnd(const char* begin, const char* end);
 
-// One bit per byte of data[0, to): set where the byte is a CR or an LF, in
-// words of 64 from data (bit b of word w is byte 64 w + b). Words before the
-// one holding `from` are left as they are; bits at `to` and after are clear.
-// `bits` has room for (to + 63) / 64 words.
-void MarkLineEnds(const char* data, size_t from, size_t to, std::uint64_t* bits);
+// Two bits per byte of data[from, to), in words of 64 from data (bit b of word
+// w is byte 64 w + b); bits before `from` in its word and bits at `to` and after
+// are clear, words before the one holding `from` are left as they are. Both
+// arrays have room for (to + 63) / 64 words. A line begins at `from`.
+//  - `stops`: where the text of a line ends: at a CR, and at an LF that does not
+//    follow a CR of the same bytes;
+//  - `odd_starts`: where a line begins that may be blank: at a byte no higher
+//    than a space (its own line end among them). A line that begins anywhere
+//    else holds text.
+// False when no line may be blank.
+bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts);
+
+// How many bits of `bits` (as MarkLines leaves them) are set in [from, to),
+// to > from, counting up to `most`; `last` is then where the last of those
+// counted lies. A word at a time, so the count costs no guess per line.
+int CountMarks(const std::uint64_t* bits, size_t from, size_t to, int most, size_t& last);
 
 // The keyword (upper case, as typed and cleaned) prepared for the search.
 struct KeywordSearch {
@@ -42,4 +53,5 @@ void LimitScanWidth(int bytes);
 
 // The plain forms, one byte at a time: the reference the tests hold the fast ones to.
 const char* FindLineEndPortable(const char* begin, const char* end);
+void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts);
 const char* FindKeywordPortable(const KeywordSearch& search, const char* begin, const char* end);

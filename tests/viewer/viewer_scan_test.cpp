@@ -39,14 +39,49 @@ TEST_P(ViewerScan, LineEndsAsTheBytesHoldThem) {
         for (size_t from = 0; from <= bytes.size(); from += 1 + random() % 7)
             ASSERT_EQ(FindLineEnd(begin + from, end), FindLineEndPortable(begin + from, end)) << round << " " << from;
 
-        size_t words = (bytes.size() + 63) / 64;
-        std::vector<std::uint64_t> bits(words, ~std::uint64_t{0});
+        // Marked from any byte to any later one, with stale bits all around.
         size_t from = bytes.empty() ? 0 : random() % bytes.size();
-        MarkLineEnds(begin, from, bytes.size(), bits.data());
-        for (size_t i = from / 64 * 64; i < words * 64; ++i) {
-            bool marked = i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n');
-            ASSERT_EQ((bits[i / 64] >> (i % 64) & 1) != 0, marked) << round << " byte " << i;
+        size_t to = from + random() % (bytes.size() - from + 1);
+        size_t words = (bytes.size() + 63) / 64 + 1;
+        std::vector<std::uint64_t> stops(words, ~std::uint64_t{0}), odd(words, ~std::uint64_t{0});
+        std::vector<std::uint64_t> plain_stops = stops, plain_odd = odd;
+        MarkLines(begin, from, to, stops.data(), odd.data());
+        MarkLinesPortable(begin, from, to, plain_stops.data(), plain_odd.data());
+        for (size_t word = 0; word < words; ++word) {
+            ASSERT_EQ(stops[word], plain_stops[word]) << round << " word " << word << " of " << from << ".." << to;
+            ASSERT_EQ(odd[word], plain_odd[word]) << round << " word " << word << " of " << from << ".." << to;
         }
+    }
+}
+
+// The marks as a line reader sees them: where each line's text stops, and which
+// lines begin blank or empty.
+TEST(LineMarks, StopsAndOddStartsOfEveryKindOfLineEnd) {
+    struct Case {
+        const char* Bytes;
+        const char* Stops;  // S where a line's text ends
+        const char* Odd;    // O where a line begins that may be blank
+    };
+    const Case cases[] = {
+        {"ab\r\ncd", "..S...", "......"},
+        {"ab\ncd\r", "..S..S", "......"},
+        {"\r\r\n\n", "SS.S", "OO.O"},
+        {" a\n  \n\nb", "..S..SS.", "O..O..O."},
+        {"\n\r", "SS", "OO"},
+        {"a\rb", ".S.", "..."},
+        {"\tx\n\x01y", "..S..", "O..O."},  // marked too: only a closer look tells such a line from a blank one
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.Bytes;
+        std::uint64_t stops = 0, odd = 0;
+        MarkLinesPortable(bytes.data(), 0, bytes.size(), &stops, &odd);
+        std::string shown_stops, shown_odd;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            shown_stops += (stops >> i & 1) ? 'S' : '.';
+            shown_odd += (odd >> i & 1) ? 'O' : '.';
+        }
+        EXPECT_EQ(shown_stops, c.Stops) << c.Stops;
+        EXPECT_EQ(shown_odd, c.Odd) << c.Odd;
     }
 }
 
