@@ -25,15 +25,20 @@ inline std::string NumberedLines(int count, int first = 1) {
 // busy calls and waits; StopAtLongWaits makes the closing 59-second wait behave like
 // a wait without limit, so the test sees the screen the operator sees then.
 // ClockStep makes every reading of the clock come that much later, as on a
-// machine where each line takes time.
+// machine where each line takes time. SkipKeyChecks lets the program go without
+// the key checks it asks to skip while no key is waiting, as the terminal does;
+// only for scripts whose keys come at waits.
 struct ViewerHooks {
     PlatformBackend Simulated;
     void (*OnBusy)() = nullptr;
     void (*OnWait)() = nullptr;
     bool StopAtLongWaits = false;
     double ClockStep = 0;
+    bool SkipKeyChecks = false;
 };
 inline ViewerHooks Hooks;
+
+inline int HookedSkipKeys(int wanted) { return Hooks.SkipKeyChecks && !Hooks.Simulated.KeyPending() ? wanted : 0; }
 
 inline void HookedBusy() {
     if (Hooks.OnBusy) Hooks.OnBusy();
@@ -64,6 +69,7 @@ protected:
         hooked.ElapsedSeconds = HookedElapsed;
         hooked.Busy = HookedBusy;
         hooked.AwaitEvent = HookedAwait;
+        hooked.SkipKeyPending = HookedSkipKeys;
         AttachBackend(hooked);
     }
     // A fresh program state in the same scratch directory, for table rows.

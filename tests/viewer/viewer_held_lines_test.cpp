@@ -34,18 +34,26 @@ protected:
     // The screen at the end of the run, once with the lines held back as the
     // program does, once with the clock running so fast that the held lines go
     // out at every reading of it, before any has to give way.
+    // Both with a key check on every line and with the checks the terminal skips.
     void ExpectSameScreen(const std::function<void()>& script, bool at_closing) {
-        Restart();
-        script();
-        Hooks.StopAtLongWaits = at_closing;
-        RunRoutine([] { ViewTextFile("MIXED.TXT"); });
-        std::string held = ScreenAsGoldenText();
-        Restart();
-        script();
-        Hooks.StopAtLongWaits = at_closing;
-        Hooks.ClockStep = 0.02;
-        RunRoutine([] { ViewTextFile("MIXED.TXT"); });
-        EXPECT_EQ(held, ScreenAsGoldenText());
+        for (bool skip_key_checks : {false, true}) {
+            SCOPED_TRACE(skip_key_checks ? "keys looked for now and then" : "keys looked for at every line");
+            Restart();
+            script();
+            Hooks.StopAtLongWaits = at_closing;
+            Hooks.SkipKeyChecks = skip_key_checks;
+            RunRoutine([] { ViewTextFile("MIXED.TXT"); });
+            std::string held = ScreenAsGoldenText();
+            std::string status = StatusText(3, 8);
+            Restart();
+            script();
+            Hooks.StopAtLongWaits = at_closing;
+            Hooks.SkipKeyChecks = skip_key_checks;
+            Hooks.ClockStep = 0.02;
+            RunRoutine([] { ViewTextFile("MIXED.TXT"); });
+            EXPECT_EQ(held, ScreenAsGoldenText());
+            EXPECT_EQ(status, StatusText(3, 8));
+        }
     }
     void ExpectSameScreen(const char* keys, bool at_closing) {
         SCOPED_TRACE(keys);

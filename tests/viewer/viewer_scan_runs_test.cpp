@@ -77,9 +77,10 @@ protected:
     // Views the file to its end with these keys and holds the counts to the plain
     // reading, and the last lines of the work area to the last lines of the file.
     void ExpectReading(const std::string& bytes, const std::string& keyword, const std::string& keys,
-                       const std::string& label) {
+                       const std::string& label, bool skip_key_checks = false) {
         SCOPED_TRACE(label);
         Restart();
+        Hooks.SkipKeyChecks = skip_key_checks;
         WriteFileBytes("SCAN.TXT", bytes);
         ScriptKeys(keyword + "\r");
         KeysAtPageEnds(keys);
@@ -102,6 +103,9 @@ protected:
     void ExpectEveryRun(const std::string& bytes, const std::string& keyword, const std::string& label) {
         ExpectReading(bytes, keyword, "E", label + ", End");
         ExpectReading(bytes, "zzzzz", "N", label + ", Next");
+        // Keys looked for every 64 lines: the run takes up to 16 lines at once.
+        ExpectReading(bytes, keyword, "E", label + ", End, keys looked for now and then", true);
+        ExpectReading(bytes, "zzzzz", "N", label + ", Next, keys looked for now and then", true);
         ExpectReading(bytes, keyword, "A", label + ", Auto");
     }
 };
@@ -183,6 +187,8 @@ TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
     for (int i = 0; i < 60; ++i) bytes += std::string(static_cast<size_t>(i % 3), ' ') + (i % 4 ? "" : "\tword") + "\r\n";
     bytes += "\n\n\r\r\r\n";
     ExpectReading(bytes, "word", "E", "blank lines");
+    EXPECT_EQ(Viewer.MatchCount, 15);
+    ExpectReading(bytes, "word", "E", "blank lines, keys looked for now and then", true);
     EXPECT_EQ(Viewer.MatchCount, 15);
 }
 
