@@ -1,10 +1,12 @@
 // The viewer's line loop without a terminal: ViewTextFile on the simulated
-// platform, run to the end in End mode, timed from the keyword's Enter.
+// platform, run to the end in End mode, timed from the keyword's Enter. No key
+// comes during the run, so the key checks are skipped as the terminal skips them.
 //   viewer_sim_bench FILE KEYWORD
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/simulation.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     StartSimulation();
+    PlatformBackend backend = Backend();
+    backend.SkipKeyPending = [](int wanted) { return wanted; };
+    AttachBackend(backend);
     ApplySettingDefaults();
     ScriptKeys(std::string(argv[2]) + "\rE");
     auto start = std::chrono::steady_clock::now();

@@ -37,15 +37,18 @@ bool ClockDue() {
 // Between two lines of a Next or End run, when the clock is due: the held lines
 // go out often enough for the terminal's frames, the status about once a second.
 // The rough clock does: a tick late is still within a frame.
-void OnRunClock() {
+bool RunClockWants(double now) { return now >= Viewer.NextFlush || now - Viewer.LastRefresh >= 1; }
+
+void OnRunClock(double now) {
     ViewerState& v = Viewer;
-    double now = RoughElapsedSeconds();
     if (now >= v.NextFlush) {
         FlushHeldLines();
         v.NextFlush = now + HeldLinesInterval;
     }
     if (now - v.LastRefresh >= 1) RefreshViewerStatus();
 }
+
+void OnRunClock() { OnRunClock(RoughElapsedSeconds()); }
 
 void BetweenRunOnLines() {
     Viewer.RefreshArmed = true;
@@ -227,9 +230,12 @@ bool RunThroughBuffer() {
         if (++run.SinceClock >= RunOnClockLines || run.Consumed - run.ConsumedAtClock >= RunOnClockBytes) {
             run.SinceClock = 0;
             run.ConsumedAtClock = run.Consumed;
-            run.Store(v);
-            OnRunClock();
-            run = RunCounts(v);
+            double now = RoughElapsedSeconds();
+            if (RunClockWants(now)) {
+                run.Store(v);
+                OnRunClock(now);
+                run = RunCounts(v);
+            }
         }
         if (unchecked > 0) {
             --unchecked;  // a key check the platform counted as made, finding nothing
