@@ -161,11 +161,12 @@ void TerminalBusy() {
 double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
 
 // The coarse clock is the fine one as of the last tick, read without the time
-// stamp counter: a seventh of the cost.
+// stamp counter: a seventh of the cost. A tick is milliseconds long, so a
+// product does for the division.
 double TerminalRoughElapsed() {
     timespec now = {};
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return TerminalElapsed();
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - Times.Start;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - Times.Start;
 }
 
 void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
