@@ -153,3 +153,32 @@ TEST_P(ViewerScan, OnlyAsciiLettersFoldTheirCase) {
 }
 
 }  // namespace
+
+// Counting the marks a word at a time gives what counting them one by one gives.
+TEST(LineMarks, CountingMarksStopsAtTheWantedOneOrTheEnd) {
+    std::mt19937 random(16);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint64_t> bits(5);
+        // Sparse, dense and empty words, so counts end in every part of a word.
+        for (std::uint64_t& word : bits) {
+            int kind = static_cast<int>(random() % 4);
+            word = kind == 0 ? 0 : kind == 1 ? ~std::uint64_t{0} : (std::uint64_t{random()} << 32 | random());
+            if (kind == 3) word &= std::uint64_t{random()} << 32 | random();
+        }
+        size_t from = random() % 320;
+        size_t to = from + 1 + random() % (320 - from);
+        int most = 1 + static_cast<int>(random() % 70);
+        int plain = 0;
+        size_t plain_last = 0;
+        for (size_t i = from; i < to && plain < most; ++i) {
+            if ((bits[i / 64] >> (i % 64) & 1) == 0) continue;
+            ++plain;
+            plain_last = i;
+        }
+        size_t last = ~size_t{0};
+        ASSERT_EQ(CountMarks(bits.data(), from, to, most, last), plain) << round << " " << from << ".." << to;
+        if (plain > 0) {
+            ASSERT_EQ(last, plain_last) << round << " " << from << ".." << to;
+        }
+    }
+}
