@@ -192,6 +192,41 @@ TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
     EXPECT_EQ(Viewer.MatchCount, 15);
 }
 
+// Lines that begin with any byte up to a space, or with spaces and then text,
+// among ordinary ones: only a closer look tells the blank ones from the others,
+// so a run that takes lines many at once must stop for each of them.
+TEST_F(ViewerScanRunsTest, LinesBeginningWithControlsSpacesAndLineEnds) {
+    std::mt19937 random(7);
+    const char* heads[] = {"", " ", "   ", "\t", "\x01", "\x0c", "\x1b", "\x1a", " \x01", "\xC4", "x"};
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string bytes;
+    while (bytes.size() < 2 * ViewerReadBuffer) {
+        std::string line = heads[random() % 11];
+        if (random() % 3 != 0) line += std::string(random() % 90, ' ');
+        if (random() % 2 == 0) line += random() % 7 == 0 ? "echo" : "text";
+        bytes += line + ends[random() % 3];
+    }
+    Reading expected = ReadThePlainWay(bytes, "ECHO");
+    for (bool skip : {false, true}) {
+        for (const char* keys : {"E", "N"}) {
+            SCOPED_TRACE(std::string(keys) + (skip ? ", keys looked for now and then" : ""));
+            Restart();
+            Hooks.SkipKeyChecks = skip;
+            WriteFileBytes("SCAN.TXT", bytes);
+            ScriptKeys(std::string(*keys == 'N' ? "zzzzz" : "echo") + "\r");
+            KeysAtPageEnds(keys);
+            ViewToTheEnd("SCAN.TXT", "");
+            EXPECT_EQ(Viewer.LinesRead, expected.Lines);
+            EXPECT_EQ(Viewer.TextLines, expected.Text);
+            EXPECT_EQ(Viewer.BlankLines, expected.Blank);
+            if (*keys == 'E') {
+                EXPECT_EQ(Viewer.MatchCount, expected.Matches);
+            }
+            EXPECT_EQ(static_cast<size_t>(Viewer.File.Consumed), bytes.size());
+        }
+    }
+}
+
 TEST_F(ViewerScanRunsTest, AFileOfOneLineWithoutALineEnd) {
     for (size_t length : {size_t{1}, size_t{79}, size_t{80}, size_t{81}, 2 * ViewerReadBuffer + 5}) {
         std::string bytes(length, 'w');
