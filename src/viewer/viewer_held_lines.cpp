@@ -1,11 +1,11 @@
 #include "viewer/viewer_held_lines.h"
 
 #include <algorithm>
-
 #include <bit>
 
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
+#include "viewer/viewer_reading.h"
 #include "viewer/viewer_scan.h"
 
 void StartHeldLines(int area_rows) {
@@ -74,11 +74,10 @@ void TakePendingLines() {
     size_t* stops = held.Stops.data();
     size_t found = LastStops(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
     const char* data = Viewer.File.Buffer.data();
-    auto after = [data](size_t stop) { return stop + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1); };
     int next = static_cast<int>((held.Next + held.Pending) % slots);
     for (size_t i = 0; i < shown && i < found; ++i) {
         size_t stop = stops[i];
-        size_t start = i + 1 < found ? after(stops[i + 1]) : held.PendingFrom;
+        size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : held.PendingFrom;
         int index = next - 1 - static_cast<int>(i);
         if (index < 0) index += slots;
         FillFromBuffer(held.Lines[static_cast<size_t>(index)], data + start, stop - start);

@@ -74,7 +74,7 @@ bool ReadViewedLine(ShownLine& shown) {
     size_t length = static_cast<size_t>(stop - begin);
     shown.Borrowed = begin;
     shown.BorrowedLength = static_cast<unsigned char>(std::min(length, KeptLineLength));
-    Take(file, length + (stop[0] == '\r' && stop[1] == '\n' ? 2 : 1));
+    Take(file, length + LineEndLength(stop));
     return true;
 }
 

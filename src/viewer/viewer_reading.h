@@ -16,6 +16,10 @@ inline constexpr size_t ViewerReadBuffer = 64 * 1024;
 // own and no part of the last one. False at the end of the file.
 bool ReadViewedLine(ShownLine& shown);
 
+// The bytes of the line end at `stop` (a CR or an LF; the byte after it must be
+// readable): 2 for a CR LF, else 1.
+inline size_t LineEndLength(const char* stop) { return stop[0] == '\r' && stop[1] == '\n' ? 2 : 1; }
+
 // How many bytes from `at` a search may read: the rest of the read buffer when
 // `at` lies in it, else just the `length` bytes.
 size_t ReadableFrom(const char* at, size_t length);

@@ -187,7 +187,7 @@ bool RunThroughBuffer() {
         int lines = limit > start ? CountMarks(stops, start, limit, most, last) : 0;
         size_t after = 0;
         if (lines > 0) {
-            after = last + (data[last] == '\r' && data[last + 1] == '\n' ? 2 : 1);
+            after = last + LineEndLength(data + last);
             if (lines > 1 && run.Consumed + (after - start) - run.ConsumedAtClock >= RunOnClockBytes) lines = 0;
         }
         if (lines > 0) {
@@ -203,7 +203,7 @@ bool RunThroughBuffer() {
             if (end - stop < 2) break;  // the general path reads across the buffer's end
             const char* line = data + start;
             size_t kept = std::min(stop - start, KeptLineLength);
-            size_t taken = stop - start + (data[stop] == '\r' && data[stop + 1] == '\n' ? 2 : 1);
+            size_t taken = stop - start + LineEndLength(data + stop);
             bool text = (kept > 0 && line[0] > ' ' && line[0] <= '~') || ColourOfText(line, kept) != 0;
             ++(text ? run.Text : run.Blank);
             bool found = false;
