@@ -50,15 +50,9 @@ size_t LastStops(const std::uint64_t* bits, size_t from, size_t to, size_t most,
 
 // One pending line made a held one: where it lies, its colour, whether it holds the keyword.
 void FillFromBuffer(ShownLine& shown, const char* line, size_t length) {
-    size_t kept = std::min(length, KeptLineLength);
     shown.Borrowed = line;
-    shown.BorrowedLength = static_cast<unsigned char>(kept);
-    int colour = ColourOfText(line, kept);
-    shown.Colour = static_cast<unsigned char>(colour == 0 ? 15 : colour);
-    const KeywordSearch& search = Viewer.Search;
-    const std::vector<char>& buffer = Viewer.File.Buffer;
-    shown.Found = !search.Text.empty() &&
-                  FindKeyword(search, line, line + kept, buffer.data() + buffer.size()) != line + kept;
+    shown.BorrowedLength = static_cast<unsigned char>(std::min(length, KeptLineLength));
+    JudgeLine(shown);
 }
 
 }  // namespace

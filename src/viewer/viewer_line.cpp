@@ -65,22 +65,22 @@ void CountOccurrences(std::string_view text) {
         ++Viewer.MatchCount;
 }
 
-void TakeLine(ShownLine& shown) {
-    ViewerState& v = Viewer;
+bool JudgeLine(ShownLine& shown) {
     std::string_view text = LineText(shown);
     int colour = ColourOfText(text.data(), text.size());
-    if (colour == 0) {
-        ++v.BlankLines;
-        shown.Colour = 15;  // the copy of a blank line is a single space
-    } else {
-        ++v.TextLines;
-        shown.Colour = static_cast<unsigned char>(colour);
-    }
+    shown.Colour = static_cast<unsigned char>(colour == 0 ? 15 : colour);  // the copy of a blank line is a single space
     // The keyword has no blanks at its ends, so the trimmed copy holds it when the
     // line does; form feeds and escapes count as themselves for this test.
     const char* end = text.data() + text.size();
-    shown.Found = FindKeyword(v.Search, text.data(), end, text.data() + ReadableFrom(text.data(), text.size())) != end;
-    if (shown.Found) CountOccurrences(text);
+    shown.Found =
+        FindKeyword(Viewer.Search, text.data(), end, text.data() + ReadableFrom(text.data(), text.size())) != end;
+    return colour == 0;
+}
+
+void TakeLine(ShownLine& shown) {
+    ViewerState& v = Viewer;
+    ++(JudgeLine(shown) ? v.BlankLines : v.TextLines);
+    if (shown.Found) CountOccurrences(LineText(shown));
 }
 
 void TakeLine(const std::string& line, ShownLine& shown) {

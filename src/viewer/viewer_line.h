@@ -38,9 +38,11 @@ int ColourOfText(const char* text, size_t length);
 // highlighted: left to right, never overlapping, form feeds and escapes as blanks.
 void CountOccurrences(std::string_view text);
 
-// Counts the line (text or blank) and every occurrence of the keyword, and
-// takes its colour: light cyan when its first non-blank character is a control
-// or non-ASCII character other than a tab, else white.
+// Takes the line's colour (light cyan when its first non-blank character is a
+// control or non-ASCII character other than a tab, else white) and whether it
+// holds the keyword; true when it is blank.
+bool JudgeLine(ShownLine& shown);
+// Judges the line and counts it (text or blank) and every occurrence of the keyword.
 void TakeLine(ShownLine& shown);
 // The same for a line read elsewhere, kept as far as the viewer keeps one.
 void TakeLine(const std::string& line, ShownLine& shown);

@@ -204,8 +204,7 @@ bool RunThroughBuffer() {
             const char* line = data + start;
             size_t kept = std::min(stop - start, KeptLineLength);
             size_t taken = stop - start + LineEndLength(data + stop);
-            bool text = (kept > 0 && line[0] > ' ' && line[0] <= '~') || ColourOfText(line, kept) != 0;
-            ++(text ? run.Text : run.Blank);
+            ++(ColourOfText(line, kept) != 0 ? run.Text : run.Blank);
             bool found = false;
             if (hit < stop) {  // the keyword is in this line, maybe past what is kept of it
                 found = hit + keyword <= start + kept;
