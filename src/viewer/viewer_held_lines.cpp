@@ -68,20 +68,18 @@ void TakePendingLines() {
     size_t* stops = held.Stops.data();
     size_t found = LastStops(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
     const char* data = Viewer.File.Buffer.data();
-    int next = static_cast<int>((held.Next + held.Pending) % slots);
-    for (size_t i = 0; i < shown && i < found; ++i) {
-        size_t stop = stops[i];
-        size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : held.PendingFrom;
-        int index = next - 1 - static_cast<int>(i);
-        if (index < 0) index += slots;
-        FillFromBuffer(held.Lines[static_cast<size_t>(index)], data + start, stop - start);
-    }
+    const size_t from = held.PendingFrom;
     std::int64_t total = held.Count + held.Pending;
+    held.Next = static_cast<int>((held.Next + held.Pending) % slots);
     held.Count = static_cast<int>(std::min<std::int64_t>(total, slots - 1));
     held.Dropped += total - held.Count;
-    held.Next = next;
     held.Pending = 0;
     held.PendingFrom = held.PendingTo;
+    for (size_t i = 0; i < shown && i < found; ++i) {  // the newest first
+        size_t stop = stops[i];
+        size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : from;
+        FillFromBuffer(Held(held.Count - 1 - static_cast<int>(i)), data + start, stop - start);
+    }
 }
 
 ShownLine& LastHeldLine() {

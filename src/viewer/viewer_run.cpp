@@ -25,12 +25,12 @@ constexpr int KeyChecksSkippedAtOnce = 64;
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
 // Reading the clock costs as much as a short line: a run reads it every few
-// lines, and after every long stretch of the file.
-bool ClockDue() {
-    ViewerState& v = Viewer;
-    if (++v.LinesSinceClock < RunOnClockLines && v.File.Consumed - v.ConsumedAtClock < RunOnClockBytes) return false;
-    v.LinesSinceClock = 0;
-    v.ConsumedAtClock = v.File.Consumed;
+// lines, and after every long stretch of the file. Counts the line just taken
+// and, when the clock is due, starts the count again.
+bool ClockDue(int& since_clock, std::uint64_t consumed, std::uint64_t& consumed_at_clock) {
+    if (++since_clock < RunOnClockLines && consumed - consumed_at_clock < RunOnClockBytes) return false;
+    since_clock = 0;
+    consumed_at_clock = consumed;
     return true;
 }
 
@@ -51,8 +51,9 @@ void OnRunClock(double now) {
 void OnRunClock() { OnRunClock(RoughElapsedSeconds()); }
 
 void BetweenRunOnLines() {
-    Viewer.RefreshArmed = true;
-    if (ClockDue()) OnRunClock();
+    ViewerState& v = Viewer;
+    v.RefreshArmed = true;
+    if (ClockDue(v.LinesSinceClock, v.File.Consumed, v.ConsumedAtClock)) OnRunClock();
 }
 
 // One line's turn once it has been read and judged: in Normal and Auto it is
@@ -226,9 +227,7 @@ bool RunThroughBuffer() {
         }
         v.RefreshArmed = true;
 
-        if (++run.SinceClock >= RunOnClockLines || run.Consumed - run.ConsumedAtClock >= RunOnClockBytes) {
-            run.SinceClock = 0;
-            run.ConsumedAtClock = run.Consumed;
+        if (ClockDue(run.SinceClock, run.Consumed, run.ConsumedAtClock)) {
             double now = RoughElapsedSeconds();
             if (RunClockWants(now)) {
                 run.Store(v);
