@@ -1,7 +1,6 @@
 #include "viewer/viewer_held_lines.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
@@ -31,23 +30,6 @@ ShownLine& Held(int i) {
     return Viewer.Held.Lines[static_cast<size_t>(index)];
 }
 
-// Up to `most` line ends in [from, to), the last first, into `stops`; how many.
-size_t LastStops(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* stops) {
-    size_t found = 0;
-    size_t word = (to - 1) / 64;
-    std::uint64_t marks = bits[word] & (~std::uint64_t{0} >> (63 - (to - 1) % 64));
-    for (;;) {
-        if (word == from / 64) marks &= ~std::uint64_t{0} << (from % 64);
-        for (; marks != 0 && found < most; ++found) {
-            int bit = 63 - std::countl_zero(marks);
-            stops[found] = word * 64 + static_cast<size_t>(bit);
-            marks &= ~(std::uint64_t{1} << bit);
-        }
-        if (found == most || word == from / 64) return found;
-        marks = bits[--word];
-    }
-}
-
 // One pending line made a held one: where it lies, its colour, whether it holds the keyword.
 void FillFromBuffer(ShownLine& shown, const char* line, size_t length) {
     shown.Borrowed = line;
@@ -66,7 +48,7 @@ void TakePendingLines() {
     const size_t shown = static_cast<size_t>(std::min<std::int64_t>(held.Pending, slots - 1));
     const bool before = held.Pending > static_cast<std::int64_t>(shown);  // a pending line before the shown ones
     size_t* stops = held.Stops.data();
-    size_t found = LastStops(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
+    size_t found = LastMarks(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
     const char* data = Viewer.File.Buffer.data();
     const size_t from = held.PendingFrom;
     std::int64_t total = held.Count + held.Pending;

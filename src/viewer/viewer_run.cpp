@@ -1,7 +1,6 @@
 #include "viewer/viewer_run.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -95,19 +94,6 @@ void MarkBuffer() {
     // With no line that may be blank, there is none to look for.
     scan.OddFrom = odd ? v.File.End : 0;
     scan.OddAt = v.File.End;
-}
-
-// The first marked byte at or after `from`, or `to`.
-inline size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to) {
-    if (from >= to) return to;
-    size_t word = from / 64;
-    std::uint64_t found = bits[word] & (~std::uint64_t{0} << (from % 64));
-    size_t words = (to + 63) / 64;
-    while (found == 0) {
-        if (++word >= words) return to;
-        found = bits[word];
-    }
-    return std::min(to, word * 64 + static_cast<size_t>(std::countr_zero(found)));
 }
 
 // The next occurrence of the keyword at or after `from` in the buffer, or End.

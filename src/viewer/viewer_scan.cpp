@@ -86,14 +86,6 @@ inline WordMarks MarksOf(const ByteClasses& classes, std::uint64_t cr_before, st
     return any;
 }
 
-// The last set bit in [from, to), which holds one.
-inline size_t LastMark(const std::uint64_t* bits, size_t from, size_t to) {
-    size_t word = (to - 1) / 64;
-    std::uint64_t found = bits[word] & (~std::uint64_t{0} >> (63 - (to - 1) % 64));
-    while (found == 0 && word > from / 64) found = bits[--word];
-    return word * 64 + 63 - static_cast<size_t>(std::countl_zero(found));
-}
-
 // Inlined where the machine has a POPCNT instruction as well as where it has not.
 [[gnu::always_inline]] inline int CountMarksIn(const std::uint64_t* bits, size_t from, size_t to, int most,
                                                size_t& last) {
@@ -113,7 +105,7 @@ inline size_t LastMark(const std::uint64_t* bits, size_t from, size_t to) {
         if (word == last_word) break;
         marks = bits[++word];
     }
-    if (counted > 0) last = LastMark(bits, from, to);
+    if (counted > 0) LastMarks(bits, from, to, 1, &last);
     return counted;
 }
 
@@ -403,6 +395,34 @@ bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, s
     }
     if (word == full_words && to % 64 != 0) mark_alone(word, 0, 0);
     return any != 0;
+}
+
+size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to) {
+    if (from >= to) return to;
+    size_t word = from / 64;
+    std::uint64_t found = bits[word] & (~std::uint64_t{0} << (from % 64));
+    size_t words = (to + 63) / 64;
+    while (found == 0) {
+        if (++word >= words) return to;
+        found = bits[word];
+    }
+    return std::min(to, word * 64 + static_cast<size_t>(std::countr_zero(found)));
+}
+
+size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* marks) {
+    size_t found = 0;
+    size_t word = (to - 1) / 64;
+    std::uint64_t left = bits[word] & (~std::uint64_t{0} >> (63 - (to - 1) % 64));
+    for (;;) {
+        if (word == from / 64) left &= ~std::uint64_t{0} << (from % 64);
+        for (; left != 0 && found < most; ++found) {
+            int bit = 63 - std::countl_zero(left);
+            marks[found] = word * 64 + static_cast<size_t>(bit);
+            left &= ~(std::uint64_t{1} << bit);
+        }
+        if (found == most || word == from / 64) return found;
+        left = bits[--word];
+    }
 }
 
 int CountMarks(const std::uint64_t* bits, size_t from, size_t to, int most, size_t& last) {

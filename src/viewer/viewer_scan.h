@@ -23,6 +23,11 @@ const char* FindLineEnd(const char* begin, const char* end);
 // False when no line may be blank.
 bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts);
 
+// The first set bit of `bits` (as MarkLines leaves them) in [from, to), or `to`.
+size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to);
+// Up to `most` set bits of `bits` in [from, to), to > from, the last first,
+// into `marks`; how many there were.
+size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* marks);
 // How many bits of `bits` (as MarkLines leaves them) are set in [from, to),
 // to > from, counting up to `most`; `last` is then where the last of those
 // counted lies. A word at a time, so the count costs no guess per line.
