@@ -79,8 +79,11 @@ struct ViewerState {
 extern ViewerState Viewer;
 
 inline constexpr const char* ViewerName = "[BrivView 1.O]";
-// A Next or End run reads the clock after this many lines (or 64 kB of file).
-inline constexpr int RunOnClockLines = 16;
+// A Next or End run reads the clock after this many lines or this many bytes of
+// the file, whichever comes first: often enough for the terminal's frames at any
+// line rate, seldom enough that the clock costs nothing beside the lines.
+inline constexpr int RunOnClockLines = 256;
+inline constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 
 // Sets the keyword (upper case, cleaned) and its prepared search.
 void SetViewerKeyword(std::string keyword);

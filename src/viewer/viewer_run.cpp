@@ -17,15 +17,14 @@ namespace {
 
 // Often enough that every frame the terminal paints shows the lines of its moment.
 constexpr double HeldLinesInterval = 0.01;
-constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 // A run asks the platform for this many key checks at once that need not be made.
-constexpr int KeyChecksSkippedAtOnce = 64;
+constexpr int KeyChecksSkippedAtOnce = 256;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
-// Reading the clock costs as much as a short line: a run reads it every few
-// lines, and after every long stretch of the file. Counts the line just taken
-// and, when the clock is due, starts the count again.
+// Reading the clock costs as much as several short lines: a run reads it only
+// now and then (RunOnClockLines). Counts the line just taken and, when the clock
+// is due, starts the count again.
 bool ClockDue(int& since_clock, std::uint64_t consumed, std::uint64_t& consumed_at_clock) {
     if (++since_clock < RunOnClockLines && consumed - consumed_at_clock < RunOnClockBytes) return false;
     since_clock = 0;

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The lines of the mixed files that are not empty are this long, padded with
+// spaces past what is shown, so that a run reads the clock for their bytes at
+// least every 17 lines: of 17 lines in a row at most 3 are empty.
+constexpr size_t MixedLineBytes = 5 * 1024;
+static_assert((17 - 3) * MixedLineBytes >= RunOnClockBytes, "the reference run must print every line");
+
 // Lines of every kind the viewer draws differently: blank, highlighted, clipped,
 // tabbed, boxed, in white and light cyan.
 std::string MixedLines(int count, int keyword_line) {
@@ -22,12 +28,11 @@ std::string MixedLines(int count, int keyword_line) {
         else if (i % 13 == 0) line = "\t" + line + "\tafter a tab";
         else if (i % 3 == 0) line = "  \xC4\xC4\xC4 " + line;
         if (i == keyword_line) line += " QUASAR";
+        if (!line.empty()) line.resize(MixedLineBytes - 2, ' ');
         text += line + "\r\n";
     }
     return text;
 }
-
-static_assert(RunOnClockLines < 18, "the reference run must print every line");
 
 class HeldLinesTest : public ViewerTest {
 protected:

@@ -155,14 +155,17 @@ void SampleT() {
 }
 
 TEST_F(ViewerStatusTest, EndModeRefreshesAboutOnceASecond) {
-    WriteFileBytes("LONG.TXT", NumberedLines(1000));
+    // Ten seconds of lines, the clock read every quarter of a second.
+    const int lines = 40 * RunOnClockLines;
+    WriteFileBytes("LONG.TXT", NumberedLines(lines));
     TextsOfT.clear();
     Hooks.OnBusy = SampleT;
-    Hooks.ClockStep = 0.01 * RunOnClockLines;  // each line takes about a hundredth of a second
+    Hooks.ClockStep = 0.25;
     ViewToTheEnd("LONG.TXT", "\rE");
     EXPECT_GE(TextsOfT.size(), 8u);
     EXPECT_LE(TextsOfT.size(), 12u);
-    EXPECT_EQ(StatusText(3, 8), Dots(2) + "1000");
+    std::string count = std::to_string(lines);
+    EXPECT_EQ(StatusText(3, 8), Dots(6 - static_cast<int>(count.size())) + count);
 }
 
 // A live log: a line is added while the viewer waits at the first page end.
