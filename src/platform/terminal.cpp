@@ -33,7 +33,7 @@ namespace {
 // Busy paints at most this often; ReadKey looks at the terminal at most this often.
 constexpr double BusyPaintInterval = 1.0 / 30;
 constexpr double InputPollInterval = 0.004;
-constexpr int InputPollCalls = 256;
+constexpr int InputPollCalls = 1024;
 
 struct TerminalTimes {
     double Start = 0;

@@ -41,6 +41,7 @@ struct HeldLines {
 struct LineScan {
     std::vector<std::uint64_t> Stops;
     std::vector<std::uint64_t> OddStarts;
+    std::vector<std::uint32_t> Ranks;
     std::uint64_t Generation = ~std::uint64_t{0};
     size_t HitFrom = 0;  // no occurrence of the keyword in [HitFrom, HitAt)
     size_t HitAt = 0;    // an occurrence, or the buffer's End
@@ -82,7 +83,7 @@ inline constexpr const char* ViewerName = "[BrivView 1.O]";
 // A Next or End run reads the clock after this many lines or this many bytes of
 // the file, whichever comes first: often enough for the terminal's frames at any
 // line rate, seldom enough that the clock costs nothing beside the lines.
-inline constexpr int RunOnClockLines = 256;
+inline constexpr int RunOnClockLines = 1024;
 inline constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 
 // Sets the keyword (upper case, cleaned) and its prepared search.

@@ -18,7 +18,7 @@ namespace {
 // Often enough that every frame the terminal paints shows the lines of its moment.
 constexpr double HeldLinesInterval = 0.01;
 // A run asks the platform for this many key checks at once that need not be made.
-constexpr int KeyChecksSkippedAtOnce = 256;
+constexpr int KeyChecksSkippedAtOnce = 1024;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
@@ -87,7 +87,9 @@ void MarkBuffer() {
     size_t words = (v.File.Buffer.size() + 63) / 64;
     scan.Stops.resize(words);
     scan.OddStarts.resize(words);
-    bool odd = MarkLines(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Stops.data(), scan.OddStarts.data());
+    scan.Ranks.resize(words + 1);
+    bool odd = MarkLines(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Stops.data(), scan.OddStarts.data(),
+                         scan.Ranks.data());
     scan.Generation = v.BufferGeneration;
     scan.HitFrom = scan.HitAt = v.File.End;
     // With no line that may be blank, there is none to look for.
@@ -160,6 +162,7 @@ bool RunThroughBuffer() {
     const char* data = file.Buffer.data();
     const size_t end = file.End;
     const std::uint64_t* stops = v.Scan.Stops.data();
+    const std::uint32_t* ranks = v.Scan.Ranks.data();
     const size_t keyword = v.Search.Text.size();
     size_t hit = keyword == 0 ? end : NextHit(file.Start);
     size_t odd = NextOddStart(file.Start);
@@ -168,15 +171,14 @@ bool RunThroughBuffer() {
     for (;;) {
         const size_t start = run.Start;
         const int most = std::min(RunOnClockLines - run.SinceClock, unchecked + 1);
-        const size_t limit = std::min({hit, odd, end - 1});  // a line end at end - 1 may be half a CR LF
+        // The line that reaches the clock's bytes ends a batch: its text stops before here.
+        const std::uint64_t since_clock = run.Consumed - run.ConsumedAtClock;
+        const size_t clock_bytes = start + (since_clock < RunOnClockBytes ? RunOnClockBytes - since_clock : 0);
+        const size_t limit = std::min({hit, odd, end - 1, clock_bytes});  // a line end at end - 1 may be half a CR LF
         size_t last = 0;
-        int lines = limit > start ? CountMarks(stops, start, limit, most, last) : 0;
-        size_t after = 0;
+        int lines = limit > start ? CountMarks(stops, ranks, start, limit, most, last) : 0;
         if (lines > 0) {
-            after = last + LineEndLength(data + last);
-            if (lines > 1 && run.Consumed + (after - start) - run.ConsumedAtClock >= RunOnClockBytes) lines = 0;
-        }
-        if (lines > 0) {
+            const size_t after = last + LineEndLength(data + last);
             run.Lines += lines;
             run.Text += lines;
             run.Pending += lines;

@@ -74,13 +74,16 @@ inline WordMarks MarksOf(const ByteClasses& classes, std::uint64_t cr_before, st
 
 // Whole words after the first, byte by byte; the byte before each is in the data.
 [[maybe_unused]] std::uint64_t MarkWordsPortable(const char* data, size_t word, size_t full_words,
-                                                 std::uint64_t* stops, std::uint64_t* odd_starts) {
+                                                 std::uint64_t* stops, std::uint64_t* odd_starts, std::uint32_t* ranks,
+                                                 std::uint32_t& counted) {
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
         const char* at = data + word * 64;
         WordMarks marks = MarksOf(ClassesPortable(at, 64), at[-1] == '\r', at[-1] == '\n', 0);
         stops[word] = marks.Stops;
         odd_starts[word] = marks.OddStarts;
+        ranks[word] = counted;
+        counted += static_cast<std::uint32_t>(std::popcount(marks.Stops));
         any |= marks.OddStarts;
     }
     return any;
@@ -116,7 +119,7 @@ inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<co
 // Each word's bytes and the bytes one before them side by side, so no word
 // waits for the one before it: the byte before the first must be in the data.
 std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, std::uint64_t* stops,
-                            std::uint64_t* odd_starts) {
+                            std::uint64_t* odd_starts, std::uint32_t* ranks, std::uint32_t& counted) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
@@ -135,6 +138,8 @@ std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, st
         }
         stops[word] = word_stops;
         odd_starts[word] = word_odd;
+        ranks[word] = counted;
+        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
         any |= word_odd;
     }
     return any;
@@ -185,8 +190,9 @@ __attribute__((target("avx2"))) inline unsigned LineEndMask32(const char* at) {
     return static_cast<unsigned>(_mm256_movemask_epi8(ends));
 }
 
-__attribute__((target("avx2"))) std::uint64_t MarkWordsAvx2(const char* data, size_t word, size_t full_words,
-                                                           std::uint64_t* stops, std::uint64_t* odd_starts) {
+__attribute__((target("avx2,popcnt"))) std::uint64_t MarkWordsAvx2(const char* data, size_t word, size_t full_words,
+                                                                  std::uint64_t* stops, std::uint64_t* odd_starts,
+                                                                  std::uint32_t* ranks, std::uint32_t& counted) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
@@ -206,6 +212,8 @@ __attribute__((target("avx2"))) std::uint64_t MarkWordsAvx2(const char* data, si
         }
         stops[word] = word_stops;
         odd_starts[word] = word_odd;
+        ranks[word] = counted;
+        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
         any |= word_odd;
     }
     return any;
@@ -242,8 +250,10 @@ __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch&
     return FindKeywordSse2(search, at, end, limit);
 }
 
-__attribute__((target("avx512bw"))) std::uint64_t MarkWordsAvx512(const char* data, size_t word, size_t full_words,
-                                                                  std::uint64_t* stops, std::uint64_t* odd_starts) {
+__attribute__((target("avx512bw,popcnt"))) std::uint64_t MarkWordsAvx512(const char* data, size_t word,
+                                                                         size_t full_words, std::uint64_t* stops,
+                                                                         std::uint64_t* odd_starts, std::uint32_t* ranks,
+                                                                         std::uint32_t& counted) {
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
     __mmask64 any = 0;
     for (; word < full_words; ++word) {
@@ -253,9 +263,11 @@ __attribute__((target("avx512bw"))) std::uint64_t MarkWordsAvx512(const char* da
         __mmask64 cr_before = _mm512_cmpeq_epi8_mask(before, cr);
         __mmask64 start = _kor_mask64(_mm512_cmpeq_epi8_mask(before, lf), _kandn_mask64(is_lf, cr_before));
         __mmask64 odd = _mm512_mask_cmple_epu8_mask(start, bytes, space);
-        _store_mask64(reinterpret_cast<__mmask64*>(&stops[word]),
-                      _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf)));
+        std::uint64_t word_stops = _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf));
+        stops[word] = word_stops;
         _store_mask64(reinterpret_cast<__mmask64*>(&odd_starts[word]), odd);
+        ranks[word] = counted;  // the counts ride in the scalar units beside the compares
+        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
         any = _kor_mask64(any, odd);
     }
     return any;
@@ -339,9 +351,11 @@ const char* FindLineEnd(const char* begin, const char* end) {
 #endif
 }
 
-void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts) {
+void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts,
+                       std::uint32_t* ranks) {
     if (from >= to) return;
     for (size_t word = from / 64; word < (to + 63) / 64; ++word) stops[word] = odd_starts[word] = 0;
+    for (size_t word = from / 64; word <= (to + 63) / 64; ++word) ranks[word] = 0;
     bool starts = true;
     for (size_t i = from; i < to; ++i) {
         char c = data[i];
@@ -349,12 +363,16 @@ void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* 
         if (starts && static_cast<unsigned char>(c) <= ' ') odd_starts[i / 64] |= bit;
         if (c == '\r' || (c == '\n' && !(i > from && data[i - 1] == '\r'))) stops[i / 64] |= bit;
         starts = c == '\n' || (c == '\r' && !(i + 1 < to && data[i + 1] == '\n'));
+        if (stops[i / 64] & bit)
+            for (size_t word = i / 64 + 1; word <= (to + 63) / 64; ++word) ++ranks[word];
     }
 }
 
-bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts) {
+bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts,
+               std::uint32_t* ranks) {
     if (from >= to) return false;
     std::uint64_t any = 0;
+    std::uint32_t counted = 0;
     // The first word, where a line begins at `from`, and a last word that the
     // bytes do not fill, byte by byte.
     auto mark_alone = [&](size_t word, size_t first_bit, std::uint64_t other_starts) {
@@ -370,6 +388,8 @@ bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, s
         WordMarks marks = MarksOf(classes, ours && at[-1] == '\r', ours && at[-1] == '\n', other_starts);
         stops[word] = marks.Stops & inside;
         odd_starts[word] = marks.OddStarts & inside;
+        ranks[word] = counted;
+        counted += static_cast<std::uint32_t>(std::popcount(stops[word]));
         any |= odd_starts[word];
     };
     size_t word = from / 64;
@@ -379,21 +399,22 @@ bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, s
     if (word < full_words) {
 #if defined(BV_SCAN_WIDE)
         if (ScanWidth == 64) {
-            any |= MarkWordsAvx512(data, word, full_words, stops, odd_starts);
+            any |= MarkWordsAvx512(data, word, full_words, stops, odd_starts, ranks, counted);
         } else if (ScanWidth == 32) {
-            any |= MarkWordsAvx2(data, word, full_words, stops, odd_starts);
+            any |= MarkWordsAvx2(data, word, full_words, stops, odd_starts, ranks, counted);
         } else
 #endif
         {
 #if defined(__SSE2__)
-            any |= MarkWordsSse2(data, word, full_words, stops, odd_starts);
+            any |= MarkWordsSse2(data, word, full_words, stops, odd_starts, ranks, counted);
 #else
-            any |= MarkWordsPortable(data, word, full_words, stops, odd_starts);
+            any |= MarkWordsPortable(data, word, full_words, stops, odd_starts, ranks, counted);
 #endif
         }
         word = full_words;
     }
     if (word == full_words && to % 64 != 0) mark_alone(word, 0, 0);
+    ranks[(to + 63) / 64] = counted;
     return any != 0;
 }
 
@@ -425,7 +446,21 @@ size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most,
     }
 }
 
-int CountMarks(const std::uint64_t* bits, size_t from, size_t to, int most, size_t& last) {
+size_t MarksBefore(const std::uint64_t* bits, const std::uint32_t* ranks, size_t at) {
+    size_t word = at / 64, bit = at % 64;
+    size_t before = ranks[word];
+    if (bit != 0) before += static_cast<size_t>(std::popcount(bits[word] & ((std::uint64_t{1} << bit) - 1)));
+    return before;
+}
+
+int CountMarks(const std::uint64_t* bits, const std::uint32_t* ranks, size_t from, size_t to, int most,
+               size_t& last) {
+    // Fewer than wanted: the ranks count them, and only the last is looked for.
+    size_t marks = MarksBefore(bits, ranks, to) - MarksBefore(bits, ranks, from);
+    if (marks < static_cast<size_t>(most)) {
+        if (marks > 0) LastMarks(bits, from, to, 1, &last);
+        return static_cast<int>(marks);
+    }
 #if defined(BV_SCAN_WIDE)
     if (MachinePopcount) return CountMarksPopcount(bits, from, to, most, last);
 #endif

@@ -20,18 +20,26 @@ const char* FindLineEnd(const char* begin, const char* end);
 //  - `odd_starts`: where a line begins that may be blank: at a byte no higher
 //    than a space (its own line end among them). A line that begins anywhere
 //    else holds text.
+// And `ranks`, with room for one word more: for each word w from the one holding
+// `from` to the one after the last, the stops in [from, 64 w), so that stops
+// are counted without a walk over the words between.
 // False when no line may be blank.
-bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts);
+bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts,
+               std::uint32_t* ranks);
 
 // The first set bit of `bits` (as MarkLines leaves them) in [from, to), or `to`.
 size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to);
 // Up to `most` set bits of `bits` in [from, to), to > from, the last first,
 // into `marks`; how many there were.
 size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* marks);
-// How many bits of `bits` (as MarkLines leaves them) are set in [from, to),
+// The stops before `at` in what MarkLines marked (`at` up to its `to`), by rank.
+size_t MarksBefore(const std::uint64_t* stops, const std::uint32_t* ranks, size_t at);
+// How many stops (as MarkLines leaves them, with their ranks) lie in [from, to),
 // to > from, counting up to `most`; `last` is then where the last of those
-// counted lies. A word at a time, so the count costs no guess per line.
-int CountMarks(const std::uint64_t* bits, size_t from, size_t to, int most, size_t& last);
+// counted lies. With fewer than `most` no word between is looked at; with more,
+// a word at a time, so the count costs no guess per line.
+int CountMarks(const std::uint64_t* stops, const std::uint32_t* ranks, size_t from, size_t to, int most,
+               size_t& last);
 
 // The keyword (upper case, as typed and cleaned) prepared for the search.
 struct KeywordSearch {
@@ -58,5 +66,6 @@ void LimitScanWidth(int bytes);
 
 // The plain forms, one byte at a time: the reference the tests hold the fast ones to.
 const char* FindLineEndPortable(const char* begin, const char* end);
-void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts);
+void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts,
+                       std::uint32_t* ranks);
 const char* FindKeywordPortable(const KeywordSearch& search, const char* begin, const char* end);

@@ -103,7 +103,7 @@ protected:
     void ExpectEveryRun(const std::string& bytes, const std::string& keyword, const std::string& label) {
         ExpectReading(bytes, keyword, "E", label + ", End");
         ExpectReading(bytes, "zzzzz", "N", label + ", Next");
-        // Keys looked for every 64 lines: the run takes up to 16 lines at once.
+        // Key checks left out as the terminal leaves them out: the run takes many lines at once.
         ExpectReading(bytes, keyword, "E", label + ", End, keys looked for now and then", true);
         ExpectReading(bytes, "zzzzz", "N", label + ", Next, keys looked for now and then", true);
         ExpectReading(bytes, keyword, "A", label + ", Auto");
@@ -224,6 +224,55 @@ TEST_F(ViewerScanRunsTest, LinesBeginningWithControlsSpacesAndLineEnds) {
             }
             EXPECT_EQ(static_cast<size_t>(Viewer.File.Consumed), bytes.size());
         }
+    }
+}
+
+// The line counts the status showed during a run, each time it changed.
+std::vector<std::string> CountsShown;
+void NoteCountShown() {
+    std::string shown = TextAt(3, 3, 8);
+    if (Viewer.Mode == ViewMode::End && (CountsShown.empty() || CountsShown.back() != shown)) CountsShown.push_back(shown);
+}
+
+// The lines a run takes at once are counted against the clock as if taken one by
+// one: it reads the clock after the same lines, every RunOnClockLines lines or
+// RunOnClockBytes bytes, whether or not the key checks are left out. Each
+// reading comes a second after the one before, so the status shows the count
+// of lines at every reading.
+TEST_F(ViewerScanRunsTest, TheClockIsReadAfterTheSameLinesWhenLinesAreTakenAtOnce) {
+    struct Case {
+        size_t Length;  // of each line, its CR LF too
+        int Lines;
+    };
+    const Case cases[] = {
+        {12, 5 * RunOnClockLines + 7},  // the lines reach the count first
+        {100, 3 * RunOnClockLines},     // about as soon as the bytes
+        {3000, 100},                    // the bytes first, within a read of the file
+        {70 * 1024, 30},                // lines longer than the clock's bytes
+    };
+    for (const Case& c : cases) {
+        // Now and then an empty line, which is taken alone.
+        std::string line = std::string(c.Length - 2, 'x') + "\r\n";
+        std::string bytes;
+        for (int i = 0; i < c.Lines; ++i) bytes += i % 50 == 7 ? "\r\n" : line;
+        std::vector<std::string> shown[2];
+        for (bool skip : {false, true}) {
+            Restart();
+            Hooks.SkipKeyChecks = skip;
+            Hooks.ClockStep = 1;
+            Hooks.OnBusy = NoteCountShown;
+            CountsShown.clear();
+            WriteFileBytes("CLOCK.TXT", bytes);
+            ViewToTheEnd("CLOCK.TXT", "\rE");
+            ASSERT_EQ(Viewer.LinesRead, c.Lines) << c.Length;
+            shown[skip] = CountsShown;
+        }
+        EXPECT_EQ(shown[true], shown[false]) << "lines of " << c.Length << " bytes";
+        // Nearly as many readings as the rule asks for (a line longer than the
+        // clock's bytes makes one reading only).
+        size_t asked = std::max<size_t>(static_cast<size_t>(c.Lines / RunOnClockLines),
+                                        std::min<size_t>(bytes.size() / RunOnClockBytes, static_cast<size_t>(c.Lines)));
+        EXPECT_GE(shown[false].size(), asked * 9 / 10) << "lines of " << c.Length << " bytes";
     }
 }
 

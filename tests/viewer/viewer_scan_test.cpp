@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -45,11 +46,16 @@ TEST_P(ViewerScan, LineEndsAsTheBytesHoldThem) {
         size_t words = (bytes.size() + 63) / 64 + 1;
         std::vector<std::uint64_t> stops(words, ~std::uint64_t{0}), odd(words, ~std::uint64_t{0});
         std::vector<std::uint64_t> plain_stops = stops, plain_odd = odd;
-        MarkLines(begin, from, to, stops.data(), odd.data());
-        MarkLinesPortable(begin, from, to, plain_stops.data(), plain_odd.data());
+        std::vector<std::uint32_t> ranks(words + 1, ~std::uint32_t{0}), plain_ranks = ranks;
+        MarkLines(begin, from, to, stops.data(), odd.data(), ranks.data());
+        MarkLinesPortable(begin, from, to, plain_stops.data(), plain_odd.data(), plain_ranks.data());
         for (size_t word = 0; word < words; ++word) {
             ASSERT_EQ(stops[word], plain_stops[word]) << round << " word " << word << " of " << from << ".." << to;
             ASSERT_EQ(odd[word], plain_odd[word]) << round << " word " << word << " of " << from << ".." << to;
+        }
+        if (from < to) {
+            for (size_t word = from / 64; word <= (to + 63) / 64; ++word)
+                ASSERT_EQ(ranks[word], plain_ranks[word]) << round << " word " << word << " of " << from << ".." << to;
         }
     }
 }
@@ -74,7 +80,8 @@ TEST(LineMarks, StopsAndOddStartsOfEveryKindOfLineEnd) {
     for (const Case& c : cases) {
         std::string bytes = c.Bytes;
         std::uint64_t stops = 0, odd = 0;
-        MarkLinesPortable(bytes.data(), 0, bytes.size(), &stops, &odd);
+        std::uint32_t ranks[2] = {};
+        MarkLinesPortable(bytes.data(), 0, bytes.size(), &stops, &odd, ranks);
         std::string shown_stops, shown_odd;
         for (size_t i = 0; i < bytes.size(); ++i) {
             shown_stops += (stops >> i & 1) ? 'S' : '.';
@@ -154,7 +161,8 @@ TEST_P(ViewerScan, OnlyAsciiLettersFoldTheirCase) {
 
 }  // namespace
 
-// Counting the marks a word at a time gives what counting them one by one gives.
+// Counting the marks by their ranks or a word at a time gives what counting them
+// one by one gives.
 TEST(LineMarks, CountingMarksStopsAtTheWantedOneOrTheEnd) {
     std::mt19937 random(16);
     for (int round = 0; round < 3000; ++round) {
@@ -175,8 +183,14 @@ TEST(LineMarks, CountingMarksStopsAtTheWantedOneOrTheEnd) {
             ++plain;
             plain_last = i;
         }
+        // Ranked from the word that holds `from`, whatever lies before it there.
+        std::vector<std::uint32_t> ranks(bits.size() + 1, ~std::uint32_t{0});
+        ranks[from / 64] = 0;
+        for (size_t word = from / 64; word < bits.size(); ++word)
+            ranks[word + 1] = ranks[word] + static_cast<std::uint32_t>(std::popcount(bits[word]));
         size_t last = ~size_t{0};
-        ASSERT_EQ(CountMarks(bits.data(), from, to, most, last), plain) << round << " " << from << ".." << to;
+        ASSERT_EQ(CountMarks(bits.data(), ranks.data(), from, to, most, last), plain)
+            << round << " " << from << ".." << to;
         if (plain > 0) {
             ASSERT_EQ(last, plain_last) << round << " " << from << ".." << to;
         }
