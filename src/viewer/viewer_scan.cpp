@@ -76,16 +76,18 @@ inline WordMarks MarksOf(const ByteClasses& classes, std::uint64_t cr_before, st
 [[maybe_unused]] std::uint64_t MarkWordsPortable(const char* data, size_t word, size_t full_words,
                                                  std::uint64_t* stops, std::uint64_t* odd_starts, std::uint32_t* ranks,
                                                  std::uint32_t& counted) {
+    std::uint32_t count = counted;  // a local, which the stores to ranks cannot alias
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
         const char* at = data + word * 64;
         WordMarks marks = MarksOf(ClassesPortable(at, 64), at[-1] == '\r', at[-1] == '\n', 0);
         stops[word] = marks.Stops;
         odd_starts[word] = marks.OddStarts;
-        ranks[word] = counted;
-        counted += static_cast<std::uint32_t>(std::popcount(marks.Stops));
+        ranks[word] = count;
+        count += static_cast<std::uint32_t>(std::popcount(marks.Stops));
         any |= marks.OddStarts;
     }
+    counted = count;
     return any;
 }
 
@@ -120,6 +122,7 @@ inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<co
 // waits for the one before it: the byte before the first must be in the data.
 std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, std::uint64_t* stops,
                             std::uint64_t* odd_starts, std::uint32_t* ranks, std::uint32_t& counted) {
+    std::uint32_t count = counted;
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
@@ -138,10 +141,11 @@ std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, st
         }
         stops[word] = word_stops;
         odd_starts[word] = word_odd;
-        ranks[word] = counted;
-        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
+        ranks[word] = count;
+        count += static_cast<std::uint32_t>(std::popcount(word_stops));
         any |= word_odd;
     }
+    counted = count;
     return any;
 }
 
@@ -193,6 +197,7 @@ __attribute__((target("avx2"))) inline unsigned LineEndMask32(const char* at) {
 __attribute__((target("avx2,popcnt"))) std::uint64_t MarkWordsAvx2(const char* data, size_t word, size_t full_words,
                                                                   std::uint64_t* stops, std::uint64_t* odd_starts,
                                                                   std::uint32_t* ranks, std::uint32_t& counted) {
+    std::uint32_t count = counted;
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
     std::uint64_t any = 0;
     for (; word < full_words; ++word) {
@@ -212,10 +217,11 @@ __attribute__((target("avx2,popcnt"))) std::uint64_t MarkWordsAvx2(const char* d
         }
         stops[word] = word_stops;
         odd_starts[word] = word_odd;
-        ranks[word] = counted;
-        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
+        ranks[word] = count;
+        count += static_cast<std::uint32_t>(std::popcount(word_stops));
         any |= word_odd;
     }
+    counted = count;
     return any;
 }
 
@@ -254,6 +260,7 @@ __attribute__((target("avx512bw,popcnt"))) std::uint64_t MarkWordsAvx512(const c
                                                                          size_t full_words, std::uint64_t* stops,
                                                                          std::uint64_t* odd_starts, std::uint32_t* ranks,
                                                                          std::uint32_t& counted) {
+    std::uint32_t count = counted;
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
     __mmask64 any = 0;
     for (; word < full_words; ++word) {
@@ -266,10 +273,11 @@ __attribute__((target("avx512bw,popcnt"))) std::uint64_t MarkWordsAvx512(const c
         std::uint64_t word_stops = _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf));
         stops[word] = word_stops;
         _store_mask64(reinterpret_cast<__mmask64*>(&odd_starts[word]), odd);
-        ranks[word] = counted;  // the counts ride in the scalar units beside the compares
-        counted += static_cast<std::uint32_t>(std::popcount(word_stops));
+        ranks[word] = count;  // the counts ride in the scalar units beside the compares
+        count += static_cast<std::uint32_t>(std::popcount(word_stops));
         any = _kor_mask64(any, odd);
     }
+    counted = count;
     return any;
 }
 
@@ -284,15 +292,16 @@ __attribute__((target("avx512bw"))) const char* FindKeywordAvx512(const KeywordS
     const __m512i last_fold = _mm512_set1_epi8(static_cast<char>(search.LastFold));
     const __m512i last_want = _mm512_set1_epi8(static_cast<char>(search.LastWant));
     const size_t second_at = size >= 3 ? 1 : 0;
+    // Blocks of 64 start positions that all lie before `last` and read nothing
+    // at `limit`; the rest goes to the narrower steps.
+    const std::ptrdiff_t blocks = std::min(last - begin + 1, limit - begin - static_cast<std::ptrdiff_t>(size) + 1) / 64;
     const char* at = begin;
-    for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 63); at += 64) {
+    for (const char* blocks_end = begin + std::max<std::ptrdiff_t>(blocks, 0) * 64; at < blocks_end; at += 64) {
         __mmask64 mask = _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(at), first_fold), first_want);
         mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + second_at), second_fold),
                                            second_want);
         mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + size - 1), last_fold),
                                            last_want);
-        std::ptrdiff_t starts = last - at + 1;
-        if (starts < 64) mask &= (std::uint64_t{1} << starts) - 1;
         for (; mask != 0; mask &= mask - 1) {
             const char* hit = at + std::countr_zero(static_cast<std::uint64_t>(mask));
             if (InnerMatches(search, hit)) return hit;
