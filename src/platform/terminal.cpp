@@ -25,21 +25,22 @@
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_internal.h"
+#include "platform/terminal_key_poll.h"
 #include "platform/text_screen.h"
 #include "platform/tone_devices.h"
 
 namespace {
 
-// Busy paints at most this often; ReadKey looks at the terminal at most this often.
+// Busy paints at most this often.
 constexpr double BusyPaintInterval = 1.0 / 30;
-constexpr double InputPollInterval = 0.004;
-constexpr int InputPollCalls = 1024;
 
 struct TerminalTimes {
     double Start = 0;
     double NextBusyPaint = 0;
     double NextInputPoll = 0;
     int CallsSinceClock = 0;
+    int PollCalls = InputPollCallsAtFirst;  // calls between two readings of the clock
+    double CallsClock = -1;                 // the last of those readings; -1: none since a wait
 };
 
 TerminalTimes Times;
@@ -66,12 +67,16 @@ void PollInput() {
 }
 
 // The viewer asks for a key after every line of a run, millions of times a
-// second: only every InputPollCalls-th call reads the clock, and a look at the
-// terminal comes at most every InputPollInterval. True when it looked.
+// second: only every PollCalls-th call reads the clock (as many as come in a
+// poll interval), and a look at the terminal comes at most every
+// InputPollInterval. True when it looked.
 bool PollInputWhenDue() {
-    if (++Times.CallsSinceClock < InputPollCalls) return false;
+    if (++Times.CallsSinceClock < Times.PollCalls) return false;
+    int calls = Times.CallsSinceClock;
     Times.CallsSinceClock = 0;
     double now = MonotonicSeconds();
+    if (Times.CallsClock >= 0) Times.PollCalls = NextInputPollCalls(calls, now - Times.CallsClock);
+    Times.CallsClock = now;
     if (now < Times.NextInputPoll) return false;
     Times.NextInputPoll = now + InputPollInterval;
     PollInput();
@@ -95,7 +100,7 @@ bool TerminalKeyPending() {
 // terminal nor find a key, unless one is buffered or a signal came.
 int TerminalSkipKeyPending(int wanted) {
     if (PendingEndSignal() || HaveBufferedKey()) return 0;
-    int skipped = std::clamp(InputPollCalls - 1 - Times.CallsSinceClock, 0, std::max(wanted, 0));
+    int skipped = std::clamp(Times.PollCalls - 1 - Times.CallsSinceClock, 0, std::max(wanted, 0));
     Times.CallsSinceClock += skipped;
     return skipped;
 }
@@ -138,7 +143,8 @@ void WaitForEvent(double deadline) {
 
 void TerminalAwaitEvent(double deadline) {
     WaitForEvent(deadline);
-    Times.CallsSinceClock = InputPollCalls;  // the first key read after a wait looks as before
+    Times.CallsSinceClock = Times.PollCalls;  // the first key read after a wait looks as before
+    Times.CallsClock = -1;                    // and the wait is not taken for slow calls
     // What the program draws next is painted whole at its next wait, unless it is busy for longer.
     Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }
