@@ -143,8 +143,11 @@ void WaitForEvent(double deadline) {
 
 void TerminalAwaitEvent(double deadline) {
     WaitForEvent(deadline);
-    Times.CallsSinceClock = Times.PollCalls;  // the first key read after a wait looks as before
-    Times.CallsClock = -1;                    // and the wait is not taken for slow calls
+    // The first key read after a wait looks as before; the pace of the calls is
+    // found afresh, and the wait is not taken for slow calls.
+    Times.PollCalls = InputPollCallsAtFirst;
+    Times.CallsSinceClock = Times.PollCalls;
+    Times.CallsClock = -1;
     // What the program draws next is painted whole at its next wait, unless it is busy for longer.
     Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }

@@ -5,7 +5,7 @@
 // A look at the terminal comes at most this often.
 inline constexpr double InputPollInterval = 0.004;
 // The calls between two readings of the clock: as many as come in about one
-// poll interval, from 1 up to InputPollCallsAtMost, this many at first.
+// poll interval, from 1 up to InputPollCallsAtMost, this many after each wait.
 inline constexpr int InputPollCallsAtFirst = 64;
 inline constexpr int InputPollCallsAtMost = 1024;
 
