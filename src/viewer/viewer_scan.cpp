@@ -72,46 +72,47 @@ inline WordMarks MarksOf(const ByteClasses& classes, std::uint64_t cr_before, st
     return {classes.Cr | (classes.Lf & ~cr_before), starts & classes.Low};
 }
 
+// Where MarkLines leaves each word's marks and rank, with the stops counted so
+// far and whether any line may be blank. The forms below work on a copy of it,
+// which their stores to the arrays cannot alias, so its counts stay in registers.
+struct MarkedWords {
+    std::uint64_t* Stops;
+    std::uint64_t* OddStarts;
+    std::uint32_t* Ranks;
+    std::uint32_t Counted = 0;
+    std::uint64_t Any = 0;
+
+    void Keep(size_t word, std::uint64_t stops, std::uint64_t odd_starts) {
+        Stops[word] = stops;
+        OddStarts[word] = odd_starts;
+        Ranks[word] = Counted;
+        Counted += static_cast<std::uint32_t>(std::popcount(stops));
+        Any |= odd_starts;
+    }
+};
+
 // Whole words after the first, byte by byte; the byte before each is in the data.
-[[maybe_unused]] std::uint64_t MarkWordsPortable(const char* data, size_t word, size_t full_words,
-                                                 std::uint64_t* stops, std::uint64_t* odd_starts, std::uint32_t* ranks,
-                                                 std::uint32_t& counted) {
-    std::uint32_t count = counted;  // a local, which the stores to ranks cannot alias
-    std::uint64_t any = 0;
+[[maybe_unused]] MarkedWords MarkWordsPortable(const char* data, size_t word, size_t full_words, MarkedWords marked) {
     for (; word < full_words; ++word) {
         const char* at = data + word * 64;
         WordMarks marks = MarksOf(ClassesPortable(at, 64), at[-1] == '\r', at[-1] == '\n', 0);
-        stops[word] = marks.Stops;
-        odd_starts[word] = marks.OddStarts;
-        ranks[word] = count;
-        count += static_cast<std::uint32_t>(std::popcount(marks.Stops));
-        any |= marks.OddStarts;
+        marked.Keep(word, marks.Stops, marks.OddStarts);
     }
-    counted = count;
-    return any;
+    return marked;
 }
 
-// Inlined where the machine has a POPCNT instruction as well as where it has not.
-[[gnu::always_inline]] inline int CountMarksIn(const std::uint64_t* bits, size_t from, size_t to, int most,
-                                               size_t& last) {
+// Where the n-th set bit at or after `from` lies, n >= 1, when there is one; a
+// word at a time. Inlined where the machine has a POPCNT instruction as well as
+// where it has not.
+[[gnu::always_inline]] inline size_t NthMarkIn(const std::uint64_t* bits, size_t from, int n) {
     size_t word = from / 64;
-    const size_t last_word = (to - 1) / 64;
     std::uint64_t marks = bits[word] & (~std::uint64_t{0} << (from % 64));
-    int counted = 0;
-    for (;;) {
-        if (word == last_word) marks &= ~std::uint64_t{0} >> (63 - (to - 1) % 64);
-        int here = std::popcount(marks);
-        if (counted + here >= most) {
-            for (int skip = most - counted - 1; skip > 0; --skip) marks &= marks - 1;
-            last = word * 64 + static_cast<size_t>(std::countr_zero(marks));
-            return most;
-        }
-        counted += here;
-        if (word == last_word) break;
+    for (int here = std::popcount(marks); here < n; here = std::popcount(marks)) {
+        n -= here;
         marks = bits[++word];
     }
-    if (counted > 0) LastMarks(bits, from, to, 1, &last);
-    return counted;
+    for (; n > 1; --n) marks &= marks - 1;
+    return word * 64 + static_cast<size_t>(std::countr_zero(marks));
 }
 
 #if defined(__SSE2__)
@@ -120,11 +121,8 @@ inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<co
 
 // Each word's bytes and the bytes one before them side by side, so no word
 // waits for the one before it: the byte before the first must be in the data.
-std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, std::uint64_t* stops,
-                            std::uint64_t* odd_starts, std::uint32_t* ranks, std::uint32_t& counted) {
-    std::uint32_t count = counted;
+MarkedWords MarkWordsSse2(const char* data, size_t word, size_t full_words, MarkedWords marked) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
-    std::uint64_t any = 0;
     for (; word < full_words; ++word) {
         std::uint64_t word_stops = 0, word_odd = 0;
         for (int part = 0; part < 4; ++part) {
@@ -139,14 +137,9 @@ std::uint64_t MarkWordsSse2(const char* data, size_t word, size_t full_words, st
             word_odd |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, low)))}
                         << (16 * part);
         }
-        stops[word] = word_stops;
-        odd_starts[word] = word_odd;
-        ranks[word] = count;
-        count += static_cast<std::uint32_t>(std::popcount(word_stops));
-        any |= word_odd;
+        marked.Keep(word, word_stops, word_odd);
     }
-    counted = count;
-    return any;
+    return marked;
 }
 
 inline unsigned LineEndMask(__m128i bytes) {
@@ -194,12 +187,9 @@ __attribute__((target("avx2"))) inline unsigned LineEndMask32(const char* at) {
     return static_cast<unsigned>(_mm256_movemask_epi8(ends));
 }
 
-__attribute__((target("avx2,popcnt"))) std::uint64_t MarkWordsAvx2(const char* data, size_t word, size_t full_words,
-                                                                  std::uint64_t* stops, std::uint64_t* odd_starts,
-                                                                  std::uint32_t* ranks, std::uint32_t& counted) {
-    std::uint32_t count = counted;
+__attribute__((target("avx2,popcnt"))) MarkedWords MarkWordsAvx2(const char* data, size_t word, size_t full_words,
+                                                                MarkedWords marked) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
-    std::uint64_t any = 0;
     for (; word < full_words; ++word) {
         std::uint64_t word_stops = 0, word_odd = 0;
         for (int part = 0; part < 2; ++part) {
@@ -215,14 +205,9 @@ __attribute__((target("avx2,popcnt"))) std::uint64_t MarkWordsAvx2(const char* d
             word_odd |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(start, low)))}
                         << (32 * part);
         }
-        stops[word] = word_stops;
-        odd_starts[word] = word_odd;
-        ranks[word] = count;
-        count += static_cast<std::uint32_t>(std::popcount(word_stops));
-        any |= word_odd;
+        marked.Keep(word, word_stops, word_odd);
     }
-    counted = count;
-    return any;
+    return marked;
 }
 
 __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch& search, const char* begin,
@@ -256,13 +241,9 @@ __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch&
     return FindKeywordSse2(search, at, end, limit);
 }
 
-__attribute__((target("avx512bw,popcnt"))) std::uint64_t MarkWordsAvx512(const char* data, size_t word,
-                                                                         size_t full_words, std::uint64_t* stops,
-                                                                         std::uint64_t* odd_starts, std::uint32_t* ranks,
-                                                                         std::uint32_t& counted) {
-    std::uint32_t count = counted;
+__attribute__((target("avx512bw,popcnt"))) MarkedWords MarkWordsAvx512(const char* data, size_t word,
+                                                                       size_t full_words, MarkedWords marked) {
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
-    __mmask64 any = 0;
     for (; word < full_words; ++word) {
         const char* at = data + word * 64;
         __m512i bytes = _mm512_loadu_si512(at), before = _mm512_loadu_si512(at - 1);
@@ -270,15 +251,10 @@ __attribute__((target("avx512bw,popcnt"))) std::uint64_t MarkWordsAvx512(const c
         __mmask64 cr_before = _mm512_cmpeq_epi8_mask(before, cr);
         __mmask64 start = _kor_mask64(_mm512_cmpeq_epi8_mask(before, lf), _kandn_mask64(is_lf, cr_before));
         __mmask64 odd = _mm512_mask_cmple_epu8_mask(start, bytes, space);
-        std::uint64_t word_stops = _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf));
-        stops[word] = word_stops;
-        _store_mask64(reinterpret_cast<__mmask64*>(&odd_starts[word]), odd);
-        ranks[word] = count;  // the counts ride in the scalar units beside the compares
-        count += static_cast<std::uint32_t>(std::popcount(word_stops));
-        any = _kor_mask64(any, odd);
+        // The counts ride in the scalar units beside the compares.
+        marked.Keep(word, _kor_mask64(_mm512_cmpeq_epi8_mask(bytes, cr), _kandn_mask64(cr_before, is_lf)), odd);
     }
-    counted = count;
-    return any;
+    return marked;
 }
 
 __attribute__((target("avx512bw"))) const char* FindKeywordAvx512(const KeywordSearch& search, const char* begin,
@@ -321,9 +297,8 @@ const int MachineScanWidth = MachineWidth();
 int ScanWidth = MachineScanWidth;
 const bool MachinePopcount = __builtin_cpu_supports("popcnt");
 
-__attribute__((target("popcnt"))) int CountMarksPopcount(const std::uint64_t* bits, size_t from, size_t to, int most,
-                                                         size_t& last) {
-    return CountMarksIn(bits, from, to, most, last);
+__attribute__((target("popcnt"))) size_t NthMarkPopcount(const std::uint64_t* bits, size_t from, int n) {
+    return NthMarkIn(bits, from, n);
 }
 
 #endif
@@ -380,8 +355,7 @@ void MarkLinesPortable(const char* data, size_t from, size_t to, std::uint64_t* 
 bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, std::uint64_t* odd_starts,
                std::uint32_t* ranks) {
     if (from >= to) return false;
-    std::uint64_t any = 0;
-    std::uint32_t counted = 0;
+    MarkedWords marked{stops, odd_starts, ranks};
     // The first word, where a line begins at `from`, and a last word that the
     // bytes do not fill, byte by byte.
     auto mark_alone = [&](size_t word, size_t first_bit, std::uint64_t other_starts) {
@@ -395,11 +369,7 @@ bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, s
         classes.Low &= inside;
         bool ours = word * 64 > from;  // the byte before the word is one of the marked ones
         WordMarks marks = MarksOf(classes, ours && at[-1] == '\r', ours && at[-1] == '\n', other_starts);
-        stops[word] = marks.Stops & inside;
-        odd_starts[word] = marks.OddStarts & inside;
-        ranks[word] = counted;
-        counted += static_cast<std::uint32_t>(std::popcount(stops[word]));
-        any |= odd_starts[word];
+        marked.Keep(word, marks.Stops & inside, marks.OddStarts & inside);
     };
     size_t word = from / 64;
     const size_t full_words = to / 64;
@@ -408,23 +378,23 @@ bool MarkLines(const char* data, size_t from, size_t to, std::uint64_t* stops, s
     if (word < full_words) {
 #if defined(BV_SCAN_WIDE)
         if (ScanWidth == 64) {
-            any |= MarkWordsAvx512(data, word, full_words, stops, odd_starts, ranks, counted);
+            marked = MarkWordsAvx512(data, word, full_words, marked);
         } else if (ScanWidth == 32) {
-            any |= MarkWordsAvx2(data, word, full_words, stops, odd_starts, ranks, counted);
+            marked = MarkWordsAvx2(data, word, full_words, marked);
         } else
 #endif
         {
 #if defined(__SSE2__)
-            any |= MarkWordsSse2(data, word, full_words, stops, odd_starts, ranks, counted);
+            marked = MarkWordsSse2(data, word, full_words, marked);
 #else
-            any |= MarkWordsPortable(data, word, full_words, stops, odd_starts, ranks, counted);
+            marked = MarkWordsPortable(data, word, full_words, marked);
 #endif
         }
         word = full_words;
     }
     if (word == full_words && to % 64 != 0) mark_alone(word, 0, 0);
-    ranks[(to + 63) / 64] = counted;
-    return any != 0;
+    ranks[(to + 63) / 64] = marked.Counted;
+    return marked.Any != 0;
 }
 
 size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to) {
@@ -471,9 +441,11 @@ int CountMarks(const std::uint64_t* bits, const std::uint32_t* ranks, size_t fro
         return static_cast<int>(marks);
     }
 #if defined(BV_SCAN_WIDE)
-    if (MachinePopcount) return CountMarksPopcount(bits, from, to, most, last);
+    last = MachinePopcount ? NthMarkPopcount(bits, from, most) : NthMarkIn(bits, from, most);
+#else
+    last = NthMarkIn(bits, from, most);
 #endif
-    return CountMarksIn(bits, from, to, most, last);
+    return most;
 }
 
 KeywordSearch PrepareKeywordSearch(std::string_view keyword) {
