@@ -30,13 +30,6 @@ ShownLine& Held(int i) {
     return Viewer.Held.Lines[static_cast<size_t>(index)];
 }
 
-// One pending line made a held one: where it lies, its colour, whether it holds the keyword.
-void FillFromBuffer(ShownLine& shown, const char* line, size_t length) {
-    shown.Borrowed = line;
-    shown.BorrowedLength = static_cast<unsigned char>(std::min(length, KeptLineLength));
-    JudgeLine(shown);
-}
-
 }  // namespace
 
 // Only the last lines of the pending ones can still be held: just those are
@@ -60,7 +53,10 @@ void TakePendingLines() {
     for (size_t i = 0; i < shown && i < found; ++i) {  // the newest first
         size_t stop = stops[i];
         size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : from;
-        FillFromBuffer(Held(held.Count - 1 - static_cast<int>(i)), data + start, stop - start);
+        // Where it lies, its colour, whether it holds the keyword.
+        ShownLine& shown = Held(held.Count - 1 - static_cast<int>(i));
+        BorrowLineText(shown, data + start, stop - start);
+        JudgeLine(shown);
     }
 }
 

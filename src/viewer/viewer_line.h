@@ -23,6 +23,12 @@ inline std::string_view LineText(const ShownLine& shown) {
     return shown.Borrowed ? std::string_view(shown.Borrowed, shown.BorrowedLength) : std::string_view(shown.Text);
 }
 
+// The line where it lies in the read buffer, as far as it is kept.
+inline void BorrowLineText(ShownLine& shown, const char* line, size_t length) {
+    shown.Borrowed = line;
+    shown.BorrowedLength = static_cast<unsigned char>(length < KeptLineLength ? length : KeptLineLength);
+}
+
 // Copies a line that is still in the read buffer into its own Text.
 inline void OwnLineText(ShownLine& shown) {
     if (!shown.Borrowed) return;

@@ -72,8 +72,7 @@ bool ReadViewedLine(ShownLine& shown) {
     const char* stop = FindLineEnd(begin, end);
     if (end - stop < 2) return ReadLineAcrossBuffers(file, shown);
     size_t length = static_cast<size_t>(stop - begin);
-    shown.Borrowed = begin;
-    shown.BorrowedLength = static_cast<unsigned char>(std::min(length, KeptLineLength));
+    BorrowLineText(shown, begin, length);
     Take(file, length + LineEndLength(stop));
     return true;
 }
