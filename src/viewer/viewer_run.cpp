@@ -17,8 +17,6 @@ namespace {
 
 // Often enough that every frame the terminal paints shows the lines of its moment.
 constexpr double HeldLinesInterval = 0.01;
-// A run asks the platform for this many key checks at once that need not be made.
-constexpr int KeyChecksSkippedAtOnce = 1024;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
@@ -231,7 +229,7 @@ bool RunThroughBuffer() {
             if (!RunsOn(v.Mode) || v.PageLinesLeft < 1) return true;
             run = RunCounts(v);
         } else {
-            unchecked = SkipKeyPending(KeyChecksSkippedAtOnce);
+            unchecked = SkipKeyPending(RunOnClockLines);  // no batch takes more lines than that
         }
     }
     run.Store(v);
