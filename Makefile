@@ -49,6 +49,7 @@ uninstall:
 	else echo "nothing installed from $(BUILD)"; fi
 
 bench: all
+	@scripts/install-deps bench
 	bench/run
 
 # libFuzzer targets of the readers, built with clang under ASan and UBSan, each

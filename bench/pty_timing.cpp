@@ -1,7 +1,8 @@
 // Starts a program in a pseudo-terminal of 80x25 and measures it from outside:
 //   pty_timing startup RUNS DIR MARKER -- PROGRAM...   median seconds until MARKER has been printed
 //   pty_timing true RUNS -- PROGRAM...                 median seconds until the program has exited
-//   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU share of the program while it waits
+//   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU the program used while it waits: its share in
+//                                                      percent, the clock ticks (/proc) and the seconds
 //   pty_timing keybytes 1 DIR MARKER -- PROGRAM...     bytes painted for one character typed in a prompt
 // For the start-up figure the marker's first byte must come after the whole frame is painted.
 #include <pty.h>
@@ -69,7 +70,8 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double CpuSeconds(pid_t pid) {
+// The program's user and system time in clock ticks, as /proc counts them.
+long long CpuTicks(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), {});
     size_t close = text.rfind(')');
@@ -82,8 +84,7 @@ double CpuSeconds(pid_t pid) {
         at = space + 1;
     }
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return std::stoll(fields[11]) + std::stoll(fields[12]);
 }
 
 // Everything the program prints until it has been quiet for `quiet` seconds.
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
         Child child = Spawn(directory, program);
         if (!ReadUntil(child.Master, after, marker)) return 1;
         double seconds = std::atof(argv[2]);
-        double cpu_before = CpuSeconds(child.Pid);
+        long long ticks_before = CpuTicks(child.Pid);
         auto start = Clock::now();
         // Keep reading what it paints (the gauge), as a terminal would.
         while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
@@ -197,8 +198,10 @@ int main(int argc, char** argv) {
             }
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        double cpu = CpuSeconds(child.Pid) - cpu_before;
-        std::printf("%.4f\n", 100.0 * cpu / wall);
+        long long ticks = CpuTicks(child.Pid) - ticks_before;
+        // No tick in the span: the share is below one tick's worth, which is printed as its bound.
+        double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+        std::printf("%.4f %lld %.1f\n", 100.0 * static_cast<double>(std::max(ticks, 1LL)) * tick / wall, ticks, wall);
         Finish(child);
         return 0;
     }

@@ -1,12 +1,19 @@
 // The viewer benchmark's helper:
 //   viewer_bench_tool log PATH MEGABYTES KEYWORD   a door log; KEYWORD on one line in a thousand
+//   viewer_bench_tool shape SHAPE PATH MEGABYTES KEYWORD
+//       the same log in another shape: double (an empty line after every line),
+//       indented (every line begins with four spaces), long (lines of 64 kB, the
+//       log's lines joined), empty (nothing but empty lines, CR LF each)
 //   viewer_bench_tool line PATH MEGABYTES          one line of that many megabytes
-//   viewer_bench_tool run DIR KEY KEYWORD MODE -- PROGRAM...
+//   viewer_bench_tool read PATH                    reads PATH to its end, 64 kB a read()
+//   viewer_bench_tool run DIR FILE KEYWORD MODE -- PROGRAM...
 //       starts PROGRAM in DIR in an 80x25 pseudo-terminal, opens the viewer menu,
-//       views the file of KEY (A: BRIVELLE.LOG, S: BRIVELLE.MSG) with KEYWORD in the
-//       mode of the key MODE (E: End, N: Next) and prints: seconds from the keyword's
-//       Enter to "[End of File]", bytes the program wrote to the terminal meanwhile,
-//       its peak resident memory in kB.
+//       views FILE (A: BRIVELLE.LOG, S: BRIVELLE.MSG, else a name typed at O) with
+//       KEYWORD in the mode of the key MODE (E: End, N: Next) and prints: seconds
+//       from the keyword's Enter to the closing "[End of File]" as the program
+//       paints it (in its own colours, which no line of a file is painted in, so a
+//       log that holds the words cannot end the timing early), bytes the program
+//       wrote to the terminal meanwhile, its peak resident memory in kB.
 //   viewer_bench_tool time RUNS OUTPUT -- COMMAND...
 //       the median seconds of RUNS runs of COMMAND, from its start to its exit,
 //       its standard output to the file OUTPUT (grep stops at its first match
@@ -22,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +64,65 @@ int GenerateLog(const char* path, long long megabytes, const std::string& keywor
         written += length;
     }
     return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// The log's lines as another shape of file; stops at `megabytes`.
+int GenerateShape(const std::string& shape, const char* path, long long megabytes, const std::string& keyword) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) return 1;
+    long long target = megabytes * 1024 * 1024, written = 0;
+    if (shape == "empty") {
+        std::string chunk;
+        for (int i = 0; i < 32768; ++i) chunk += "\r\n";
+        for (; written < target; written += static_cast<long long>(chunk.size()))
+            std::fwrite(chunk.data(), 1, chunk.size(), out);
+        return std::fclose(out) == 0 ? 0 : 1;
+    }
+    char line[256];
+    std::string joined;
+    for (long long n = 0; written < target; ++n) {
+        int seconds = static_cast<int>(n % 86400);
+        bool marked = n % 1000 == 999;
+        int length = std::snprintf(line, sizeof line, "%s12-%02lld-2026 %02d:%02d:%02d Node %lld %s%s%s %s",
+                                   shape == "indented" ? "    " : "", n / 86400 % 28 + 1, seconds / 3600,
+                                   seconds / 60 % 60, seconds % 60, n % 4 + 1, marked ? keyword.c_str() : "",
+                                   marked ? " " : "", Callers[n % 6], Actions[n % 5]);
+        if (shape == "long") {
+            joined.append(line, static_cast<size_t>(length));
+            if (joined.size() < 65536 - 256) {
+                joined += " | ";
+                continue;
+            }
+            joined += "\r\n";
+            std::fwrite(joined.data(), 1, joined.size(), out);
+            written += static_cast<long long>(joined.size());
+            joined.clear();
+            continue;
+        }
+        std::string text(line, static_cast<size_t>(length));
+        text += shape == "double" ? "\r\n\r\n" : "\r\n";
+        std::fwrite(text.data(), 1, text.size(), out);
+        written += static_cast<long long>(text.size());
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// The floor of every reader: the file read to its end, a buffer as large as the viewer's.
+int ReadAll(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 1;
+    static char buffer[65536];
+    long long total = 0;
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
+        total += n;
+    }
+    close(fd);
+    std::printf("%lld\n", total);
+    return 0;
 }
 
 int GenerateLine(const char* path, long long megabytes) {
@@ -127,14 +194,21 @@ int Run(const char* directory, const std::string& key, const std::string& keywor
     Send(child, "v");
     if (!ReadUntil(child, "eturn")) return fail("viewer menu");
     Mark(child);
-    Send(child, key);
+    if (key.size() == 1) {
+        Send(child, key);
+    } else {
+        Send(child, "o");
+        if (!ReadUntil(child, "FileName")) return fail("file name prompt");
+        Send(child, key + "\r");
+    }
     if (!ReadUntil(child, "Search")) return fail("keyword prompt");
     Send(child, keyword);
     if (!ReadUntil(child, keyword.substr(keyword.size() - 1))) return fail("keyword echo");
     Mark(child);
     auto start = Clock::now();
     Send(child, "\r" + mode);
-    if (!ReadUntil(child, "File")) return fail("end of file");
+    // "File" of the closing text in colour 13, then its "]" in colour 5.
+    if (!ReadUntil(child, "\x1b[95m\x1b[40mFile\x1b[35m")) return fail("end of file");
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     long long bytes = child.Bytes;
     Mark(child);
@@ -181,12 +255,14 @@ int Time(int runs, const char* output, char** command) {
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "log" && argc == 5) return GenerateLog(argv[2], std::atoll(argv[3]), argv[4]);
+    if (mode == "shape" && argc == 6) return GenerateShape(argv[2], argv[3], std::atoll(argv[4]), argv[5]);
+    if (mode == "read" && argc == 3) return ReadAll(argv[2]);
     if (mode == "line" && argc == 4) return GenerateLine(argv[2], std::atoll(argv[3]));
     if (mode == "run" && argc > 7 && std::strcmp(argv[6], "--") == 0)
         return Run(argv[2], argv[3], argv[4], argv[5], argv + 7);
     if (mode == "time" && argc > 5 && std::strcmp(argv[4], "--") == 0) return Time(std::atoi(argv[2]), argv[3], argv + 5);
     std::fprintf(stderr,
-                 "usage: viewer_bench_tool log PATH MB KEYWORD | line PATH MB | run DIR KEY KEYWORD MODE -- PROGRAM..."
+                 "usage: viewer_bench_tool log PATH MB KEYWORD | shape SHAPE PATH MB KEYWORD | line PATH MB | read PATH | run DIR KEY KEYWORD MODE -- PROGRAM..."
                  " | time RUNS OUTPUT -- COMMAND...\n");
     return 2;
 }
