@@ -1,9 +1,6 @@
 #include "viewer/text_viewer.h"
 
-#include <sys/stat.h>
-
 #include <string>
-#include <utility>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -32,14 +29,8 @@ bool OpenViewedFile(const std::string& name) {
     std::string path = DoorFilePath(name);
     FileProbe probe = ProbeFile(path);
     if (!probe.Exists || !probe.Regular || probe.Length <= 0) return false;
-    if (OpenLineReader(Viewer.File, path) != 0) return false;
-    Viewer.File.Buffer.resize(ViewerReadBuffer);
-    struct stat info {};
-    if (fstat(Viewer.File.Descriptor, &info) != 0 || info.st_size <= 0) {
-        CloseLineReader(Viewer.File);
-        return false;
-    }
-    Viewer.FileLength = info.st_size;
+    if (!OpenReading(Viewer.Reading, path)) return false;
+    Viewer.FileLength = ReadFileLength(Viewer.Reading, 0);
     return true;
 }
 
@@ -59,7 +50,7 @@ void AskKeyword() {
 void DrawKeyMenu() {
     Locate(Shared.ScreenRows, 1);
     MenuBar("[A]uto  [E]nd", LineColour(2), 0);
-    if (!Viewer.Keyword.empty()) MenuBar("  [N]ext", LineColour(2), 0);
+    if (!Viewer.Reading.Search.Text.empty()) MenuBar("  [N]ext", LineColour(2), 0);
 }
 
 void StartWorkArea() {
@@ -75,7 +66,7 @@ void CloseViewing() {
     ColourText("[End of File]", 13, 13, 5, 5, 0);
     Viewer.RefreshArmed = false;
     RefreshViewerStatus();
-    CloseLineReader(Viewer.File);
+    CloseReading(Viewer.Reading);
     SetScrollBand(1, Shared.ScreenRows);
     Locate(Shared.ScreenRows, 1);
     ClearToColumn(RightEdge());
@@ -89,12 +80,11 @@ void CloseViewing() {
 }  // namespace
 
 void SetViewerKeyword(std::string keyword) {
-    Viewer.Search = PrepareKeywordSearch(keyword);
-    Viewer.Keyword = std::move(keyword);
+    Viewer.Reading.Search = PrepareKeywordSearch(keyword);
 }
 
 void ViewTextFile(std::string_view file_name) {
-    CloseLineReader(Viewer.File);
+    CloseReading(Viewer.Reading);
     Viewer = ViewerState{};
     Viewer.FileName = std::string(file_name.substr(0, LongestFileName));
     if (!OpenViewedFile(Viewer.FileName)) {

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "viewer/viewer_line.h"
-#include "viewer/viewer_scan.h"
+#include "viewer/viewer_reading.h"
 
 enum class ViewMode { Normal, Auto, Next, End };
 
@@ -35,25 +34,9 @@ struct HeldLines {
     std::vector<size_t> Stops;  // room to find the pending lines' ends, one per slot
 };
 
-// What a Next or End run knows of the read buffer: where its lines end and
-// where those that may be blank begin, a bit a byte, and where the keyword and
-// such a line next lie. All of it holds for one read of the buffer.
-struct LineScan {
-    std::vector<std::uint64_t> Stops;
-    std::vector<std::uint64_t> OddStarts;
-    std::vector<std::uint32_t> Ranks;
-    std::uint64_t Generation = ~std::uint64_t{0};
-    size_t HitFrom = 0;  // no occurrence of the keyword in [HitFrom, HitAt)
-    size_t HitAt = 0;    // an occurrence, or the buffer's End
-    size_t OddFrom = 0;  // no line that may be blank begins in [OddFrom, OddAt)
-    size_t OddAt = 0;    // where one begins, or the buffer's End
-};
-
 // The state of one viewing; all of it starts afresh at each call.
 struct ViewerState {
     std::string FileName;
-    std::string Keyword;  // upper case; empty: no search
-    KeywordSearch Search; // the keyword prepared for the scan
     ViewMode Mode = ViewMode::Normal;
     std::string ModeLabel;
     int PageLinesLeft = 0;
@@ -71,9 +54,7 @@ struct ViewerState {
     int LinesSinceClock = 0;     // a run reads the clock only every few lines
     std::uint64_t ConsumedAtClock = 0;
     HeldLines Held;
-    LineReader File;
-    std::uint64_t BufferGeneration = 0;  // counts the reads into File's buffer
-    LineScan Scan;
+    ViewerReading Reading;
     std::int64_t FileLength = 0; // L at the last refresh
 };
 

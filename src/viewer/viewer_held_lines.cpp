@@ -4,8 +4,8 @@
 
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
-#include "viewer/viewer_reading.h"
-#include "viewer/viewer_scan.h"
+#include "textscan/line_end.h"
+#include "textscan/mark_counts.h"
 
 void StartHeldLines(int area_rows) {
     HeldLines& held = Viewer.Held;
@@ -41,8 +41,8 @@ void TakePendingLines() {
     const size_t shown = static_cast<size_t>(std::min<std::int64_t>(held.Pending, slots - 1));
     const bool before = held.Pending > static_cast<std::int64_t>(shown);  // a pending line before the shown ones
     size_t* stops = held.Stops.data();
-    size_t found = LastMarks(Viewer.Scan.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
-    const char* data = Viewer.File.Buffer.data();
+    size_t found = LastMarks(Viewer.Reading.Marks.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
+    const char* data = Viewer.Reading.Data;
     const size_t from = held.PendingFrom;
     std::int64_t total = held.Count + held.Pending;
     held.Next = static_cast<int>((held.Next + held.Pending) % slots);
@@ -56,7 +56,7 @@ void TakePendingLines() {
         // Where it lies, its colour, whether it holds the keyword.
         ShownLine& shown = Held(held.Count - 1 - static_cast<int>(i));
         BorrowLineText(shown, data + start, stop - start);
-        JudgeLine(shown);
+        JudgeLine(shown, Viewer.Reading.Search);
     }
 }
 
@@ -102,7 +102,7 @@ void FlushHeldLines() {
             for (long long i = 0; i < held.Dropped; ++i) PrintLineEnd();
         }
     }
-    for (int i = 0; i < held.Count; ++i) PrintShownLine(Held(i));
+    for (int i = 0; i < held.Count; ++i) PrintShownLine(Held(i), Viewer.Reading.Search);
     held.Count = 0;
     held.Dropped = 0;
 }

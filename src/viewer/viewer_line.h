@@ -2,8 +2,11 @@
 // printed on one row when it is shown.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "textscan/keyword.h"
 
 // A line is read, shown and searched only this far.
 inline constexpr size_t KeptLineLength = 80;
@@ -40,18 +43,18 @@ inline void OwnLineText(ShownLine& shown) {
 // light cyan when its first non-blank character is a control or non-ASCII
 // character other than a tab, else white.
 int ColourOfText(const char* text, size_t length);
-// Counts the occurrences of the keyword in a line that holds it, as they are
+// The occurrences of the keyword in a line that holds it, as they are
 // highlighted: left to right, never overlapping, form feeds and escapes as blanks.
-void CountOccurrences(std::string_view text);
+std::int64_t CountLineOccurrences(const ShownLine& shown, const KeywordSearch& search);
 
 // Takes the line's colour (light cyan when its first non-blank character is a
 // control or non-ASCII character other than a tab, else white) and whether it
 // holds the keyword; true when it is blank.
-bool JudgeLine(ShownLine& shown);
+bool JudgeLine(ShownLine& shown, const KeywordSearch& search);
 // Judges the line and counts it (text or blank) and every occurrence of the keyword.
 void TakeLine(ShownLine& shown);
 // The same for a line read elsewhere, kept as far as the viewer keeps one.
 void TakeLine(const std::string& line, ShownLine& shown);
 // Prints it at the cursor with a line end: form feeds and escapes as blanks,
 // tabs to the next 8-column stop, occurrences in light red, nothing past column 80.
-void PrintShownLine(const ShownLine& shown);
+void PrintShownLine(const ShownLine& shown, const KeywordSearch& search);

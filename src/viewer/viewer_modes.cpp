@@ -35,7 +35,7 @@ bool TakeModeKey() {
     if (key == Key::Escape) return false;
     Viewer.RefreshArmed = false;
     key = UpperCase(key);
-    if (key == "N" && !Viewer.Keyword.empty()) {
+    if (key == "N" && !Viewer.Reading.Search.Text.empty()) {
         ToggleMode(ViewMode::Next, " Next", true);
     } else if (key == "E") {
         ToggleMode(ViewMode::End, " End", true);

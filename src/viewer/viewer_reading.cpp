@@ -1,45 +1,44 @@
 #include "viewer/viewer_reading.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/files.h"
-#include "viewer/text_viewer.h"
-#include "viewer/viewer_held_lines.h"
-#include "viewer/viewer_scan.h"
+#include "textscan/line_end.h"
+#include "textscan/mark_counts.h"
 
 namespace {
 
 constexpr char EndOfFileMark = 0x1A;
 
-// Held lines still point into the buffer: they are copied before it is read into again.
-bool Refill(LineReader& file) {
-    OwnHeldLines();
-    ++Viewer.BufferGeneration;
-    return RefillLineReader(file);
+// Reads the next stretch once every byte is taken, and marks it.
+bool Refill(ViewerReading& reading) {
+    TakeBytes(reading.File, UntakenLength(reading.File));
+    reading.Data = nullptr;
+    reading.Length = reading.At = 0;
+    if (!RefillLineReader(reading.File)) return false;
+    reading.Data = UntakenBytes(reading.File);
+    reading.Length = UntakenLength(reading.File);
+    MarkLines(reading.Data, reading.Length, reading.Search, KeptLineLength, reading.Marks);
+    return true;
 }
 
-void Take(LineReader& file, size_t bytes) {
-    file.Start += bytes;
-    file.Consumed += bytes;
-}
+void Take(ViewerReading& reading, size_t bytes) { TakeTo(reading, reading.At + bytes); }
 
 // A line that runs past the end of the buffer (or ends right at it) is copied
-// as it passes, a buffer at a time, however long it is. Only the last line of
-// the file can end in Ctrl-Z marks that end the file, so their run is followed
-// only here.
-bool ReadLineAcrossBuffers(LineReader& file, ShownLine& shown) {
+// as it passes, a buffer at a time, however long it is; its end is found by
+// the marks of each buffer. Only the last line of the file can end in Ctrl-Z
+// marks that end the file, so their run is followed only here.
+bool ReadLineAcrossBuffers(ViewerReading& reading, ShownLine& shown) {
     std::string& text = shown.Text;
     text.clear();
     shown.Borrowed = nullptr;
     std::uint64_t length = 0;    // bytes of the line so far
     std::uint64_t marked = 0;    // where the run of Ctrl-Z at its end begins
     for (;;) {
-        if (file.Start == file.End && !Refill(file)) break;
-        const char* begin = file.Buffer.data() + file.Start;
-        const char* end = file.Buffer.data() + file.End;
-        const char* stop = FindLineEnd(begin, end);
-        size_t part = static_cast<size_t>(stop - begin);
+        if (reading.At == reading.Length && !Refill(reading)) break;
+        const char* begin = reading.Data + reading.At;
+        size_t stop = FirstMark(reading.Marks.Stops.data(), reading.At, reading.Length);
+        size_t part = stop - reading.At;
         if (text.size() < KeptLineLength) text.append(begin, std::min(part, KeptLineLength - text.size()));
         for (size_t i = part; i > 0; --i) {
             if (begin[i - 1] != EndOfFileMark) {
@@ -48,12 +47,13 @@ bool ReadLineAcrossBuffers(LineReader& file, ShownLine& shown) {
             }
         }
         length += part;
-        Take(file, part);
-        if (stop == end) continue;
-        Take(file, 1);
-        if (*stop == '\r') {
-            if (file.Start == file.End) Refill(file);
-            if (file.Start < file.End && file.Buffer[file.Start] == '\n') Take(file, 1);
+        Take(reading, part);
+        if (stop == reading.Length) continue;
+        const bool cr = reading.Data[stop] == '\r';
+        Take(reading, 1);
+        if (cr) {
+            if (reading.At == reading.Length) Refill(reading);
+            if (reading.At < reading.Length && reading.Data[reading.At] == '\n') Take(reading, 1);
         }
         return true;
     }
@@ -64,23 +64,43 @@ bool ReadLineAcrossBuffers(LineReader& file, ShownLine& shown) {
 
 }  // namespace
 
-bool ReadViewedLine(ShownLine& shown) {
-    LineReader& file = Viewer.File;
-    if (file.Descriptor < 0) return false;
-    const char* begin = file.Buffer.data() + file.Start;
-    const char* end = file.Buffer.data() + file.End;
-    const char* stop = FindLineEnd(begin, end);
-    if (end - stop < 2) return ReadLineAcrossBuffers(file, shown);
-    size_t length = static_cast<size_t>(stop - begin);
-    BorrowLineText(shown, begin, length);
-    Take(file, length + LineEndLength(stop));
+bool OpenReading(ViewerReading& reading, const std::string& path) {
+    CloseReading(reading);
+    reading.Data = nullptr;
+    reading.Length = reading.At = 0;
+    reading.Consumed = 0;
+    if (OpenLineReader(reading.File, path) != 0) return false;
+    if (LineReaderFileLength(reading.File) <= 0) {
+        CloseReading(reading);
+        return false;
+    }
     return true;
 }
 
-size_t ReadableFrom(const char* at, size_t length) {
-    const std::vector<char>& buffer = Viewer.File.Buffer;
-    const char* begin = buffer.data();
-    const char* end = begin + buffer.size();
-    if (!std::less_equal<const char*>()(begin, at) || !std::less<const char*>()(at, end)) return length;
-    return static_cast<size_t>(end - at);
+void CloseReading(ViewerReading& reading) {
+    CloseLineReader(reading.File);
+    reading.Data = nullptr;
+    reading.Length = reading.At = 0;
+}
+
+bool ReadingIsOpen(const ViewerReading& reading) { return LineReaderIsOpen(reading.File); }
+
+std::int64_t ReadFileLength(const ViewerReading& reading, std::int64_t otherwise) {
+    std::int64_t length = LineReaderFileLength(reading.File);
+    return length >= 0 ? length : otherwise;
+}
+
+size_t NextLineStop(const ViewerReading& reading) {
+    if (reading.At >= reading.Length) return reading.Length;
+    size_t stop = FirstMark(reading.Marks.Stops.data(), reading.At, reading.Length);
+    return reading.Length - stop < 2 ? reading.Length : stop;
+}
+
+bool ReadViewedLine(ViewerReading& reading, ShownLine& shown) {
+    if (!ReadingIsOpen(reading)) return false;
+    size_t stop = NextLineStop(reading);
+    if (stop == reading.Length) return ReadLineAcrossBuffers(reading, shown);
+    BorrowLineText(shown, reading.Data + reading.At, stop - reading.At);
+    Take(reading, stop - reading.At + LineEndLength(reading.Data + stop));
+    return true;
 }

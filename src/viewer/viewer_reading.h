@@ -1,25 +1,52 @@
-// The viewed file, read a buffer at a time: a line that lies whole in the
-// buffer is judged and shown from there, so most lines are never copied.
+// The reading of the viewed file: the platform's reader, a buffer at a time,
+// each buffer marked once as it is read (textscan/line_marks), so a line that
+// lies whole in the buffer is found, judged and shown from there and no byte
+// is searched twice.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
+#include "platform/line_reader.h"
+#include "textscan/keyword.h"
+#include "textscan/line_marks.h"
 #include "viewer/viewer_line.h"
 
-// As large as the platform's own: a larger buffer reads no faster and costs memory.
-inline constexpr size_t ViewerReadBuffer = 64 * 1024;
+// A read fills at most this much of the buffer.
+inline constexpr size_t ViewerReadBuffer = LineReaderChunk;
+static_assert(MarkSlack <= LineReaderSlack, "the marking reads past the buffered bytes");
 
-// Reads the next line into `shown`, in place (Borrowed) when the line and the
-// byte after its line end lie in the buffer, else copied into Text as it
-// passes. Lines end at CR LF, LF or CR; only the first KeptLineLength bytes
-// are kept. A run of Ctrl-Z (the DOS end-of-file mark) that reaches the end of
-// the file ends it there: the bytes are taken, but they are no line of their
-// own and no part of the last one. False at the end of the file.
-bool ReadViewedLine(ShownLine& shown);
+struct ViewerReading {
+    LineReader File;
+    KeywordSearch Search;        // the keyword, upper case; empty: no search
+    const char* Data = nullptr;  // the bytes of the last read, all of them marked
+    size_t Length = 0;
+    size_t At = 0;               // the first byte not taken
+    std::uint64_t Consumed = 0;  // bytes taken from the file: lines and their line ends
+    LineMarks Marks;
+};
 
-// The bytes of the line end at `stop` (a CR or an LF; the byte after it must be
-// readable): 2 for a CR LF, else 1.
-inline size_t LineEndLength(const char* stop) { return stop[0] == '\r' && stop[1] == '\n' ? 2 : 1; }
+// Opens the file for its lines; false when it cannot be read or holds nothing.
+bool OpenReading(ViewerReading& reading, const std::string& path);
+void CloseReading(ViewerReading& reading);
+bool ReadingIsOpen(const ViewerReading& reading);
+// The file's length now, or `otherwise` when it cannot be told.
+std::int64_t ReadFileLength(const ViewerReading& reading, std::int64_t otherwise);
 
-// How many bytes from `at` a search may read: the rest of the read buffer when
-// `at` lies in it, else just the `length` bytes.
-size_t ReadableFrom(const char* at, size_t length);
+// Where the text of the line at At stops, when it and the byte after its line
+// end lie in the buffer (a CR there may begin a CR LF); else Length.
+size_t NextLineStop(const ViewerReading& reading);
+// Takes the bytes up to `at` (lines the caller has counted).
+inline void TakeTo(ViewerReading& reading, size_t at) {
+    reading.Consumed += at - reading.At;
+    reading.At = at;
+}
+
+// Reads the next line into `shown`, in place (Borrowed) when NextLineStop finds
+// it in the buffer, else copied into Text as it passes, reading the buffer anew:
+// lines borrowed from it must have been copied before. Lines end at CR LF, LF
+// or CR; only the first KeptLineLength bytes are kept. A run of Ctrl-Z (the DOS
+// end-of-file mark) that reaches the end of the file ends it there: the bytes
+// are taken, but they are no line of their own and no part of the last one.
+// False at the end of the file.
+bool ReadViewedLine(ViewerReading& reading, ShownLine& shown);

@@ -11,7 +11,8 @@
 #include "viewer/viewer_line.h"
 #include "viewer/viewer_modes.h"
 #include "viewer/viewer_reading.h"
-#include "viewer/viewer_scan.h"
+#include "textscan/line_end.h"
+#include "textscan/mark_counts.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void OnRunClock() { OnRunClock(RoughElapsedSeconds()); }
 void BetweenRunOnLines() {
     ViewerState& v = Viewer;
     v.RefreshArmed = true;
-    if (ClockDue(v.LinesSinceClock, v.File.Consumed, v.ConsumedAtClock)) OnRunClock();
+    if (ClockDue(v.LinesSinceClock, v.Reading.Consumed, v.ConsumedAtClock)) OnRunClock();
 }
 
 // One line's turn once it has been read and judged: in Normal and Auto it is
@@ -67,7 +68,7 @@ bool FinishLine(const ShownLine& shown, bool held) {
         if (held) {
             FlushHeldLines();
         } else {
-            PrintShownLine(shown);
+            PrintShownLine(shown, v.Reading.Search);
         }
         RefreshViewerStatus();
         --v.PageLinesLeft;
@@ -77,111 +78,83 @@ bool FinishLine(const ShownLine& shown, bool held) {
     return true;
 }
 
-// The lines of the buffer as it is now, marked once per read of it.
-void MarkBuffer() {
-    ViewerState& v = Viewer;
-    LineScan& scan = v.Scan;
-    if (scan.Generation == v.BufferGeneration) return;
-    size_t words = (v.File.Buffer.size() + 63) / 64;
-    scan.Stops.resize(words);
-    scan.OddStarts.resize(words);
-    scan.Ranks.resize(words + 1);
-    bool odd = MarkLines(v.File.Buffer.data(), v.File.Start, v.File.End, scan.Stops.data(), scan.OddStarts.data(),
-                         scan.Ranks.data());
-    scan.Generation = v.BufferGeneration;
-    scan.HitFrom = scan.HitAt = v.File.End;
-    // With no line that may be blank, there is none to look for.
-    scan.OddFrom = odd ? v.File.End : 0;
-    scan.OddAt = v.File.End;
-}
-
-// The next occurrence of the keyword at or after `from` in the buffer, or End.
-size_t NextHit(size_t from) {
-    ViewerState& v = Viewer;
-    LineScan& scan = v.Scan;
-    if (scan.HitFrom <= from && scan.HitAt >= from) return scan.HitAt;
-    const char* data = v.File.Buffer.data();
-    const char* end = data + v.File.End;
-    scan.HitFrom = from;
-    scan.HitAt = static_cast<size_t>(FindKeyword(v.Search, data + from, end, data + v.File.Buffer.size()) - data);
-    return scan.HitAt;
-}
-
-// The next start of a line that may be blank at or after `from`, or End.
-size_t NextOddStart(size_t from) {
-    ViewerState& v = Viewer;
-    LineScan& scan = v.Scan;
-    if (scan.OddFrom <= from && scan.OddAt >= from) return scan.OddAt;
-    scan.OddFrom = from;
-    scan.OddAt = FirstMark(scan.OddStarts.data(), from, v.File.End);
-    return scan.OddAt;
-}
-
 // What a run changes at every line, kept in registers between the calls that
 // look at the viewer's state (the platform's key poll never does).
 struct RunCounts {
-    size_t Start;
+    size_t At;
     std::uint64_t Consumed;
-    std::int64_t Lines, Text, Blank, Pending;
+    std::int64_t Lines, Text, Blank, Matches, Pending;
     int SinceClock;
     std::uint64_t ConsumedAtClock;
 
     explicit RunCounts(const ViewerState& v)
-        : Start(v.File.Start), Consumed(v.File.Consumed), Lines(v.LinesRead), Text(v.TextLines),
-          Blank(v.BlankLines), Pending(v.Held.Pending), SinceClock(v.LinesSinceClock),
+        : At(v.Reading.At), Consumed(v.Reading.Consumed), Lines(v.LinesRead), Text(v.TextLines),
+          Blank(v.BlankLines), Matches(v.MatchCount), Pending(v.Held.Pending), SinceClock(v.LinesSinceClock),
           ConsumedAtClock(v.ConsumedAtClock) {}
     void Store(ViewerState& v) const {
-        v.File.Start = Start;
-        v.File.Consumed = Consumed;
+        v.Reading.At = At;
+        v.Reading.Consumed = Consumed;
         v.LinesRead = Lines;
         v.TextLines = Text;
         v.BlankLines = Blank;
+        v.MatchCount = Matches;
         v.Held.Pending = Pending;
-        v.Held.PendingTo = Start;
+        v.Held.PendingTo = At;
         v.LinesSinceClock = SinceClock;
         v.ConsumedAtClock = ConsumedAtClock;
     }
 };
 
 // A Next or End run over the lines that lie whole in the read buffer, judged
-// where they lie and held by their place alone (see HeldLines), each taking its
-// turn as FinishLine takes it. The lines before the next one that needs a look
-// of its own (at the clock, for a key, with the keyword, maybe blank) are taken
-// all at once: each of them would only be counted. Returns when the run stops
-// or pauses (false after Esc), and when the next line does not lie whole in the
-// buffer.
+// by the buffer's marks and held by their place alone (see HeldLines), each
+// taking its turn as FinishLine takes it. The lines before the next one that
+// needs a look of its own (at the clock, for a key, longer than is kept, with
+// the keyword in Next) are taken all at once: their count, their blank ones
+// and the keyword's occurrences in them come from the marks. Returns when the
+// run stops or pauses (false after Esc), and when the next line does not lie
+// whole in the buffer.
 bool RunThroughBuffer() {
     ViewerState& v = Viewer;
-    LineReader& file = v.File;
-    if (file.Descriptor < 0 || file.Start >= file.End) return true;
-    MarkBuffer();
-    if (v.Held.Pending > 0 && v.Held.PendingTo != file.Start) TakePendingLines();
-    if (v.Held.Pending == 0) v.Held.PendingFrom = v.Held.PendingTo = file.Start;
-    const char* data = file.Buffer.data();
-    const size_t end = file.End;
-    const std::uint64_t* stops = v.Scan.Stops.data();
-    const std::uint32_t* ranks = v.Scan.Ranks.data();
-    const size_t keyword = v.Search.Text.size();
-    size_t hit = keyword == 0 ? end : NextHit(file.Start);
-    size_t odd = NextOddStart(file.Start);
+    const ViewerReading& reading = v.Reading;
+    if (!ReadingIsOpen(reading) || reading.At >= reading.Length) return true;
+    if (v.Held.Pending > 0 && v.Held.PendingTo != reading.At) TakePendingLines();
+    if (v.Held.Pending == 0) v.Held.PendingFrom = v.Held.PendingTo = reading.At;
+    const char* data = reading.Data;
+    const size_t end = reading.Length;
+    const LineMarks& marks = reading.Marks;
+    const std::uint64_t* stops = marks.Stops.data();
+    const std::uint32_t* ranks = marks.Ranks.data();
+    const size_t words = marks.Ranks.size() - 1;
+    const std::uint64_t* hits = marks.Hits.data();
+    const KeywordSearch& search = reading.Search;
+    const size_t keyword = search.Text.size();
+    // A line with the keyword ends a Next run. A keyword with a space is counted
+    // line by line: there a form feed or an escape counts as a space.
+    const bool hits_stop = keyword > 0 && (v.Mode == ViewMode::Next || search.HasBlank);
+    const bool hits_counted = keyword > 0 && !hits_stop;
+    size_t hit = hits_stop ? FirstMark(hits, reading.At, end) : end;
+    size_t look = FirstMark(marks.Longs.data(), reading.At, end);
     RunCounts run(v);
     int unchecked = 0;
     for (;;) {
-        const size_t start = run.Start;
+        const size_t start = run.At;
         const int most = std::min(RunOnClockLines - run.SinceClock, unchecked + 1);
         // The line that reaches the clock's bytes ends a batch: its text stops before here.
         const std::uint64_t since_clock = run.Consumed - run.ConsumedAtClock;
         const size_t clock_bytes = start + (since_clock < RunOnClockBytes ? RunOnClockBytes - since_clock : 0);
-        const size_t limit = std::min({hit, odd, end - 1, clock_bytes});  // a line end at end - 1 may be half a CR LF
+        const size_t limit = std::min({hit, look, end - 1, clock_bytes});  // a line end at end - 1 may be half a CR LF
         size_t last = 0;
-        int lines = limit > start ? CountMarks(stops, ranks, start, limit, most, last) : 0;
+        int lines = limit > start ? CountMarks(stops, ranks, words, start, limit, most, last) : 0;
         if (lines > 0) {
             const size_t after = last + LineEndLength(data + last);
+            const std::int64_t blank = CountBits(marks.Blanks.data(), start, last + 1);
             run.Lines += lines;
-            run.Text += lines;
+            run.Blank += blank;
+            run.Text += lines - blank;
+            if (hits_counted) run.Matches += CountHits(hits, start, last, keyword, search.Overlaps);
             run.Pending += lines;
             run.Consumed += after - start;
-            run.Start = after;
+            run.At = after;
             run.SinceClock += lines - 1;
             unchecked -= lines - 1;
         } else {
@@ -191,23 +164,23 @@ bool RunThroughBuffer() {
             size_t kept = std::min(stop - start, KeptLineLength);
             size_t taken = stop - start + LineEndLength(data + stop);
             ++(ColourOfText(line, kept) != 0 ? run.Text : run.Blank);
-            bool found = false;
-            if (hit < stop) {  // the keyword is in this line, maybe past what is kept of it
-                found = hit + keyword <= start + kept;
-                hit = NextHit(stop);
+            // The keyword counts only where it lies whole in what is kept of the line.
+            const size_t hits_end = kept >= keyword ? start + kept - keyword + 1 : start;
+            const bool found = keyword > 0 && FirstMark(hits, start, hits_end) < hits_end;
+            if (found) {
+                run.Matches += search.HasBlank ? CountOccurrences(search, line, line + kept, line + kept)
+                                               : CountHits(hits, start, hits_end, keyword, search.Overlaps);
             }
-            run.Start += taken;
+            run.At += taken;
             run.Consumed += taken;
             ++run.Lines;
             ++run.Pending;
-            if (odd < run.Start) odd = NextOddStart(run.Start);
-            if (found) {
-                CountOccurrences(std::string_view(line, kept));
-                if (v.Mode == ViewMode::Next) {
-                    v.RefreshArmed = true;
-                    run.Store(v);
-                    return FinishLine(LastHeldLine(), true);
-                }
+            if (hit < run.At) hit = FirstMark(hits, run.At, end);
+            if (look < run.At) look = FirstMark(marks.Longs.data(), run.At, end);
+            if (found && v.Mode == ViewMode::Next) {
+                v.RefreshArmed = true;
+                run.Store(v);
+                return FinishLine(LastHeldLine(), true);
             }
         }
         v.RefreshArmed = true;
@@ -245,8 +218,10 @@ void ShowLines() {
     for (;;) {
         if (RunsOn(v.Mode) && v.PageLinesLeft >= 1 && !RunThroughBuffer()) break;
         bool held = RunsOn(v.Mode);
+        // A line that runs past the buffer reads it anew: the held lines still there are copied first.
+        if (NextLineStop(v.Reading) == v.Reading.Length) OwnHeldLines();
         ShownLine& shown = held ? NextHeldSlot() : direct;
-        if (!ReadViewedLine(shown)) break;
+        if (!ReadViewedLine(v.Reading, shown)) break;
         if (held) KeepHeldLine();
         ++v.LinesRead;
         TakeLine(shown);

@@ -1,7 +1,5 @@
 #include "viewer/viewer_status.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 
@@ -45,8 +43,7 @@ void WriteField(StatusField field, std::int64_t value) {
 
 // L from the open file, so a log that grows or shrinks while it is shown stays right.
 std::int64_t CurrentLength() {
-    struct stat info {};
-    if (Viewer.File.Descriptor >= 0 && fstat(Viewer.File.Descriptor, &info) == 0) Viewer.FileLength = info.st_size;
+    Viewer.FileLength = ReadFileLength(Viewer.Reading, Viewer.FileLength);
     return Viewer.FileLength;
 }
 
@@ -82,7 +79,7 @@ void RefreshViewerStatus() {
     if (v.Mode == ViewMode::Normal) v.RefreshArmed = false;
     int row = CursorRow();
     std::int64_t length = CurrentLength();
-    std::int64_t position = static_cast<std::int64_t>(v.File.Consumed) + 1;
+    std::int64_t position = static_cast<std::int64_t>(v.Reading.Consumed) + 1;
     const std::int64_t values[FieldCount] = {
         v.LinesRead,   v.TextLines, v.BlankLines, v.MatchCount, KilobytesLeft(length, position),
         KilobytesRead(position), PercentRead(length, position)};

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ShownLine shown;
     SetViewerKeyword(keyword);
     TakeLine(line, shown);
-    PrintShownLine(shown);
+    PrintShownLine(shown, Viewer.Reading.Search);
 
     int printed_row = row == BandBottom ? BandBottom - 1 : row;
     FuzzCheck(CursorColumn() == 1 && CursorRow() == (row == BandBottom ? BandBottom : row + 1),

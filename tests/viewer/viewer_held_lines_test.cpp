@@ -102,7 +102,7 @@ void FillLine(ShownLine& line, int number) {
 }
 
 TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
-    Viewer.Keyword = "QUASAR";
+    SetViewerKeyword("QUASAR");
     for (int start_row : {5, 6, 12, 21, 22}) {
         for (int count : {1, 5, 18, 19, 20, 25, 40, 100}) {
             SCOPED_TRACE(std::to_string(start_row) + " " + std::to_string(count));
@@ -113,7 +113,7 @@ TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
             ShownLine line;
             for (int n = 1; n <= count; ++n) {
                 FillLine(line, n);
-                PrintShownLine(line);
+                PrintShownLine(line, Viewer.Reading.Search);
             }
             std::string printed = ScreenAsGoldenText();
 

@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(Viewer.TextLines, expected.Text);
         EXPECT_EQ(Viewer.BlankLines, expected.Blank);
         EXPECT_EQ(Viewer.MatchCount, expected.Matches);
-        EXPECT_EQ(static_cast<size_t>(Viewer.File.Consumed), bytes.size()) << "every byte is taken";
+        EXPECT_EQ(static_cast<size_t>(Viewer.Reading.Consumed), bytes.size()) << "every byte is taken";
         // The file's lines are plain text and tabs, so a row shows the kept bytes as they are.
         int rows = std::min<int>(static_cast<int>(expected.Kept.size()), 17);
         int end_row = TrimmedRow(22) == "[End of File]" ? 22 : 5 + static_cast<int>(expected.Kept.size());
@@ -192,6 +192,34 @@ TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
     EXPECT_EQ(Viewer.MatchCount, 15);
 }
 
+// Files of one shape each, where a run takes its lines many at once by the marks
+// alone: the keyword on every line (twice on some, past what is kept on long
+// ones), blank and empty lines between, indented lines, and keywords whose
+// occurrences overlap or hold a space (a form feed or an escape counts as one).
+TEST_F(ViewerScanRunsTest, ShapesTakenManyLinesAtOnceCountAsLineByLine) {
+    struct Shape {
+        const char* Name;
+        std::string Line;  // a few lines, repeated to fill the file
+        const char* Keyword;
+    };
+    const Shape shapes[] = {
+        {"keyword on every line", "12-01 Node 1 echo\r\nNode 2 node\r\n", "node"},
+        {"every letter", "Eve here\r\nnothing\r\n", "e"},
+        {"double-spaced", "a line of text\r\n\r\n  \r\n", "text"},
+        {"indented", "    indented text\r\n\tand a tab\r\n", "text"},
+        {"empty lines", "\r\n\r\n\n\r", "x"},
+        {"long lines", std::string(78, 'y') + "echo echo\r\n" + std::string(300, ' ') + "x\r\n", "echo"},
+        {"overlapping", "ananana banana\r\nnana\r\n", "ana"},
+        {"with a space", "a b a\x0c" "b a\x1b" "b\r\na\x0c" "b only\r\n", "a b"},
+    };
+    for (const Shape& shape : shapes) {
+        std::string bytes;
+        while (bytes.size() < ViewerReadBuffer + 3000) bytes += shape.Line;
+        bytes += NumberedLines(20);  // the last rows as plain text, as the check of the rows wants
+        ExpectEveryRun(bytes, shape.Keyword, shape.Name);
+    }
+}
+
 // Lines that begin with any byte up to a space, or with spaces and then text,
 // among ordinary ones: only a closer look tells the blank ones from the others,
 // so a run that takes lines many at once must stop for each of them.
@@ -222,7 +250,7 @@ TEST_F(ViewerScanRunsTest, LinesBeginningWithControlsSpacesAndLineEnds) {
             if (*keys == 'E') {
                 EXPECT_EQ(Viewer.MatchCount, expected.Matches);
             }
-            EXPECT_EQ(static_cast<size_t>(Viewer.File.Consumed), bytes.size());
+            EXPECT_EQ(static_cast<size_t>(Viewer.Reading.Consumed), bytes.size());
         }
     }
 }

@@ -95,7 +95,7 @@ TEST_F(ViewerStatusTest, ANarrowerNumberBringsTheTemplateBack) {
 TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
     Viewer = ViewerState{};
     Viewer.FileLength = 1000;
-    Viewer.File.Consumed = 99;
+    Viewer.Reading.Consumed = 99;
     Viewer.LinesRead = 3;
     Viewer.TextLines = 3;
     DrawStatusTemplate();
@@ -111,7 +111,7 @@ TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
     EXPECT_EQ(StatusText(8, 8), "Z");
     EXPECT_EQ(StatusText(64, 65), "ZZ") << "the bar is redrawn only for a new percentage";
     Viewer.LinesRead = 4;
-    Viewer.File.Consumed = 199;
+    Viewer.Reading.Consumed = 199;
     RefreshViewerStatus();
     EXPECT_EQ(StatusText(8, 8), "4");
     EXPECT_EQ(StatusText(64, 65), "\xFE\xFE");

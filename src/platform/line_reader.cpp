@@ -1,0 +1,161 @@
+#include "platform/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace {
+
+// Where the first CR or LF lies, or `available`. Searched a block at a time with
+// memchr: a large file is read at memory speed, and a file of CR-only line ends
+// is not searched to the end of the buffer for an LF at every line.
+size_t LineEndIn(const char* begin, size_t available) {
+    constexpr size_t Block = 256;
+    for (size_t at = 0; at < available; at += Block) {
+        size_t size = std::min(Block, available - at);
+        const char* block = begin + at;
+        const void* lf = std::memchr(block, '\n', size);
+        size_t limit = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block) : size;
+        const void* cr = std::memchr(block, '\r', limit);
+        if (cr) return at + static_cast<size_t>(static_cast<const char*>(cr) - block);
+        if (lf) return at + limit;
+    }
+    return available;
+}
+
+// Room for a chunk and the slack after it, which reads never fill.
+void MakeBuffer(LineReader& reader) { reader.Buffer.assign(LineReaderChunk + LineReaderSlack, 0); }
+
+bool Refill(LineReader& reader) {
+    if (reader.SourceDone) return false;
+    if (reader.Start == reader.End) reader.Start = reader.End = 0;
+    // A long read (a huge file, a slow network file system) shows what was drawn before it.
+    BackendRefresh();
+    for (;;) {
+        ssize_t n = read(reader.Descriptor, reader.Buffer.data() + reader.End, LineReaderChunk - reader.End);
+        if (n > 0) {
+            reader.End += static_cast<size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            reader.SourceDone = true;
+            return false;
+        }
+        if (errno == EINTR) continue;
+        if (reader.EndOnError) FailFile("read", reader.Name, errno);
+        reader.Error = errno;
+        reader.SourceDone = true;
+        return false;
+    }
+}
+
+}  // namespace
+
+int OpenLineReader(LineReader& reader, std::string_view path) {
+    CloseLineReader(reader);
+    reader = LineReader{};
+    reader.Name = std::string(path);
+    if (int error = TakeFileFault(FileStep::Open)) return error;
+    int fd = open(reader.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int error = NotRegularError(info.st_mode);
+        close(fd);
+        return error;
+    }
+    // Opened non-blocking so a FIFO could not hang the open; a regular file reads normally.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    reader.Descriptor = fd;
+    MakeBuffer(reader);
+    return 0;
+}
+
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name) {
+    CloseLineReader(reader);
+    reader = LineReader{};
+    reader.Name = std::string(name);
+    reader.Descriptor = descriptor;
+    MakeBuffer(reader);
+    reader.EndOnError = false;
+    reader.Borrowed = true;
+}
+
+bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
+    line.clear();
+    if (reader.Descriptor < 0) return false;
+    if (reader.Start == reader.End && !Refill(reader)) return false;
+    if (reader.SkipLineFeed) {
+        reader.SkipLineFeed = false;
+        if (reader.Buffer[reader.Start] == '\n') {
+            ++reader.Start;
+            ++reader.Consumed;
+            if (reader.Start == reader.End && !Refill(reader)) return false;
+        }
+    }
+    for (;;) {
+        const char* begin = reader.Buffer.data() + reader.Start;
+        size_t available = reader.End - reader.Start;
+        size_t length = LineEndIn(begin, available);
+        if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+        reader.Start += length;
+        reader.Consumed += length;
+        if (length < available) {
+            char end = reader.Buffer[reader.Start];
+            ++reader.Start;
+            ++reader.Consumed;
+            if (end == '\r') {
+                if (reader.Start == reader.End) Refill(reader);
+                if (reader.Start < reader.End) {
+                    if (reader.Buffer[reader.Start] == '\n') {
+                        ++reader.Start;
+                        ++reader.Consumed;
+                    }
+                } else if (!reader.SourceDone) {
+                    reader.SkipLineFeed = true;
+                }
+            }
+            return true;
+        }
+        if (!Refill(reader)) return true;  // the last line has no line end
+    }
+}
+
+void CloseLineReader(LineReader& reader) {
+    if (reader.Descriptor >= 0 && !reader.Borrowed) close(reader.Descriptor);
+    reader.Descriptor = -1;
+    reader.Buffer.clear();
+    reader.Buffer.shrink_to_fit();
+}
+
+bool LineReaderIsOpen(const LineReader& reader) { return reader.Descriptor >= 0; }
+
+const char* UntakenBytes(const LineReader& reader) { return reader.Buffer.data() + reader.Start; }
+
+size_t UntakenLength(const LineReader& reader) { return reader.End - reader.Start; }
+
+void TakeBytes(LineReader& reader, size_t count) {
+    count = std::min(count, reader.End - reader.Start);
+    reader.Start += count;
+    reader.Consumed += count;
+}
+
+bool RefillLineReader(LineReader& reader) {
+    if (reader.Descriptor < 0 || reader.Start != reader.End) return false;
+    return Refill(reader);
+}
+
+std::int64_t LineReaderFileLength(const LineReader& reader) {
+    struct stat info {};
+    if (reader.Descriptor < 0 || fstat(reader.Descriptor, &info) != 0) return -1;
+    return info.st_size;
+}

@@ -1,0 +1,53 @@
+// Text lines of a file, read a buffer at a time: up to CR LF, LF or CR, keeping
+// only as much of each line as its consumer asks for, so a line of a gigabyte
+// costs no more than a short one. A consumer that scans the buffer in place
+// (the viewer) reads its bytes, takes them and asks for the next stretch.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LineReader {
+    int Descriptor = -1;
+    std::string Name;
+    std::vector<char> Buffer;
+    size_t Start = 0;
+    size_t End = 0;
+    bool SourceDone = false;
+    bool SkipLineFeed = false;       // a CR ended the last line; an LF right after it belongs to it
+    std::uint64_t Consumed = 0;      // bytes of the lines returned so far, line ends included
+    bool EndOnError = true;          // a read error ends the program; else it is kept in Error
+    int Error = 0;
+    bool Borrowed = false;           // the descriptor is the caller's: closing the reader keeps it open
+};
+
+// How many bytes a read fills at most, and how many past the buffered bytes
+// may be read (what they hold means nothing), so a scan takes whole vectors.
+inline constexpr size_t LineReaderChunk = 64 * 1024;
+inline constexpr size_t LineReaderSlack = 256;
+
+// Opens for reading; returns the errno of a failure (0 on success).
+int OpenLineReader(LineReader& reader, std::string_view path);
+// Reads a descriptor the caller opened and keeps (and closes), from its current
+// offset; a read error ends the lines and stays in Error.
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name);
+// The next line, cut to its first `keep` bytes; false at the end of the file.
+// A read error ends the program with an error report (or, with EndOnError
+// false, ends the lines and stays in Error).
+bool ReadLine(LineReader& reader, std::string& line, size_t keep);
+void CloseLineReader(LineReader& reader);
+bool LineReaderIsOpen(const LineReader& reader);
+
+// For a consumer that scans the buffer in place: the bytes read and not yet
+// taken, LineReaderSlack more readable after them.
+const char* UntakenBytes(const LineReader& reader);
+size_t UntakenLength(const LineReader& reader);
+// Takes `count` of the untaken bytes (counted in Consumed).
+void TakeBytes(LineReader& reader, size_t count);
+// Once every byte read has been taken, reads the next stretch of the file;
+// false at the end (or after a read error, as ReadLine).
+bool RefillLineReader(LineReader& reader);
+// The file's length now (it may grow or shrink while it is read), or -1.
+std::int64_t LineReaderFileLength(const LineReader& reader);

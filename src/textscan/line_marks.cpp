@@ -1,0 +1,77 @@
+#include "textscan/line_marks.h"
+
+#include "textscan/line_marks_forms.h"
+#include "textscan/scan_width.h"
+
+namespace {
+
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    for (size_t word = 0; word < words; ++word) {
+        std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
+        for (size_t i = 0; i < 64; ++i) {
+            const char* at = data + word * 64 + i;
+            std::uint64_t bit = std::uint64_t{1} << i;
+            if (*at == '\r') cr |= bit;
+            if (*at == '\n') lf |= bit;
+            if (*at == ' ') space |= bit;
+            bool match = keyword.Marked > 0;
+            for (int j = 0; j < keyword.Marked && match; ++j)
+                match = (static_cast<unsigned char>(at[j]) | keyword.Fold[j]) == keyword.Want[j];
+            if (match) hits |= bit;
+        }
+        MarkWord(run, word, cr, lf, space, hits);
+    }
+}
+
+// A keyword longer than the vector steps compare: the rest of it where they matched.
+void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& keyword, std::uint64_t* hits) {
+    const std::string& text = keyword.Text;
+    for (size_t word = 0; word < words; ++word) {
+        for (std::uint64_t left = hits[word]; left != 0; left &= left - 1) {
+            int bit = std::countr_zero(left);
+            const char* at = data + word * 64 + static_cast<size_t>(bit);
+            for (size_t j = static_cast<size_t>(keyword.Marked); j < text.size(); ++j) {
+                if (!KeywordByteMatches(static_cast<unsigned char>(at[j]), static_cast<unsigned char>(text[j]))) {
+                    hits[word] &= ~(std::uint64_t{1} << bit);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
+
+void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
+          LineMarks& marks) {
+    const size_t words = (length + 63) / 64;
+    marks.Stops.resize(words);
+    marks.Blanks.resize(words);
+    marks.Longs.resize(words);
+    marks.Hits.resize(words);
+    marks.Ranks.resize(words + 1);
+    marks.Length = length;
+    MarkRun run{marks.Stops.data(), marks.Blanks.data(), marks.Longs.data(), marks.Hits.data(), marks.Ranks.data(),
+                length, length >= keyword.Text.size() ? length - keyword.Text.size() + 1 : 0, longest};
+    form(data, words, keyword, run);
+    marks.Ranks[words] = run.Counted;
+    if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
+}
+
+}  // namespace
+
+void MarkLinesPortable(const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
+                       LineMarks& marks) {
+    Mark(MarkWordsPortable, data, length, keyword, longest, marks);
+}
+
+void MarkLines(const char* data, size_t length, const KeywordSearch& keyword, size_t longest, LineMarks& marks) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    MarkForm form = ScanWidth() == 64 ? MarkWordsAvx512 : ScanWidth() == 32 ? MarkWordsAvx2 : MarkWordsSse2;
+#elif defined(__SSE2__)
+    MarkForm form = MarkWordsSse2;
+#else
+    MarkForm form = MarkWordsPortable;
+#endif
+    Mark(form, data, length, keyword, longest, marks);
+}

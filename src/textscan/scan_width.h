@@ -1,0 +1,12 @@
+// Which of the vector forms the searches take: the widest the machine has
+// (64 bytes a step with AVX-512BW, 32 with AVX2, 16 with SSE2), chosen once at
+// start, and whether it counts bits with its own POPCNT instruction.
+#pragma once
+
+// The widest step the searches take now.
+int ScanWidth();
+// Steps of at most this many bytes, as far as the machine has them, so a test
+// can try every form; 64 gives back the machine's widest.
+void LimitScanWidth(int bytes);
+// The machine counts bits with POPCNT (and finds the n-th with PDEP).
+bool MachineCountsBits();

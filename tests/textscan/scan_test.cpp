@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textscan/keyword.h"
+#include "textscan/line_end.h"
+#include "textscan/line_marks.h"
+#include "textscan/mark_counts.h"
+#include "textscan/scan_width.h"
+
+namespace {
+
+// Bytes that make the searches work: line ends, the keyword's letters in both
+// cases, their neighbours in the code table, blanks and high bytes.
+std::string RandomBytes(std::mt19937& random, size_t size) {
+    static const std::string Alphabet = "\r\n\r\nEeLlOoCcHh@`[{ \t\x0c\x1b\x1a\xC5\xE5\xC8zZ";
+    std::string bytes(size, ' ');
+    for (char& c : bytes) c = Alphabet[random() % Alphabet.size()];
+    return bytes;
+}
+
+// Each search is tried in each of its forms the machine has.
+class TextScan : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { LimitScanWidth(GetParam()); }
+    void TearDown() override { LimitScanWidth(64); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, TextScan, testing::Values(64, 32, 16));
+
+TEST_P(TextScan, LineEndsAsTheBytesHoldThem) {
+    std::mt19937 random(14);
+    for (int round = 0; round < 400; ++round) {
+        size_t size = random() % 300;
+        std::string bytes = RandomBytes(random, size);
+        // Sometimes a long stretch without any line end, so the wide steps run on.
+        if (round % 3 == 0) bytes = std::string(random() % 200, 'x') + bytes;
+        const char* begin = bytes.data();
+        const char* end = begin + bytes.size();
+        for (size_t from = 0; from <= bytes.size(); from += 1 + random() % 7)
+            ASSERT_EQ(FindLineEnd(begin + from, end), FindLineEndPortable(begin + from, end)) << round << " " << from;
+
+    }
+}
+
+// The bytes with room after them, as the reader's buffer has it, filled with
+// what would complete a line or the keyword, so nothing past the end may count.
+std::string WithSlack(const std::string& bytes) { return bytes + std::string(MarkSlack, 'e'); }
+
+std::string Shown(const std::vector<std::uint64_t>& bits, size_t size, char mark) {
+    std::string shown;
+    for (size_t i = 0; i < size; ++i) shown += (bits[i / 64] >> (i % 64) & 1) ? mark : '.';
+    return shown;
+}
+
+// What a line reader sees: where each line's text stops, which lines are blank
+// (empty, or spaces only), which are longer than it keeps (here 64), and where
+// the keyword begins.
+TEST(LineMarks, StopsBlanksLongLinesAndHitsOfEveryKindOfLine) {
+    struct Case {
+        std::string Bytes;
+        const char* Keyword;
+        std::string Stops, Blanks, Longs, Hits;
+    };
+    const std::string long_line = std::string(65, 'x') + "\n";
+    const std::string kept_line = std::string(64, 'x') + "\r\n";
+    const Case cases[] = {
+        {"ab\r\ncd", "", "..S...", "......", "......", "......"},
+        {"ab\ncd\r", "", "..S..S", "......", "......", "......"},
+        {"\r\r\n\n", "", "SS.S", "SS.S", "....", "...."},
+        {" a\n  \n\nb", "", "..S..SS.", ".....SS.", "........", "........"},
+        {"\n\r", "", "SS", "SS", "..", ".."},
+        {"\t\n \t\n \x0c\n", "", ".S..S..S", "........", "........", "........"},  // only spaces are blank
+        {"  x \r\n   \r\n", "", "....S....S.", ".........S.", "...........", "..........."},
+        {long_line + "a\n", "", std::string(65, '.') + "S.S", std::string(68, '.'), std::string(65, '.') + "L..",
+         std::string(68, '.')},
+        {kept_line + "a\n", "", std::string(64, '.') + "S..S", std::string(68, '.'), std::string(68, '.'),
+         std::string(68, '.')},
+        {"Echo ECHO\necho\r\nech", "ECHO", ".........S....S....", "...................",
+         "...................", "H....H....H........"},
+        {"eee\ne", "E", "...S.", ".....", ".....", "HHH.H"},
+        {"a b a\x0c" "b", "A B", ".......", ".......", ".......", "H......"},  // a form feed is no space here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        std::string bytes = WithSlack(c.Bytes);
+        KeywordSearch keyword = PrepareKeywordSearch(c.Keyword);
+        for (int width : {64, 32, 16}) {
+            LimitScanWidth(width);
+            LineMarks marks;
+            MarkLines(bytes.data(), c.Bytes.size(), keyword, 64, marks);
+            EXPECT_EQ(Shown(marks.Stops, c.Bytes.size(), 'S'), c.Stops) << width;
+            EXPECT_EQ(Shown(marks.Blanks, c.Bytes.size(), 'S'), c.Blanks) << width;
+            EXPECT_EQ(Shown(marks.Longs, c.Bytes.size(), 'L'), c.Longs) << width;
+            EXPECT_EQ(Shown(marks.Hits, c.Bytes.size(), 'H'), c.Hits) << width;
+        }
+        LimitScanWidth(64);
+    }
+}
+
+// Every form marks what a reading of the lines one by one finds, over random
+// stretches of every length: stops, blank and long lines, keyword hits, ranks.
+TEST_P(TextScan, MarksAreWhatReadingLineByLineFinds) {
+    std::mt19937 random(21);
+    const char* keywords[] = {"", "E", "EL", "ECHO", "E E", "ECHOMAILECHO", "ELECHOLE"};
+    for (int round = 0; round < 600; ++round) {
+        size_t size = random() % 700;
+        std::string text = RandomBytes(random, size);
+        // Long stretches of spaces and of text now and then, so runs and long lines cross words.
+        if (round % 4 == 0 && size > 0) text.insert(random() % size, std::string(random() % 150, ' '));
+        if (round % 5 == 0 && size > 0) text.insert(random() % size, std::string(random() % 200, 'x'));
+        size = text.size();
+        KeywordSearch keyword = PrepareKeywordSearch(keywords[round % 7]);
+        std::string bytes = WithSlack(text);
+        LineMarks marks, plain;
+        MarkLines(bytes.data(), size, keyword, 80, marks);
+        MarkLinesPortable(bytes.data(), size, keyword, 80, plain);
+        ASSERT_EQ(marks.Stops, plain.Stops) << round;
+        ASSERT_EQ(marks.Blanks, plain.Blanks) << round;
+        ASSERT_EQ(marks.Longs, plain.Longs) << round;
+        ASSERT_EQ(marks.Hits, plain.Hits) << round;
+        ASSERT_EQ(marks.Ranks, plain.Ranks) << round;
+
+        size_t words = (size + 63) / 64;
+        std::vector<std::uint64_t> stops(words), blanks(words), longs(words), hits(words);
+        std::vector<std::uint32_t> ranks(words + 1);
+        auto set = [](std::vector<std::uint64_t>& bits, size_t at) { bits[at / 64] |= std::uint64_t{1} << (at % 64); };
+        for (size_t start = 0; start < size;) {
+            size_t stop = static_cast<size_t>(FindLineEndPortable(text.data() + start, text.data() + size) - text.data());
+            if (stop == size) break;
+            set(stops, stop);
+            if (text.find_first_not_of(' ', start) >= stop) set(blanks, stop);
+            if (stop - start > 80) set(longs, stop);
+            start = stop + 1 + (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n');
+        }
+        for (size_t at = 0; at < size; ++at)
+            if (FindKeywordPortable(keyword, text.data() + at, text.data() + size) == text.data() + at) set(hits, at);
+        for (size_t word = 0; word < words; ++word) ranks[word + 1] = ranks[word] + std::popcount(stops[word]);
+        ASSERT_EQ(marks.Stops, stops) << round;
+        ASSERT_EQ(marks.Blanks, blanks) << round;
+        ASSERT_EQ(marks.Longs, longs) << round;
+        ASSERT_EQ(marks.Hits, hits) << round << " " << keyword.Text;
+        ASSERT_EQ(marks.Ranks, ranks) << round;
+    }
+}
+
+TEST_P(TextScan, TheKeywordIsFoundWhereThePlainSearchFindsIt) {
+    std::mt19937 random(13);
+    const char* keywords[] = {"E", "EL", "ECHO", "HELLO", "@", "[", "E E", "ECHOMAILECHOMAILECHOMAILECHOMAILECHO"};
+    for (int round = 0; round < 2000; ++round) {
+        KeywordSearch search = PrepareKeywordSearch(keywords[round % 8]);
+        size_t size = random() % 200;
+        std::string bytes = RandomBytes(random, size);
+        // Plant the keyword now and then, in a case of its own.
+        if (round % 2 == 0 && size > search.Text.size()) {
+            size_t at = random() % (size - search.Text.size() + 1);
+            for (size_t j = 0; j < search.Text.size(); ++j) {
+                char c = search.Text[j];
+                bytes[at + j] = random() % 2 && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            }
+        }
+        const char* data = bytes.data();
+        size_t begin = size == 0 ? 0 : random() % size;
+        size_t end = begin + (size == begin ? 0 : random() % (size - begin + 1));
+        // The limit: just the bytes searched, or all the bytes there are.
+        const char* limit = data + (round % 3 == 0 ? end : size);
+        ASSERT_EQ(FindKeyword(search, data + begin, data + end, limit), FindKeywordPortable(search, data + begin, data + end))
+            << round << " " << search.Text << " " << begin << " " << end;
+    }
+}
+
+// The bytes past the end are there to be read, and they would complete the keyword.
+TEST_P(TextScan, AKeywordThatRunsPastTheEndIsNotFound) {
+    for (const char* keyword : {"E", "EL", "ECHOMAIL", "ECHOMAILECHOMAILECHOMAILECHOMAILECHO"}) {
+        KeywordSearch search = PrepareKeywordSearch(keyword);
+        size_t size = search.Text.size();
+        for (size_t at = 0; at < 70; ++at) {
+            std::string bytes = std::string(at, 'x') + "echomail" + std::string(80, 'x');
+            bytes.replace(at, size, search.Text);
+            const char* data = bytes.data();
+            const char* limit = data + bytes.size();
+            EXPECT_EQ(FindKeyword(search, data, data + at + size - 1, limit), data + at + size - 1) << keyword << " " << at;
+            EXPECT_EQ(FindKeyword(search, data, data + at + size, limit), data + at) << keyword << " " << at;
+        }
+    }
+}
+
+TEST_P(TextScan, OnlyAsciiLettersFoldTheirCase) {
+    struct Case {
+        const char* Keyword;
+        std::string Bytes;
+        bool Found;
+    };
+    const Case cases[] = {
+        {"ERROR", "an error here", true},   {"ERROR", "ErRoR", true},       {"@", "`", false},
+        {"[", "{", false},                  {"]", "}", false},              {"^", "~", false},
+        {"A", "\xC1\xE1", false},           {"A", "\x81", false},           {"1", "!", false},
+        {"E E", "e\te", false},             {"E E", "e e", true},           {"ERROR", "erro", false},
+        {"ERROR", "", false},               {"Z", "z", true},               {"A", "a", true},
+    };
+    for (const Case& c : cases) {
+        KeywordSearch search = PrepareKeywordSearch(c.Keyword);
+        const char* begin = c.Bytes.data();
+        const char* end = begin + c.Bytes.size();
+        EXPECT_EQ(FindKeyword(search, begin, end, end) != end, c.Found) << c.Keyword << " in " << c.Bytes;
+        std::string padded = c.Bytes + std::string(64, 'e');  // room for the wide steps
+        EXPECT_EQ(FindKeyword(search, padded.data(), padded.data() + c.Bytes.size(), padded.data() + padded.size()) !=
+                      padded.data() + c.Bytes.size(),
+                  c.Found)
+            << c.Keyword << " in " << c.Bytes << ", searched in place";
+    }
+}
+
+}  // namespace
+
+// Counting the marks by their ranks or a word at a time gives what counting them
+// one by one gives.
+TEST(LineMarks, CountingMarksStopsAtTheWantedOneOrTheEnd) {
+    std::mt19937 random(16);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint64_t> bits(5);
+        // Sparse, dense and empty words, so counts end in every part of a word.
+        for (std::uint64_t& word : bits) {
+            int kind = static_cast<int>(random() % 4);
+            word = kind == 0 ? 0 : kind == 1 ? ~std::uint64_t{0} : (std::uint64_t{random()} << 32 | random());
+            if (kind == 3) word &= std::uint64_t{random()} << 32 | random();
+        }
+        size_t from = random() % 320;
+        size_t to = from + 1 + random() % (320 - from);
+        int most = 1 + static_cast<int>(random() % 70);
+        int plain = 0;
+        size_t plain_last = 0;
+        for (size_t i = from; i < to && plain < most; ++i) {
+            if ((bits[i / 64] >> (i % 64) & 1) == 0) continue;
+            ++plain;
+            plain_last = i;
+        }
+        std::vector<std::uint32_t> ranks(bits.size() + 1, 0);
+        for (size_t word = 0; word < bits.size(); ++word)
+            ranks[word + 1] = ranks[word] + static_cast<std::uint32_t>(std::popcount(bits[word]));
+        size_t last = ~size_t{0};
+        ASSERT_EQ(CountMarks(bits.data(), ranks.data(), bits.size(), from, to, most, last), plain)
+            << round << " " << from << ".." << to;
+        if (plain > 0) {
+            ASSERT_EQ(last, plain_last) << round << " " << from << ".." << to;
+        }
+    }
+}
+
+// Counting bits and keyword hits over a range gives what a walk over them gives;
+// hits of a keyword that can overlap are taken left to right, each after the last.
+TEST(LineMarks, BitsAndHitsAreCountedAsTheyAreTaken) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint64_t> bits(5);
+        for (std::uint64_t& word : bits) word = (std::uint64_t{random()} << 32 | random()) & (std::uint64_t{random()} << 32 | random());
+        size_t from = random() % 320;
+        size_t to = from + random() % (320 - from + 1);
+        size_t size = 1 + random() % 4;
+        std::int64_t all = 0, taken = 0;
+        size_t next = from;
+        for (size_t i = from; i < to; ++i) {
+            if ((bits[i / 64] >> (i % 64) & 1) == 0) continue;
+            ++all;
+            if (i >= next) {
+                ++taken;
+                next = i + size;
+            }
+        }
+        ASSERT_EQ(CountBits(bits.data(), from, to), all) << round;
+        ASSERT_EQ(CountHits(bits.data(), from, to, size, false), all) << round;
+        ASSERT_EQ(CountHits(bits.data(), from, to, size, true), taken) << round;
+    }
+}
+
+// Occurrences as the viewer counts and shows them: never overlapping, and a
+// form feed or an escape standing for a space of the keyword.
+TEST(Keyword, OccurrencesAreCountedLeftToRightWithoutOverlap) {
+    struct Case {
+        const char* Keyword;
+        std::string Text;
+        long long Count;
+        bool Overlaps;
+    };
+    const Case cases[] = {
+        {"ANA", "ananana", 2, true},  {"EE", "eeeee", 2, true},    {"E", "eEe", 3, false},
+        {"ECHO", "echoecho", 2, false}, {"A B", "a b a\x0c" "b a\x1b" "b", 3, false},
+        {"A B", "a\tb", 0, false},    {"ABAB", "abababab", 2, true}, {"NODE", "", 0, false},
+    };
+    for (const Case& c : cases) {
+        KeywordSearch search = PrepareKeywordSearch(c.Keyword);
+        const char* begin = c.Text.data();
+        const char* end = begin + c.Text.size();
+        EXPECT_EQ(CountOccurrences(search, begin, end, end), c.Count) << c.Keyword << " in " << c.Text;
+        EXPECT_EQ(search.Overlaps, c.Overlaps) << c.Keyword;
+    }
+}
