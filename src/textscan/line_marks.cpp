@@ -5,7 +5,8 @@
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
+    MarkRun run = shared;
     for (size_t word = 0; word < words; ++word) {
         std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
         for (size_t i = 0; i < 64; ++i) {
@@ -21,6 +22,7 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
         }
         MarkWord(run, word, cr, lf, space, hits);
     }
+    shared = run;
 }
 
 // A keyword longer than the vector steps compare: the rest of it where they matched.
@@ -40,6 +42,32 @@ void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& k
     }
 }
 
+}  // namespace
+
+WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word, WordBits bits) {
+    const size_t kept_end = start + run.Longest;
+    const std::uint64_t stop_bit = std::uint64_t{1} << (stop % 64);
+    bool blank = true;
+    for (size_t at = start; at < kept_end && blank; ++at) blank = run.Data[at] == ' ';
+    bits.Blanks = blank ? bits.Blanks | stop_bit : bits.Blanks & ~stop_bit;
+    if (run.KeywordSize == 0) return bits;
+    // No occurrence begins past kept_end - size: clear the hits from there to the stop.
+    size_t from = kept_end + 1 > start + run.KeywordSize ? kept_end + 1 - run.KeywordSize : start;
+    for (size_t w = from / 64; w <= word; ++w) {
+        std::uint64_t clear = ~std::uint64_t{0};
+        if (w == from / 64) clear &= ~std::uint64_t{0} << (from % 64);
+        if (w == word) clear &= stop_bit - 1;
+        if (w == word) {
+            bits.Hits &= ~clear;
+        } else {
+            run.Hits[w] &= ~clear;
+        }
+    }
+    return bits;
+}
+
+namespace {
+
 using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
@@ -47,12 +75,12 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
     const size_t words = (length + 63) / 64;
     marks.Stops.resize(words);
     marks.Blanks.resize(words);
-    marks.Longs.resize(words);
     marks.Hits.resize(words);
     marks.Ranks.resize(words + 1);
     marks.Length = length;
-    MarkRun run{marks.Stops.data(), marks.Blanks.data(), marks.Longs.data(), marks.Hits.data(), marks.Ranks.data(),
-                length, length >= keyword.Text.size() ? length - keyword.Text.size() + 1 : 0, longest};
+    MarkRun run{data,   marks.Stops.data(), marks.Blanks.data(), marks.Hits.data(), marks.Ranks.data(),
+                length, length >= keyword.Text.size() ? length - keyword.Text.size() + 1 : 0, longest,
+                keyword.Text.size()};
     form(data, words, keyword, run);
     marks.Ranks[words] = run.Counted;
     if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());

@@ -1,8 +1,9 @@
 // The lines of a stretch of text, marked in one pass, a bit a byte in words of
 // 64 (bit b of word w is byte 64 w + b): where each line's text stops, which
-// lines are blank, which are longer than the reader keeps, and where the
-// keyword begins. With them a reader takes many lines at once: counts them,
-// their blank ones and the keyword's occurrences, without looking at a line.
+// lines are blank and where the keyword begins, as far as a reader keeps each
+// line (its first `longest` bytes). With them a reader takes many lines at
+// once: counts them, their blank ones and the keyword's occurrences, without
+// looking at a line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,10 @@ inline constexpr size_t MarkSlack = 128;
 struct LineMarks {
     // Where a line's text ends: at a CR, and at an LF that does not follow a CR.
     std::vector<std::uint64_t> Stops;
-    // At the stop of every line that is empty or holds nothing but spaces.
+    // At the stop of every line that is empty or whose kept bytes are all spaces.
     std::vector<std::uint64_t> Blanks;
-    // At the stop of every line whose text is longer than `longest` bytes.
-    std::vector<std::uint64_t> Longs;
-    // Where the keyword begins whole inside the stretch (none without a keyword).
+    // Where the keyword begins, lying whole in the kept bytes of its line (or
+    // anywhere after the last line end); none without a keyword.
     std::vector<std::uint64_t> Hits;
     // For each word, the stops before it; one more than there are words.
     std::vector<std::uint32_t> Ranks;

@@ -7,15 +7,18 @@
 
 #include "textscan/line_marks.h"
 
+// The forms copy it into a local of their own, which their stores to the
+// arrays cannot alias, so what is carried stays in registers.
 struct MarkRun {
+    const char* Data;
     std::uint64_t* Stops;
     std::uint64_t* Blanks;
-    std::uint64_t* Longs;
     std::uint64_t* Hits;
     std::uint32_t* Ranks;
     size_t Length;    // bytes marked
     size_t HitEnd;    // a keyword beginning at or after this byte would run past the stretch
     size_t Longest;
+    size_t KeywordSize;
     // Carried from word to word.
     std::uint64_t CrBefore = 0, LfBefore = 0;  // 1 when the byte before the word is one
     std::uint64_t StartAtFirst = 1;           // a line begins at byte 0
@@ -27,6 +30,15 @@ struct MarkRun {
 inline std::uint64_t BitsBelow(size_t count) {
     return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
+
+// A line longer than is kept, seen at its stop: only its first `Longest` bytes
+// count. Blank when they are spaces, whatever follows; the keyword counts only
+// where it lies whole in them. Rare enough to be looked at byte by byte.
+// Takes and gives the word's blanks and hits; clears the hits of earlier words.
+struct WordBits {
+    std::uint64_t Blanks, Hits;
+};
+WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word, WordBits bits);
 
 // The marks of word `word` from its CRs, LFs, spaces and keyword matches.
 [[gnu::always_inline]] inline void MarkWord(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf,
@@ -54,17 +66,21 @@ inline std::uint64_t BitsBelow(size_t count) {
     carry_out |= carried < sum;
     run.SpaceCarry = carry_out;
     const std::uint64_t after_spaces = carried & ~space;
-    std::uint64_t longs = 0;
+    std::uint64_t blanks = (starts | after_spaces) & stops;
+    // Every line longer than is kept ends at the first stop of its word.
     if (stops != 0) {
         int first = std::countr_zero(stops);
         std::uint64_t before = starts & BitsBelow(static_cast<size_t>(first) + 1);  // an empty line starts at its stop
         size_t start = before != 0 ? base + 63 - static_cast<size_t>(std::countl_zero(before)) : run.LastStart;
-        if (base + static_cast<size_t>(first) - start > run.Longest) longs = std::uint64_t{1} << first;
+        if (base + static_cast<size_t>(first) - start > run.Longest) [[unlikely]] {
+            WordBits bits = MarkLongLine(run, start, base + static_cast<size_t>(first), word, {blanks, hits});
+            blanks = bits.Blanks;
+            hits = bits.Hits;
+        }
     }
     if (starts != 0) run.LastStart = base + 63 - static_cast<size_t>(std::countl_zero(starts));
     run.Stops[word] = stops;
-    run.Blanks[word] = (starts | after_spaces) & stops;
-    run.Longs[word] = longs;
+    run.Blanks[word] = blanks;
     run.Hits[word] = hits;
     run.Ranks[word] = run.Counted;
     run.Counted += static_cast<std::uint32_t>(std::popcount(stops));

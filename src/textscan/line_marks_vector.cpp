@@ -11,7 +11,8 @@
 
 #if defined(__SSE2__)
 
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
+    MarkRun run = shared;
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
     __m128i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
     for (int j = 0; j < keyword.Marked; ++j) {
@@ -37,6 +38,7 @@ void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword,
         }
         MarkWord(run, word, crs, lfs, spaces, hits);
     }
+    shared = run;
 }
 
 #endif
@@ -48,7 +50,8 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask32(__m256i v) {
 }
 
 __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2(const char* data, size_t words,
-                                                                   const KeywordSearch& keyword, MarkRun& run) {
+                                                                   const KeywordSearch& keyword, MarkRun& shared) {
+    MarkRun run = shared;
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
     __m256i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
     for (int j = 0; j < keyword.Marked; ++j) {
@@ -74,10 +77,12 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2(const char* 
         }
         MarkWord(run, word, crs, lfs, spaces, hits);
     }
+    shared = run;
 }
 
 __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512(const char* data, size_t words,
-                                                                         const KeywordSearch& keyword, MarkRun& run) {
+                                                                         const KeywordSearch& keyword, MarkRun& shared) {
+    MarkRun run = shared;
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
     __m512i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
     for (int j = 0; j < keyword.Marked; ++j) {
@@ -96,6 +101,7 @@ __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512(const 
         MarkWord(run, word, _mm512_cmpeq_epi8_mask(bytes, cr), _mm512_cmpeq_epi8_mask(bytes, lf),
                  _mm512_cmpeq_epi8_mask(bytes, space), hits);
     }
+    shared = run;
 }
 
 #elif defined(__SSE2__)

@@ -108,8 +108,8 @@ struct RunCounts {
 // A Next or End run over the lines that lie whole in the read buffer, judged
 // by the buffer's marks and held by their place alone (see HeldLines), each
 // taking its turn as FinishLine takes it. The lines before the next one that
-// needs a look of its own (at the clock, for a key, longer than is kept, with
-// the keyword in Next) are taken all at once: their count, their blank ones
+// needs a look of its own (at the clock, for a key, with the keyword in Next)
+// are taken all at once: their count, their blank ones
 // and the keyword's occurrences in them come from the marks. Returns when the
 // run stops or pauses (false after Esc), and when the next line does not lie
 // whole in the buffer.
@@ -133,7 +133,6 @@ bool RunThroughBuffer() {
     const bool hits_stop = keyword > 0 && (v.Mode == ViewMode::Next || search.HasBlank);
     const bool hits_counted = keyword > 0 && !hits_stop;
     size_t hit = hits_stop ? FirstMark(hits, reading.At, end) : end;
-    size_t look = FirstMark(marks.Longs.data(), reading.At, end);
     RunCounts run(v);
     int unchecked = 0;
     for (;;) {
@@ -142,7 +141,7 @@ bool RunThroughBuffer() {
         // The line that reaches the clock's bytes ends a batch: its text stops before here.
         const std::uint64_t since_clock = run.Consumed - run.ConsumedAtClock;
         const size_t clock_bytes = start + (since_clock < RunOnClockBytes ? RunOnClockBytes - since_clock : 0);
-        const size_t limit = std::min({hit, look, end - 1, clock_bytes});  // a line end at end - 1 may be half a CR LF
+        const size_t limit = std::min({hit, end - 1, clock_bytes});  // a line end at end - 1 may be half a CR LF
         size_t last = 0;
         int lines = limit > start ? CountMarks(stops, ranks, words, start, limit, most, last) : 0;
         if (lines > 0) {
@@ -176,7 +175,6 @@ bool RunThroughBuffer() {
             ++run.Lines;
             ++run.Pending;
             if (hit < run.At) hit = FirstMark(hits, run.At, end);
-            if (look < run.At) look = FirstMark(marks.Longs.data(), run.At, end);
             if (found && v.Mode == ViewMode::Next) {
                 v.RefreshArmed = true;
                 run.Store(v);

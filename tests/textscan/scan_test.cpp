@@ -58,32 +58,33 @@ std::string Shown(const std::vector<std::uint64_t>& bits, size_t size, char mark
 }
 
 // What a line reader sees: where each line's text stops, which lines are blank
-// (empty, or spaces only), which are longer than it keeps (here 64), and where
-// the keyword begins.
-TEST(LineMarks, StopsBlanksLongLinesAndHitsOfEveryKindOfLine) {
+// (empty, or spaces only as far as it keeps a line, here 64 bytes), and where
+// the keyword begins whole in what it keeps.
+TEST(LineMarks, StopsBlanksAndHitsOfEveryKindOfLine) {
     struct Case {
         std::string Bytes;
         const char* Keyword;
-        std::string Stops, Blanks, Longs, Hits;
+        std::string Stops, Blanks, Hits;
     };
-    const std::string long_line = std::string(65, 'x') + "\n";
-    const std::string kept_line = std::string(64, 'x') + "\r\n";
+    const std::string dots(70, '.');
     const Case cases[] = {
-        {"ab\r\ncd", "", "..S...", "......", "......", "......"},
-        {"ab\ncd\r", "", "..S..S", "......", "......", "......"},
-        {"\r\r\n\n", "", "SS.S", "SS.S", "....", "...."},
-        {" a\n  \n\nb", "", "..S..SS.", ".....SS.", "........", "........"},
-        {"\n\r", "", "SS", "SS", "..", ".."},
-        {"\t\n \t\n \x0c\n", "", ".S..S..S", "........", "........", "........"},  // only spaces are blank
-        {"  x \r\n   \r\n", "", "....S....S.", ".........S.", "...........", "..........."},
-        {long_line + "a\n", "", std::string(65, '.') + "S.S", std::string(68, '.'), std::string(65, '.') + "L..",
-         std::string(68, '.')},
-        {kept_line + "a\n", "", std::string(64, '.') + "S..S", std::string(68, '.'), std::string(68, '.'),
-         std::string(68, '.')},
+        {"ab\r\ncd", "", "..S...", "......", "......"},
+        {"ab\ncd\r", "", "..S..S", "......", "......"},
+        {"\r\r\n\n", "", "SS.S", "SS.S", "...."},
+        {" a\n  \n\nb", "", "..S..SS.", ".....SS.", "........"},
+        {"\n\r", "", "SS", "SS", ".."},
+        {"\t\n \t\n \x0c\n", "", ".S..S..S", "........", "........"},  // only spaces are blank
+        {"  x \r\n   \r\n", "", "....S....S.", ".........S.", "..........."},
+        {std::string(64, ' ') + "x\n", "", dots.substr(0, 65) + "S", dots.substr(0, 65) + "S", dots.substr(0, 66)},
+        {std::string(63, ' ') + "x\n", "", dots.substr(0, 64) + "S", dots.substr(0, 65), dots.substr(0, 65)},
+        {std::string(61, 'x') + "echo\n", "ECHO", dots.substr(0, 65) + "S", dots.substr(0, 66),
+         dots.substr(0, 66)},  // 61 + 4 > 64: not in what is kept
+        {std::string(60, 'x') + "echo\n", "ECHO", dots.substr(0, 64) + "S", dots.substr(0, 65),
+         dots.substr(0, 60) + "H...."},
         {"Echo ECHO\necho\r\nech", "ECHO", ".........S....S....", "...................",
-         "...................", "H....H....H........"},
-        {"eee\ne", "E", "...S.", ".....", ".....", "HHH.H"},
-        {"a b a\x0c" "b", "A B", ".......", ".......", ".......", "H......"},  // a form feed is no space here
+         "H....H....H........"},
+        {"eee\ne", "E", "...S.", ".....", "HHH.H"},
+        {"a b a\x0c" "b", "A B", ".......", ".......", "H......"},  // a form feed is no space here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Bytes);
@@ -95,7 +96,6 @@ TEST(LineMarks, StopsBlanksLongLinesAndHitsOfEveryKindOfLine) {
             MarkLines(bytes.data(), c.Bytes.size(), keyword, 64, marks);
             EXPECT_EQ(Shown(marks.Stops, c.Bytes.size(), 'S'), c.Stops) << width;
             EXPECT_EQ(Shown(marks.Blanks, c.Bytes.size(), 'S'), c.Blanks) << width;
-            EXPECT_EQ(Shown(marks.Longs, c.Bytes.size(), 'L'), c.Longs) << width;
             EXPECT_EQ(Shown(marks.Hits, c.Bytes.size(), 'H'), c.Hits) << width;
         }
         LimitScanWidth(64);
@@ -121,28 +121,32 @@ TEST_P(TextScan, MarksAreWhatReadingLineByLineFinds) {
         MarkLinesPortable(bytes.data(), size, keyword, 80, plain);
         ASSERT_EQ(marks.Stops, plain.Stops) << round;
         ASSERT_EQ(marks.Blanks, plain.Blanks) << round;
-        ASSERT_EQ(marks.Longs, plain.Longs) << round;
         ASSERT_EQ(marks.Hits, plain.Hits) << round;
         ASSERT_EQ(marks.Ranks, plain.Ranks) << round;
 
         size_t words = (size + 63) / 64;
-        std::vector<std::uint64_t> stops(words), blanks(words), longs(words), hits(words);
+        std::vector<std::uint64_t> stops(words), blanks(words), hits(words);
         std::vector<std::uint32_t> ranks(words + 1);
         auto set = [](std::vector<std::uint64_t>& bits, size_t at) { bits[at / 64] |= std::uint64_t{1} << (at % 64); };
-        for (size_t start = 0; start < size;) {
-            size_t stop = static_cast<size_t>(FindLineEndPortable(text.data() + start, text.data() + size) - text.data());
+        const char* data = text.data();
+        auto find_hits = [&](size_t from, size_t to) {
+            for (size_t at = from; at < to; ++at)
+                if (FindKeywordPortable(keyword, data + at, data + to) == data + at) set(hits, at);
+        };
+        size_t start = 0;
+        while (start < size) {
+            size_t stop = static_cast<size_t>(FindLineEndPortable(data + start, data + size) - data);
             if (stop == size) break;
             set(stops, stop);
-            if (text.find_first_not_of(' ', start) >= stop) set(blanks, stop);
-            if (stop - start > 80) set(longs, stop);
+            size_t kept = std::min<size_t>(stop - start, 80);
+            if (text.find_first_not_of(' ', start) >= start + kept) set(blanks, stop);
+            find_hits(start, start + kept);
             start = stop + 1 + (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n');
         }
-        for (size_t at = 0; at < size; ++at)
-            if (FindKeywordPortable(keyword, text.data() + at, text.data() + size) == text.data() + at) set(hits, at);
+        find_hits(start, size);  // after the last line end, as far as the stretch goes
         for (size_t word = 0; word < words; ++word) ranks[word + 1] = ranks[word] + std::popcount(stops[word]);
         ASSERT_EQ(marks.Stops, stops) << round;
         ASSERT_EQ(marks.Blanks, blanks) << round;
-        ASSERT_EQ(marks.Longs, longs) << round;
         ASSERT_EQ(marks.Hits, hits) << round << " " << keyword.Text;
         ASSERT_EQ(marks.Ranks, ranks) << round;
     }
