@@ -3,9 +3,13 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -37,6 +41,53 @@ struct Painter {
 
 Painter P;
 std::atomic<bool> BellWanted{false};
+
+// One write() per painted frame: ncurses hands a frame to the terminal in many
+// small writes (one at every cursor move), each a packet of its own over SSH.
+// While a frame is painted its output goes to a file in memory, and from there
+// to the terminal at once. Without the memory file frames go out as they come.
+struct FrameCapture {
+    int Memory = -1;    // where the frame is gathered
+    int Terminal = -1;  // the terminal, while standard output is the memory file
+    std::vector<char> Bytes;
+};
+FrameCapture Frame;
+
+// A frame is far smaller than this; under a tighter file size limit (ulimit -f)
+// the memory file could refuse one, and frames go to the terminal as they come.
+constexpr rlim_t LargestFrame = 16 << 20;
+
+void StartFrameCapture() {
+    if (Frame.Memory >= 0) return;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < LargestFrame))
+        return;
+    Frame.Memory = memfd_create("bvconfig-frame", MFD_CLOEXEC);
+    if (Frame.Memory < 0) return;
+    Frame.Terminal = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (Frame.Terminal < 0) {
+        close(Frame.Memory);
+        Frame.Memory = -1;
+    }
+}
+
+bool BeginFrame() { return Frame.Memory >= 0 && dup2(Frame.Memory, STDOUT_FILENO) == STDOUT_FILENO; }
+
+void EndFrame() {
+    dup2(Frame.Terminal, STDOUT_FILENO);
+    off_t size = lseek(Frame.Memory, 0, SEEK_CUR);
+    if (size <= 0) return;
+    Frame.Bytes.resize(static_cast<size_t>(size));
+    ssize_t got = pread(Frame.Memory, Frame.Bytes.data(), Frame.Bytes.size(), 0);
+    [[maybe_unused]] int emptied = ftruncate(Frame.Memory, 0);
+    lseek(Frame.Memory, 0, SEEK_SET);
+    for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
+        ssize_t n = write(STDOUT_FILENO, Frame.Bytes.data() + at, static_cast<size_t>(got) - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that is gone takes nothing more
+        at += static_cast<size_t>(n);
+    }
+}
 
 // The locale's bytes for a code point when it has them, one column wide.
 std::string EncodedGlyph(wchar_t point) {
@@ -146,6 +197,7 @@ void RingPendingBell() {
 }  // namespace
 
 void StartPainting() {
+    StartFrameCapture();
     ChooseGlyphs();
     if (has_colors() && start_color() == OK) {
         P.Colours = COLORS;
@@ -177,6 +229,7 @@ void RepaintTerminalFully() {
 
 void PaintTerminal() {
     const TextScreen& s = Screen();
+    const bool captured = BeginFrame();
     if (LINES < s.Rows || COLS < s.Columns) {
         PaintNotice(s);
     } else {
@@ -187,6 +240,7 @@ void PaintTerminal() {
         PaintModel(s);
     }
     RingPendingBell();
+    if (captured) EndFrame();
 }
 
 void RequestBell() {
