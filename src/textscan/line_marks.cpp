@@ -44,15 +44,16 @@ void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& k
 
 }  // namespace
 
-WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word, WordBits bits) {
-    const size_t kept_end = start + run.Longest;
+WordBits MarkLongLine(const char* data, std::uint64_t* hit_words, size_t longest, size_t keyword_size, size_t start,
+                      size_t stop, size_t word, WordBits bits) {
+    const size_t kept_end = start + longest;
     const std::uint64_t stop_bit = std::uint64_t{1} << (stop % 64);
     bool blank = true;
-    for (size_t at = start; at < kept_end && blank; ++at) blank = run.Data[at] == ' ';
+    for (size_t at = start; at < kept_end && blank; ++at) blank = data[at] == ' ';
     bits.Blanks = blank ? bits.Blanks | stop_bit : bits.Blanks & ~stop_bit;
-    if (run.KeywordSize == 0) return bits;
+    if (keyword_size == 0) return bits;
     // No occurrence begins past kept_end - size: clear the hits from there to the stop.
-    size_t from = kept_end + 1 > start + run.KeywordSize ? kept_end + 1 - run.KeywordSize : start;
+    size_t from = kept_end + 1 > start + keyword_size ? kept_end + 1 - keyword_size : start;
     for (size_t w = from / 64; w <= word; ++w) {
         std::uint64_t clear = ~std::uint64_t{0};
         if (w == from / 64) clear &= ~std::uint64_t{0} << (from % 64);
@@ -60,7 +61,7 @@ WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word
         if (w == word) {
             bits.Hits &= ~clear;
         } else {
-            run.Hits[w] &= ~clear;
+            hit_words[w] &= ~clear;
         }
     }
     return bits;

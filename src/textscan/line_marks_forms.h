@@ -38,7 +38,9 @@ inline std::uint64_t BitsBelow(size_t count) {
 struct WordBits {
     std::uint64_t Blanks, Hits;
 };
-WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word, WordBits bits);
+// Takes what it needs by value: the forms' MarkRun stays a local no pointer reaches.
+WordBits MarkLongLine(const char* data, std::uint64_t* hit_words, size_t longest, size_t keyword_size, size_t start,
+                      size_t stop, size_t word, WordBits bits);
 
 // The marks of word `word` from its CRs, LFs, spaces and keyword matches.
 [[gnu::always_inline]] inline void MarkWord(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf,
@@ -73,7 +75,8 @@ WordBits MarkLongLine(const MarkRun& run, size_t start, size_t stop, size_t word
         std::uint64_t before = starts & BitsBelow(static_cast<size_t>(first) + 1);  // an empty line starts at its stop
         size_t start = before != 0 ? base + 63 - static_cast<size_t>(std::countl_zero(before)) : run.LastStart;
         if (base + static_cast<size_t>(first) - start > run.Longest) [[unlikely]] {
-            WordBits bits = MarkLongLine(run, start, base + static_cast<size_t>(first), word, {blanks, hits});
+            WordBits bits = MarkLongLine(run.Data, run.Hits, run.Longest, run.KeywordSize, start,
+                                         base + static_cast<size_t>(first), word, {blanks, hits});
             blanks = bits.Blanks;
             hits = bits.Hits;
         }

@@ -80,12 +80,15 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2(const char* 
     shared = run;
 }
 
-__attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512(const char* data, size_t words,
-                                                                         const KeywordSearch& keyword, MarkRun& shared) {
+// K keyword characters compared, known when compiled, so their bytes stay in registers.
+template <int K>
+__attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
+                                                                          const KeywordSearch& keyword,
+                                                                          MarkRun& shared) {
     MarkRun run = shared;
     const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
-    __m512i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
-    for (int j = 0; j < keyword.Marked; ++j) {
+    __m512i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
+    for (int j = 0; j < K; ++j) {
         fold[j] = _mm512_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm512_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
@@ -93,15 +96,34 @@ __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512(const 
         const char* at = data + word * 64;
         __m512i bytes = _mm512_loadu_si512(at);
         __mmask64 hits = 0;
-        if (keyword.Marked > 0) {
-            hits = _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, fold[0]), want[0]);
-            for (int j = 1; j < keyword.Marked; ++j)
-                hits = _mm512_mask_cmpeq_epi8_mask(hits, _mm512_or_si512(_mm512_loadu_si512(at + j), fold[j]), want[j]);
+        if constexpr (K > 0) {
+            // The differences from each character gathered in one vector (a | (b ^ c)
+            // in one step), so no compare waits for the one before it.
+            __m512i differ = _mm512_xor_si512(_mm512_or_si512(bytes, fold[0]), want[0]);
+            for (int j = 1; j < K; ++j)
+                differ = _mm512_ternarylogic_epi64(differ, _mm512_or_si512(_mm512_loadu_si512(at + j), fold[j]),
+                                                   want[j], 0xF6);
+            hits = _mm512_testn_epi8_mask(differ, differ);
         }
         MarkWord(run, word, _mm512_cmpeq_epi8_mask(bytes, cr), _mm512_cmpeq_epi8_mask(bytes, lf),
                  _mm512_cmpeq_epi8_mask(bytes, space), hits);
     }
     shared = run;
+}
+
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    static_assert(MarkedKeywordCharacters == 8, "one form for each count of characters compared");
+    switch (keyword.Marked) {
+        case 0: return MarkWordsAvx512K<0>(data, words, keyword, run);
+        case 1: return MarkWordsAvx512K<1>(data, words, keyword, run);
+        case 2: return MarkWordsAvx512K<2>(data, words, keyword, run);
+        case 3: return MarkWordsAvx512K<3>(data, words, keyword, run);
+        case 4: return MarkWordsAvx512K<4>(data, words, keyword, run);
+        case 5: return MarkWordsAvx512K<5>(data, words, keyword, run);
+        case 6: return MarkWordsAvx512K<6>(data, words, keyword, run);
+        case 7: return MarkWordsAvx512K<7>(data, words, keyword, run);
+        default: return MarkWordsAvx512K<8>(data, words, keyword, run);
+    }
 }
 
 #elif defined(__SSE2__)
