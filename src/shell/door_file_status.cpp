@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
@@ -11,6 +13,13 @@ namespace {
 bool StatusShown = false;
 
 }  // namespace
+
+bool DoorFileHasContent(std::string_view name) {
+    bool has_content = false;
+    const char* action = "open";
+    if (int error = TestDoorFile(name, has_content, &action)) FailFile(action, DoorFilePath(name), error);
+    return has_content;
+}
 
 std::string DoorFailureText(const DoorResult& result) {
     return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);

@@ -2,9 +2,15 @@
 // cannot be made: the screen stays, the row names the file and the reason.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "door/door_file.h"
 #include "door/door_result.h"
+
+// The existence test for a screen: true when the file holds something (an
+// empty one is deleted); a file that cannot be read ends the program with its
+// report.
+bool DoorFileHasContent(std::string_view name);
 
 // "Cannot write BRIVELLE.CFG: No space left on device"
 std::string DoorFailureText(const DoorResult& result);

@@ -185,7 +185,7 @@ std::vector<std::string> OtherEntries() {
 // The listing is shown whatever became of its pruning; the status line says
 // what could not be written, and the file stays as it was.
 TEST_F(AutoMessageFileTest, AFailedPruningStillListsThePostsAndSaysWhy) {
-    for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync}) {
         WriteAutoMessages({NumberedPost(1), "Old~01-01-2020~x", NumberedPost(2)});
         const std::string before = ReadFileBytes("BRIVELLE.DAT");
         InjectFileFault(step, ENOSPC);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "automessage_fixture.h"
 #include "platform/backend.h"
 #include "support/door_node_process.h"
@@ -132,9 +133,10 @@ TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThen
     // The terminal is brought up to date while the program is busy: what it
     // would show then is what the sysop sees during the wait.
     PlatformBackend tapped = Backend();
-    tapped.Busy = [] { seen_status.push_back(TrimmedRow(24)); };
+    tapped.Refresh = [] { seen_status.push_back(TrimmedRow(24)); };
     AttachBackend(tapped);
-    OnKey("H", [this] { HoldLock(0.6); });  // past the notice's quarter second
+    // Past the notice's quarter second of simulated time, within the wait.
+    OnKey("H", [this] { HoldLock(0.2); });
     ScriptKeys("A");
     Answers({"Bob\r", "\r", "\r", "\r"});
     ScriptKeys("Hi\r");

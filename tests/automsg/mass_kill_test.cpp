@@ -81,7 +81,7 @@ TEST_F(MassKillTest, AKillThatCannotBeWrittenKeepsTheFileAndTheEditorGoesOn) {
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     RunEditor();
     const std::vector<std::string> listed = ListedPosts();
-    InjectFileFault(FileStep::Rename, EROFS);
+    InjectFileFault(FileStep::Write, EROFS);
     ScriptKeys("MY");
     RunOutcome outcome = RunEditor();
     EXPECT_TRUE(outcome.WaitingForKey);

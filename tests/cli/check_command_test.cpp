@@ -5,6 +5,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "door/door_file_testing.h"
 #include "cli/cli_fixture.h"
 #include "door/door_file.h"
 #include "platform/clock.h"

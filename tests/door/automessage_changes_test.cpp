@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/door_fixture.h"
@@ -221,7 +222,8 @@ TEST_F(AutoMessageChangeTest, AnEditOfAPostChangedMeanwhileWritesNothing) {
 
 TEST_F(AutoMessageChangeTest, ALockHeldByAnotherProcessIsWaitedForThenTheChangeFollows) {
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 2)));
-    pid_t node = StartNode({"hold", AutoMessageFileName, "1"}, true);
+    // Past the notice's quarter second of simulated time, within the wait.
+    pid_t node = StartNode({"hold", AutoMessageFileName, "0.3"}, true);
     std::vector<std::string> noticed;
     AutoMessageSaved saved =
         SaveAutoMessages(AddChange(Post("after")), [&](const std::string& file) { noticed.push_back(file); });

@@ -25,6 +25,11 @@ limited
 before=$(screens_door_bytes)
 e2e_keys c
 e2e_wait_for_text "A[u]to Command Line"
+e2e_keys t  # a save that changes nothing writes nothing: change the topic
+e2e_wait_for_text "Topic Sentence:"
+e2e_text "A topic the limit keeps out"
+e2e_keys Enter
+e2e_wait_for_text "A[u]to Command Line"
 e2e_keys s
 expect_refused_save "$before" BRIVELLE.CFG
 
