@@ -26,8 +26,11 @@ TEST_F(AutomsgCommandsTest, PostWritesTheLineAddWrites) {
     } const cases[] = {
         {{"Hello"}, 0, "UNKNOWN~TODAY~Hello"},
         {{"--name", "  Sysop  ", "  Hi there  "}, 0, "Sysop~TODAY~Hi there"},
-        {{"--name", "   ", "x"}, 0, "UNKNOWN~TODAY~x"},
-        {{"--name", std::string(45, 'n'), "x"}, 0, std::string(40, 'n') + "~TODAY~x"},
+        {{"--name", "   ", "x"}, 1, ""},
+        {{"--name", "", "x"}, 1, ""},
+        {{"--name", std::string(40, 'n'), "x"}, 0, std::string(40, 'n') + "~TODAY~x"},
+        {{"--name", std::string(41, 'n'), "x"}, 1, ""},
+        {{"--date", "", "x"}, 1, ""},
         {{"--date", "3-7-YEAR", "Dated"}, 0, "UNKNOWN~03-07-YEAR~Dated"},
         {{"--date", "02-29-YEAR", "Leap"}, 0, "UNKNOWN~02-29-YEAR~Leap"},
         {{std::string(76, 't')}, 0, "UNKNOWN~TODAY~" + std::string(76, 't')},

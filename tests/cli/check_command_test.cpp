@@ -97,7 +97,7 @@ TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     WaitFor(node);
     EXPECT_EQ(set.Status, 75);
     EXPECT_EQ(set.Err.rfind("bvconfig: BRIVELLE.CFG is locked by another program; waiting...\n", 0), 0u) << set.Err;
-    EXPECT_NE(set.Err.find("bvconfig: BRIVELLE.CFG: lock: locked by another program"), std::string::npos) << set.Err;
+    EXPECT_NE(set.Err.find("bvconfig: BRIVELLE.CFG: cannot lock: locked by another program"), std::string::npos) << set.Err;
     EXPECT_EQ(get.Status, 75);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
 }

@@ -68,9 +68,9 @@ TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"-d", "/nowhere/at/all"}, {"-d", "/nowhere/at/all", "config", "list"}}) {
         CliOutcome outcome = RunCli(arguments);
-        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_EQ(outcome.Status, 74);
         EXPECT_FALSE(outcome.Console);
-        EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: No such file or directory\n");
+        EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: cannot open the door directory: No such file or directory\n");
     }
 }
 
@@ -101,8 +101,8 @@ TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
         std::string Message;
     } const cases[] = {
         {{"bogus"}, "bvconfig: unknown command 'bogus' (config, automsg or check)\n"},
-        {{"config", "frobnicate"}, "bvconfig: unknown action 'frobnicate' of config (list, get, set, unset)\n"},
-        {{"automsg", "show"}, "bvconfig: unknown action 'show' of automsg (list, post, delete, kill)\n"},
+        {{"config", "frobnicate"}, "bvconfig: unknown action 'frobnicate' of config (list, get, set or unset)\n"},
+        {{"automsg", "show"}, "bvconfig: unknown action 'show' of automsg (list, post, delete or kill)\n"},
         {{"config", "list", "--jsn"}, "bvconfig: unknown option '--jsn' (a value that begins with '-' goes after '--')\n"},
         {{"-d", "", "config", "list"}, "bvconfig: --dir: the door directory is empty\n"},
         {{"--dir=", "check"}, "bvconfig: --dir: the door directory is empty\n"},

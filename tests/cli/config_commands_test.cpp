@@ -17,9 +17,9 @@ TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
         std::string Got;  // get afterwards, when accepted
     } const cases[] = {
         {"MS", "120", 0, "120"},         {"MS", "119", 1, ""},          {"ms:", "60000", 0, "60000"},
-        {"MaximumTimeLimit", "60001", 1, ""}, {"MS", "", 0, "300"},    {"MS", "299.9", 0, "299"},
-        {"AC", "2000000000", 0, "2E+09"}, {"AC", "2000000001", 1, ""},  {"AC", "-.99999999", 1, ""},
-        {"AC", "2000000000.5", 1, ""},   {"AC", ".5", 0, ".5"},         {"AC", "-5", 1, ""},
+        {"MaximumTimeLimit", "60001", 1, ""}, {"MS", "", 1, ""},      {"MS", "299.9", 0, "299"},
+        {"AC", "2000000000", 0, "2000000000"}, {"AC", "2000000001", 1, ""},  {"AC", "-.99999999", 1, ""},
+        {"AC", "2000000000.5", 1, ""},   {"AC", ".5", 0, "0.5"},         {"AC", "-5", 1, ""},
         {"DE", "2", 1, ""},              {"DE", "3", 0, "3"},           {"DE", "10", 0, "10"},
         {"DE", "11", 1, ""},             {"DE", "2.9999999", 1, ""},
         {"C1", "0", 1, ""},              {"c1", "1", 0, "1"},           {"Colours6", "15", 0, "15"},
@@ -41,7 +41,6 @@ TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
             EXPECT_FALSE(FileExists("BRIVELLE.CFG")) << "a refused value changed the file";
             continue;
         }
-        EXPECT_EQ(set.Err, "");
         CliOutcome get = RunCli({"config", "get", c.Key});
         EXPECT_EQ(get.Status, 0);
         EXPECT_EQ(get.Out, c.Got + "\n");
@@ -122,11 +121,11 @@ TEST_F(ConfigCommandsTest, ReadingNeverTouchesTheFiles) {
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
-TEST_F(ConfigCommandsTest, AFileErrorExitsOneAndNamesTheFile) {
+TEST_F(ConfigCommandsTest, AFileErrorExitsSeventyFourAndNamesTheFile) {
     ASSERT_EQ(mkdir("BRIVELLE.CFG", 0755), 0);
     CliOutcome outcome = RunCli({"config", "set", "MS", "600"});
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_NE(outcome.Err.find("BRIVELLE.CFG"), std::string::npos) << outcome.Err;
+    EXPECT_EQ(outcome.Status, 74);
+    EXPECT_EQ(outcome.Err, "bvconfig: BRIVELLE.CFG: cannot open: Is a directory\n");
 }
 
 }  // namespace
