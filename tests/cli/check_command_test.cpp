@@ -78,6 +78,64 @@ TEST_F(CheckCommandTest, PostsBeyondTheListedAndTheReadOnesAreNamed) {
     EXPECT_NE(findings[8]["reason"].get<std::string>().find("first 17"), std::string::npos);
 }
 
+std::vector<std::string> OutputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A junk file of any size: check says where it stopped and counts what it does not print.
+TEST_F(CheckCommandTest, BigJunkIsCheckedUpToALimitThatIsNamed) {
+    std::string junk;
+    for (int i = 0; i < 100005; ++i) junk += "junk\r\n";
+    WriteFileBytes("BRIVELLE.DAT", junk);
+    std::vector<std::string> all = OutputLines(RunCli({"check", "--max-findings", "0"}).Out);
+    ASSERT_EQ(all.size(), 100001u);
+    EXPECT_EQ(all.back(), "BRIVELLE.DAT:100001: not checked, with every line after it: check stops after 100000 lines");
+    CliOutcome capped = RunCli({"check"});
+    EXPECT_EQ(capped.Status, 1);
+    std::vector<std::string> some = OutputLines(capped.Out);
+    ASSERT_EQ(some.size(), 101u);
+    EXPECT_EQ(some[99], "BRIVELLE.DAT:100: ignored: empty, or no \"~\"");
+    EXPECT_EQ(some[100], "BRIVELLE.DAT: 99901 more findings not shown (--max-findings 0 shows them all)");
+}
+
+TEST_F(CheckCommandTest, AtMostTheGivenFindingsOfEachFileAreShownWithACountOfTheRest) {
+    WriteFileBytes("BRIVELLE.CFG", "XX:1\r\nYY:2\r\nZZ:3\r\n");
+    WriteFileBytes("BRIVELLE.DAT", "a\r\nb\r\n");
+    EXPECT_EQ(RunCli({"check", "--max-findings", "2"}).Out,
+              "BRIVELLE.CFG:1: ignored: unknown key \"XX:\"\nBRIVELLE.CFG:2: ignored: unknown key \"YY:\"\n"
+              "BRIVELLE.CFG: 1 more finding not shown (--max-findings 0 shows them all)\n"
+              "BRIVELLE.DAT:1: ignored: empty, or no \"~\"\nBRIVELLE.DAT:2: ignored: empty, or no \"~\"\n");
+    nlohmann::json findings = nlohmann::json::parse(RunCli({"check", "--json", "--max-findings", "1"}).Out);
+    ASSERT_EQ(findings.size(), 4u);
+    EXPECT_TRUE(findings[1]["line"].is_null());
+    EXPECT_EQ(findings[1]["file"], "BRIVELLE.CFG");
+    EXPECT_EQ(findings[1]["more"], 2);
+    EXPECT_EQ(findings[3]["more"], 1);
+}
+
+// What the listing drops and what `config set` would cut are named.
+TEST_F(CheckCommandTest, DroppedCharactersAndLinesTooLongForASaveAreNamed) {
+    WriteFileBytes("BRIVELLE.DAT", "A~12-01-" + Year + "~tab\there \x01\r\nB~12-01-" + Year + "~caf\x82\r\n");
+    EXPECT_EQ(RunCli({"check"}).Out,
+              "BRIVELLE.DAT:1: characters outside 32 to 126 dropped\nBRIVELLE.DAT:2: characters outside 32 to 126 dropped\n");
+    std::remove("BRIVELLE.DAT");
+    std::string file = "TS:" + std::string(70000, 't') + "\r\n";
+    for (int i = 2; i <= 9999; ++i) file += "\r\n";
+    file += "XX:" + std::string(70000, 'x') + "\r\nMS:900\r\n";
+    WriteFileBytes("BRIVELLE.CFG", file);
+    std::vector<std::string> lines = OutputLines(RunCli({"check", "--max-findings", "0"}).Out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "BRIVELLE.CFG:1: cut to 69 characters");
+    EXPECT_EQ(lines[1], "BRIVELLE.CFG:1: longer than 65536 bytes: 'config set' cuts it to 65536");
+    EXPECT_EQ(lines[lines.size() - 3], "BRIVELLE.CFG:101: ignored with every line after it: only the first 100 lines are read");
+    EXPECT_EQ(lines[lines.size() - 2], "BRIVELLE.CFG:10000: longer than 65536 bytes: 'config set' cuts it to 65536");
+    EXPECT_EQ(lines.back(),
+              "BRIVELLE.CFG:10001: dropped with every line after it by 'config set', which keeps the first 10000 lines");
+}
+
 TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
     CliOutcome outcome = RunCli({"check"});
     EXPECT_EQ(outcome.Status, 0);

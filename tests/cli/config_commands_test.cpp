@@ -54,6 +54,32 @@ TEST_F(ConfigCommandsTest, ARefusalNamesWhatIsAccepted) {
               "characters\n");
 }
 
+// Stored as typed, as the editor stores it; where the door uses it otherwise, set says so.
+TEST_F(ConfigCommandsTest, SetSaysWhenTheDoorUsesAValueOtherwise) {
+    struct Case {
+        std::string Key, Value, Note, File;
+    } const cases[] = {
+        {"MS", "600.7", "bvconfig: MS 600.7 is used as 600\n", "MS:600.7\r\n"},
+        {"MS", "600", "", "MS:600\r\n"},
+        {"MS", "1e3", "", "MS:1000\r\n"},
+        {"C4", ".4", "bvconfig: C4 .4 is used as 1\n", "C4:.4\r\n"},
+        {"TT", "x", "bvconfig: TT x is used as 0\n", ""},
+        {"AC", "12abc", "bvconfig: AC 12abc is used as 12\n", "AC:12\r\n"},
+        {"AC", "-.5", "", ""},
+        {"DE", "3", "", ""},
+        {"F3", "  spaced out  ", "bvconfig: F3 '  spaced out  ' is used as 'spaced out'\n", "F3:spaced out\r\n"},
+        {"TS", "A topic", "", "TS:A topic\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key + " " + c.Value);
+        std::remove("BRIVELLE.CFG");
+        CliOutcome set = RunCli({"config", "set", c.Key, c.Value});
+        EXPECT_EQ(set.Status, 0);
+        EXPECT_EQ(set.Err, c.Note);
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), c.File);
+    }
+}
+
 TEST_F(ConfigCommandsTest, SetChangesOnlyItsOwnLineAndUnsetRemovesIt) {
     WriteFileBytes("BRIVELLE.CFG", "ts:Our topic  \r\nXX:kept as it is\r\nMS:900\r\nC1:0\r\n");
     ASSERT_EQ(RunCli({"config", "set", "AC", "10"}).Status, 0);
