@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,21 +144,24 @@ TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
     EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
 }
 
-// A lock held by another program past the wait: 75, nothing written.
+// A lock held by another program past the wait: 75, nothing written; the
+// file named by the directory as given.
 TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
-    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    pid_t node = StartNode({"hold", "BRIVELLE.CFG", "5"}, true);
+    ASSERT_EQ(mkdir("nodes", 0755), 0);
+    ASSERT_EQ(mkdir("nodes/3", 0755), 0);
+    WriteFileBytes("nodes/3/BRIVELLE.CFG", "MS:600\r\n");
+    pid_t node = StartNode({"hold", "nodes/3/BRIVELLE.CFG", "5"}, true);
     SetDoorLockWait(std::chrono::milliseconds(500));  // past the notice's quarter second
-    CliOutcome set = RunCli({"config", "set", "MS", "900"});
-    CliOutcome get = RunCli({"config", "get", "MS"});
+    CliOutcome set = RunCli({"-d", "nodes/3", "config", "set", "MS", "900"});
+    CliOutcome get = RunCli({"config", "get", "MS", "-d", "nodes/3"});
     SetDoorLockWait(DoorLockWait);
     kill(node, SIGTERM);
     WaitFor(node);
     EXPECT_EQ(set.Status, 75);
-    EXPECT_EQ(set.Err.rfind("bvconfig: BRIVELLE.CFG is locked by another program; waiting...\n", 0), 0u) << set.Err;
-    EXPECT_NE(set.Err.find("bvconfig: BRIVELLE.CFG: cannot lock: locked by another program"), std::string::npos) << set.Err;
+    EXPECT_EQ(set.Err, "bvconfig: nodes/3/BRIVELLE.CFG is locked by another program; waiting...\n"
+                       "bvconfig: nodes/3/BRIVELLE.CFG: cannot lock: locked by another program\n");
     EXPECT_EQ(get.Status, 75);
-    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
+    EXPECT_EQ(ReadFileBytes("nodes/3/BRIVELLE.CFG"), "MS:600\r\n");
 }
 
 }  // namespace
