@@ -2,25 +2,35 @@
 
 #include "door/config_file.h"
 
+std::string ShownPath(const CliStreams& streams, const std::string& file) {
+    const std::string& directory = streams.Directory;
+    if (directory.empty() || file.empty() || file[0] == '/') return file;
+    return directory + (directory.back() == '/' ? "" : "/") + file;
+}
+
 LockWaitNotice WaitNotice(CliStreams streams) {
     return [streams](const std::string& file) {
-        PrintMessage(streams.Err, DoorWaitText(file));
+        PrintMessage(streams.Err, DoorWaitText(ShownPath(streams, file)));
     };
 }
 
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
-    PrintMessage(streams.Err, DoorResultText(result));
-    return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::Refused;
+    PrintMessage(streams.Err, ShownPath(streams, result.File) + ": cannot " + result.Operation + ": " +
+                                  DoorReasonText(result));
+    return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
+}
+
+void PutSettingsInUse(DoorSettingsRecord& settings) {
+    // A colour out of range is its default, a delay below 3 is 3.
+    ApplySettingDefaults(settings);
+    settings.StartupDelay = DelayInUse(settings.StartupDelay);
 }
 
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
     if (!read.Ok) return ReportDoorFailure(read, streams);
-    // The values the door and the console use: a colour out of range is its
-    // default, a delay below 3 is 3.
-    ApplySettingDefaults(settings);
-    settings.StartupDelay = DelayInUse(settings.StartupDelay);
+    PutSettingsInUse(settings);
     return ExitStatus::Done;
 }
 
