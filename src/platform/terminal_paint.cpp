@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -147,7 +148,7 @@ void RingPendingBell() {
 
 void StartPainting() {
     ChooseGlyphs();
-    if (has_colors() && start_color() == OK) {
+    if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
         P.Colours = COLORS;
         P.Pairs = COLOR_PAIRS;
     }
