@@ -5,6 +5,7 @@
 #include "cli/cli_app.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
+#include "shell/frame.h"
 #include "shell/shared_state.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
     CliRequest request;
     int status = RunCommandLine(argc, argv, Shared.ProgramVersion, std::cout, std::cerr, request);
     if (!request.RunConsole) return status;
-    return RunOnTerminal(RunStartup);
+    return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
 }
