@@ -74,6 +74,7 @@ done <<EOF
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.DAT
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.LOG
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.MSG
+-rw-r--r-- usr/share/doc/bvconfig/examples/README
 EOF
 check "the package holds an uncompressed manual page" \
   sh -c "! printf '%s\n' \"\$1\" | grep -q 'man1/bvconfig.1\$'" - "$listing"
@@ -118,6 +119,16 @@ help=$(run --help)
 status=$?
 check "bvconfig --help failed" test "$status" -eq 0
 check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^Usage: bvconfig'" - "$help"
+
+# The sample posts, re-dated as the examples' README says, all list.
+mkdir "$scratch/redated"
+cp "$doc"/examples/BRIVELLE.* "$scratch/redated/"
+redate=$(sed -n 's/^ *\(sed -i .*BRIVELLE.DAT\)$/\1/p' "$doc/examples/README")
+check "the examples' README gives no sed line to re-date the posts" test -n "$redate"
+(cd "$scratch/redated" && sh -c "$redate")
+want_posts=$(grep -c '~' "$doc/examples/BRIVELLE.DAT")
+got_posts=$(cd / && run -d "$scratch/redated" automsg list --json | grep -o '"number"' | wc -l)
+check "of the $want_posts re-dated sample posts $got_posts list" test "$got_posts" -eq "$want_posts"
 
 # The command line on scratch door directories: an empty one holds the defaults,
 # a copy of the examples their time limit; reading changes nothing.
