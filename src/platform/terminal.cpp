@@ -147,6 +147,7 @@ void WaitForEvent(double deadline) {
         if (HungUp(waits[0].revents)) {
             NoteEndSignal(SIGHUP);
         } else if (waits[0].revents & POLLIN) {
+            TakeNewSize();
             ReadTerminalInput();
         }
         // A key returns at the top, after painting; a resize or a bell waits on.
