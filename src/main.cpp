@@ -9,6 +9,7 @@
 #include "cli/cli_output.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
+#include "shell/frame.h"
 #include "shell/shared_state.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     int status = RunCommandLine(argc, argv, Shared.ProgramVersion, out, std::cerr, request);
     if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
-    return RunOnTerminal(RunStartup);
+    return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
 }

@@ -34,6 +34,7 @@ constexpr const char* Description =
     "  Q, Esc  quit\n"
     "\n"
     "The console ends by itself after 120 seconds without a key on a menu.\n"
+    "With NO_COLOR set (not empty) it draws without colours, bright ones in bold.\n"
     "The commands work on the same files for scripts, under the same locks.";
 
 std::string ActionHelpText(const std::string& command) {

@@ -27,6 +27,7 @@ TEST_F(CliTest, HelpAtEveryLevelGoesToStandardOutput) {
     } const cases[] = {
         {{"--help"}, "BRIVELLE.CFG"},
         {{"-h"}, "Q, Esc  quit"},
+        {{"--help"}, "With NO_COLOR set (not empty) it draws without colours"},
         {{"config", "--help"}, "unset"},
         {{"config", "set", "--help"}, "KEY"},
         {{"automsg", "--help"}, "kill"},
