@@ -77,14 +77,9 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     auto note = [&](size_t index, const std::string& reason) {
         findings.push_back({file, static_cast<int>(index + 1), reason});
     };
-    std::vector<size_t> kept;  // line indexes of the usable lines the door reads
+    std::vector<size_t> kept;  // line indexes of the usable lines
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
-        if (kept.size() == KeptLimit) {
-            note(i, "ignored with every line after it: only the first " + std::to_string(KeptLimit) +
-                        " usable lines are read, and a change drops them");
-            break;
-        }
         if (i == CheckedLines) {
             note(i, "not checked, with every line after it: check stops after " + std::to_string(CheckedLines) + " lines");
             break;
@@ -102,9 +97,15 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
         lines[i] = line;
     }
     const int year = CurrentYear();
+    const size_t unread = kept.size() > KeptLimit ? kept.size() - KeptLimit : 0;
     const size_t window = kept.size() > ShownLimit ? kept.size() - ShownLimit : 0;
     for (size_t k = 0; k < kept.size(); ++k) {
         const std::string& line = lines[kept[k]];
+        if (k < unread) {
+            note(kept[k], "not read: only the last " + std::to_string(KeptLimit) +
+                              " usable lines are, and a change drops the rest");
+            continue;
+        }
         if (k < window) {
             note(kept[k], "not listed: only the last " + std::to_string(ShownLimit) +
                               " posts are, and a change drops the rest");

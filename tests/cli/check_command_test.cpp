@@ -73,11 +73,13 @@ TEST_F(CheckCommandTest, PostsBeyondTheListedAndTheReadOnesAreNamed) {
     CliOutcome outcome = RunCli({"check", "--json"});
     EXPECT_EQ(outcome.Status, 1);
     nlohmann::json findings = nlohmann::json::parse(outcome.Out);
-    ASSERT_EQ(findings.size(), 9u);  // lines 1 to 8 not listed, line 18 and after never read
+    ASSERT_EQ(findings.size(), 10u);  // lines 1 and 2 never read, 3 to 10 not listed
     EXPECT_EQ(findings[0]["file"], "BRIVELLE.DAT");
     EXPECT_EQ(findings[0]["line"], 1);
-    EXPECT_EQ(findings[8]["line"], 18);
-    EXPECT_NE(findings[8]["reason"].get<std::string>().find("first 17"), std::string::npos);
+    EXPECT_NE(findings[0]["reason"].get<std::string>().find("only the last 17 usable lines are"), std::string::npos);
+    EXPECT_EQ(findings[2]["line"], 3);
+    EXPECT_NE(findings[2]["reason"].get<std::string>().find("only the last 9 posts are"), std::string::npos);
+    EXPECT_EQ(findings[9]["line"], 10);
 }
 
 std::vector<std::string> OutputLines(const std::string& out) {

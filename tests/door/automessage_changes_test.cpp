@@ -283,8 +283,17 @@ TEST_F(AutoMessageChangeTest, PostsAfterAnyNumberOfUnusableLinesAreFound) {
     for (int i = 0; i < 200000; ++i) junk += "note " + std::to_string(i) + "\r\n";
     WriteFileBytes(AutoMessageFileName, junk + CrLf(Numbered(1, 20)));
     AutoMessageListing listing = Listed();
-    ASSERT_EQ(listing.KeptLines.size(), 17u) << "the first 17 usable lines, however far in";
-    EXPECT_EQ(listing.ShownSlots[9], Post("post 17"));
+    ASSERT_EQ(listing.KeptLines.size(), 17u) << "the last 17 usable lines, however far in";
+    EXPECT_EQ(listing.KeptLines.front(), Post("post 4"));
+    EXPECT_EQ(listing.ShownSlots[9], Post("post 20"));
+}
+
+// Nodes append past 17 lines on a busy board: a post keeps the newest eight
+// and adds the new one, as the listing showed them.
+TEST_F(AutoMessageChangeTest, APostToALongFileKeepsTheNewestPosts) {
+    WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 20)));
+    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("new")), nullptr).Result.Ok);
+    EXPECT_EQ(FileLines(), Plus(Numbered(13, 20), {Post("new")}));
 }
 
 TEST_F(AutoMessageChangeTest, MassKillThroughASymbolicLinkEmptiesTheTargetAndKeepsTheLink) {
