@@ -79,6 +79,7 @@ void StartUp() {
         DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
         // Without its settings the program could only save over another's; it ends.
         if (read.LockTimedOut) EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read));
+        ShowDoorNote(read);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 int ReadListing(AutoMessageListing& listing, CliStreams streams) {
     DoorResult read = ReadAutoMessages(listing, WaitNotice(streams));
-    return read.Ok ? ExitStatus::Done : ReportDoorFailure(read, streams);
+    return ReportDoorOutcome(read, streams);
 }
 
 int Refuse(CliStreams streams, const std::string& text) {
@@ -25,7 +25,7 @@ int Refuse(CliStreams streams, const std::string& text) {
 }
 
 int ReportSave(const AutoMessageSaved& saved, CliStreams streams) {
-    if (!saved.Result.Ok) return ReportDoorFailure(saved.Result, streams);
+    if (int status = ReportDoorOutcome(saved.Result, streams)) return status;
     if (saved.PostOutOfWindow) return Refuse(streams, "the post is no longer among the nine listed; nothing was written");
     if (saved.PostMissing) return Refuse(streams, "the post was changed or deleted meanwhile; nothing was written");
     return ExitStatus::Done;
@@ -121,5 +121,5 @@ int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
 int AutomsgKill(bool confirmed, CliStreams streams) {
     if (!confirmed) return Refuse(streams, "automsg kill deletes every post: give --yes to confirm");
     DoorResult killed = KillAutoMessages(WaitNotice(streams));
-    return killed.Ok ? ExitStatus::Done : ReportDoorFailure(killed, streams);
+    return ReportDoorOutcome(killed, streams);
 }

@@ -49,7 +49,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
     };
     DoorResult read =
         ReadDoorFile(ConfigFileName, lines, ConfigLineKeep + 1, ConfigUpdateLineLimit + 1, filter, WaitNotice(streams));
-    if (!read.Ok) return ReportDoorFailure(read, streams);
+    if (int status = ReportDoorOutcome(read, streams)) return status;
     const size_t all_lines = lines.size();
     lines.resize(std::min(all_lines, ConfigFileLineLimit + 1));
     DoorSettingsRecord settings = DefaultSettings();
@@ -72,7 +72,7 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     const size_t first = findings.size();
     std::vector<std::string> lines;
     DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines + 1, WaitNotice(streams));
-    if (!read.Ok) return ReportDoorFailure(read, streams);
+    if (int status = ReportDoorOutcome(read, streams)) return status;
     const std::string file = ShownPath(streams, DoorFilePath(AutoMessageFileName));
     auto note = [&](size_t index, const std::string& reason) {
         findings.push_back({file, static_cast<int>(index + 1), reason});

@@ -15,9 +15,19 @@ LockWaitNotice WaitNotice(CliStreams streams) {
 }
 
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
-    PrintMessage(streams.Err, ShownPath(streams, result.File) + ": cannot " + result.Operation + ": " +
-                                  DoorReasonText(result));
+    const std::string file = ShownPath(streams, result.File);
+    if (result.Operation == "follow")
+        PrintMessage(streams.Err, file + " is " + DoorReasonText(result) + "; not followed");
+    else
+        PrintMessage(streams.Err, file + ": cannot " + result.Operation + ": " + DoorReasonText(result));
+    if (!result.Note.empty()) PrintMessage(streams.Err, file + ": " + result.Note);
     return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
+}
+
+int ReportDoorOutcome(const DoorResult& result, CliStreams streams) {
+    if (!result.Ok) return ReportDoorFailure(result, streams);
+    if (!result.Note.empty()) PrintMessage(streams.Err, ShownPath(streams, result.File) + ": " + result.Note);
+    return ExitStatus::Done;
 }
 
 void PutSettingsInUse(DoorSettingsRecord& settings) {
@@ -29,7 +39,7 @@ void PutSettingsInUse(DoorSettingsRecord& settings) {
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
-    if (!read.Ok) return ReportDoorFailure(read, streams);
+    if (int status = ReportDoorOutcome(read, streams)) return status;
     PutSettingsInUse(settings);
     return ExitStatus::Done;
 }
@@ -41,7 +51,7 @@ int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& c
             return true;
         },
         WaitNotice(streams));
-    return saved.Ok ? ExitStatus::Done : ReportDoorFailure(saved, streams);
+    return ReportDoorOutcome(saved, streams);
 }
 
 std::string FileValueText(const SettingRule& rule, const DoorSettingsRecord& settings) {

@@ -18,6 +18,9 @@ LockWaitNotice WaitNotice(CliStreams streams);
 // "nodes/3/BRIVELLE.CFG: cannot write: Permission denied" on standard error;
 // 75 for a lock that stayed held, else 74.
 int ReportDoorFailure(const DoorResult& result, CliStreams streams);
+// The same for any outcome: a success says its note (a journal kept aside) on
+// standard error and gives ExitStatus::Done.
+int ReportDoorOutcome(const DoorResult& result, CliStreams streams);
 
 // BRIVELLE.CFG as the door reads it and uses it: every setting without a line
 // at its default, a colour out of range at its default, a delay below 3 as 3.

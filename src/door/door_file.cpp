@@ -69,8 +69,10 @@ int ReadBytes(int fd, off_t length, std::string& bytes) {
     return 0;
 }
 
-DoorResult WithNote(DoorResult result, const std::string& note) {
-    if (!note.empty()) result.Note = note;
+DoorResult WithNote(DoorResult result, const std::string& file, const std::string& note) {
+    if (note.empty()) return result;
+    result.Note = note;
+    result.File = file;
     return result;
 }
 
@@ -103,7 +105,7 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
             settled = true;
             DoorResult settle = SettleJournalOf(named, notice);
             if (settle.LockTimedOut) return settle;
-            note = !settle.Ok ? named + ": an interrupted change could not be settled: " + DoorReasonText(settle)
+            note = !settle.Ok ? "a change interrupted earlier could not be settled: " + DoorReasonText(settle)
                               : settle.Note;
             continue;
         }
@@ -111,9 +113,9 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
         CloseDoorFile(file);
         if (error) {
             lines.clear();
-            return WithNote(DoorFailure(named, "read", error), note);
+            return WithNote(DoorFailure(named, "read", error), named, note);
         }
-        return WithNote({}, note);
+        return WithNote({}, named, note);
     }
     return DoorFailure(named, "lock", EAGAIN);
 }
@@ -136,14 +138,14 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         std::vector<std::string> lines;
         if (int error = ReadLines(file.Fresh, named, rule, lines)) {
             CloseDoorFile(file);
-            return WithNote(DoorFailure(named, "read", error), note);
+            return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (!change(lines)) {
             // A file this call created for its lock and nobody wrote goes again.
             if (file.Created && fstat(file.Descriptor, &file.Held) == 0 && file.Held.st_size == 0)
                 unlink(file.Path.Target.c_str());
             CloseDoorFile(file);
-            return WithNote({}, note);
+            return WithNote({}, named, note);
         }
         DoorRewrite rewrite;
         rewrite.Descriptor = file.Descriptor;
@@ -155,20 +157,20 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
         if (int error = ReadBytes(file.Fresh, old_read, rewrite.Old)) {
             CloseDoorFile(file);
-            return WithNote(DoorFailure(named, "read", error), note);
+            return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (rewrite.OldWhole && rewrite.Old == rewrite.New) {  // the file holds it already
             CloseDoorFile(file);
-            return WithNote({}, note);
+            return WithNote({}, named, note);
         }
         DoorRewritten done = RewriteDoorFile(rewrite);
         CloseDoorFile(file);  // releases the lock, after the new content is on disk
-        if (done.Error == 0) return WithNote({}, note);
+        if (done.Error == 0) return WithNote({}, named, note);
         DoorResult result = DoorFailure(named, "write", done.Error);
         if (!done.Restored)
-            note = named + ": the old content could not be put back after the failed " + done.Step +
+            note = std::string("the old content could not be put back after the failed ") + done.Step +
                    "; its journal is kept beside it";
-        return WithNote(result, note);
+        return WithNote(result, named, note);
     }
     return DoorFailure(named, "lock", EAGAIN);
 }

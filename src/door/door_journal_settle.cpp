@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "door/door_journal_file.h"
+#include "door/door_path.h"
 #include "door/door_rewrite.h"
 
 namespace {
@@ -36,7 +37,7 @@ void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
     switch (ReadDoorJournal(path, file.Held.st_uid, journal)) {
         case DoorJournalFound::None: return;
         case DoorJournalFound::Unreadable:
-            note = file.Path.Named + ": the journal " + path + " of an interrupted change cannot be read here";
+            note = "the journal " + BaseOf(path) + " of a change interrupted earlier cannot be read by this user";
             return;
         case DoorJournalFound::Unusable:
             // Torn (its writer died before the file was touched) or planted by
@@ -61,8 +62,8 @@ void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
             break;
         case DoorJournalState::Other: {
             std::string kept = KeepDoorJournal(target, journal.Inode);
-            note = file.Path.Named + ": a change interrupted earlier could not be finished, as the file changed since; its journal is kept as " +
-                   (kept.empty() ? path : kept);
+            note = "a change interrupted earlier could not be finished, as the file changed since; its journal is kept "
+                   "beside it as " + BaseOf(kept.empty() ? path : kept);
             break;
         }
     }

@@ -9,5 +9,6 @@
 bool DoorJournalPresent(const LockedDoorFile& file);
 
 // Finishes, drops or keeps aside the journal; `note` then says what the sysop
-// should know ("" when nothing). The file may have changed: Held is fresh.
+// should know of the file ("" when nothing). The file may have changed: Held
+// is fresh.
 void SettleDoorJournal(LockedDoorFile& file, std::string& note);

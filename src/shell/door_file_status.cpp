@@ -22,7 +22,21 @@ bool DoorFileHasContent(std::string_view name) {
 }
 
 std::string DoorFailureText(const DoorResult& result) {
-    return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+    std::string text = "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+    return result.Note.empty() ? text : text + "; " + result.Note;
+}
+
+void EndWithDoorFailure(const DoorResult& result) {
+    if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result));
+    EndWithReport("bvconfig: cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result));
+}
+
+std::string DoorNoteText(const DoorResult& result) { return result.File + ": " + result.Note; }
+
+bool ShowDoorNote(const DoorResult& result) {
+    if (!result.Ok || result.Note.empty()) return false;
+    ShowDoorStatus(DoorNoteText(result), DoorFailureColour);
+    return true;
 }
 
 int DoorStatusRoom() { return std::max(RightEdge() - 4, 0); }

@@ -15,6 +15,16 @@ bool DoorFileHasContent(std::string_view name);
 // "Cannot write BRIVELLE.CFG: No space left on device"
 std::string DoorFailureText(const DoorResult& result);
 
+// Ends the program with the report of a door file that cannot be read at all:
+// "bvconfig: cannot read BRIVELLE.CFG: Permission denied".
+[[noreturn]] void EndWithDoorFailure(const DoorResult& result);
+
+// What a success has to say of its file: "BRIVELLE.DAT: a change interrupted
+// earlier could not be finished, ...".
+std::string DoorNoteText(const DoorResult& result);
+// Shows it on the status row; false when there is nothing to say.
+bool ShowDoorNote(const DoorResult& result);
+
 // How many characters of a status text the row has room for.
 int DoorStatusRoom();
 // On the status row, cut to DoorStatusRoom; the cursor and colours of the drawing stay.

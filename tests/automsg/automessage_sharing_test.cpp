@@ -178,6 +178,55 @@ TEST_F(AutoMessageSharingTest, ALockNeverReleasedEndsNothingAndTheListingStays) 
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{NumberedPost(1), NumberedPost(3)})) << "D again, once free";
 }
 
+// A post typed while another program keeps the file locked is not lost: the
+// next Add (or Edit of the same post) offers it, and Enter through the prompts
+// saves it as it was typed.
+TEST_F(AutoMessageSharingTest, APostTheFileRefusedIsOfferedAgainAndEnterSavesIt) {
+    const struct {
+        const char* Command;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"A", {NumberedPost(1), NumberedPost(2), NumberedPost(3), "Bob~06-07-2026~Kept for later"}},
+        {"E2", {NumberedPost(1), "Bob~06-07-2026~Kept for later", NumberedPost(3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        ResetProgramState();
+        DrawStartingFrame();
+        WriteAutoMessages(NumberedPosts(1, 3));
+        OnKey(std::string(1, c.Command[0]), [this] { HoldLock(60); });
+        ScriptKeys(c.Command);
+        Answers({"Bob\r", "6\r", "7\r", "\r"});
+        ScriptKeys(std::string(76, '\b') + "Kept for later\r");
+        RunEditor();
+        EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
+        EXPECT_EQ(AutoMessageLines(), NumberedPosts(1, 3));
+        kill(Holder, SIGKILL);
+        waitpid(Holder, nullptr, 0);
+        Holder = -1;
+
+        ScriptKeys(c.Command);
+        Answers({"\r", "\r", "\r", "\r"});
+        ScriptKeys("\r");
+        RunEditor();
+        EXPECT_EQ(AutoMessageLines(), c.Expected);
+        EXPECT_EQ(StatusRow(), "");
+    }
+}
+
+// A busy board's file holds more than 17 posts: Add keeps the newest eight and
+// the new one, as the listing showed them.
+TEST_F(AutoMessageSharingTest, AnAddToALongFileKeepsTheNewestPosts) {
+    WriteAutoMessages(NumberedPosts(1, 20));
+    ScriptKeys("A");
+    Answers({"Bob\r", "\r", "\r", "\r"});
+    ScriptKeys("New\r");
+    RunEditor();
+    std::vector<std::string> expected = NumberedPosts(13, 20);
+    expected.push_back("Bob~12-22-2026~New");
+    EXPECT_EQ(AutoMessageLines(), expected);
+}
+
 // Each of these cleans to nothing: asked for again, nothing written.
 const std::vector<std::string> BlankTexts = {" \r", "     \r", std::string(76, ' '), " \b \r"};
 

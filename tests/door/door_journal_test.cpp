@@ -151,9 +151,9 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].Readable);
     EXPECT_EQ(kept[0].Journal.New, "AC:20\r\n");
-    EXPECT_NE(read.Note.find("BRIVELLE.CFG: a change interrupted earlier could not be finished"), std::string::npos)
-        << read.Note;
-    EXPECT_NE(read.Note.find(kept[0].Path), std::string::npos) << read.Note;
+    EXPECT_EQ(read.File, "BRIVELLE.CFG");
+    EXPECT_EQ(read.Note.rfind("a change interrupted earlier could not be finished", 0), 0u) << read.Note;
+    EXPECT_NE(read.Note.find(std::filesystem::path(kept[0].Path).filename().string()), std::string::npos) << read.Note;
     EXPECT_EQ(std::filesystem::exists(".BRIVELLE.CFG.bvconfig-journal"), false);
     // Later changes go on as usual.
     ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
