@@ -5,18 +5,14 @@
 
 install(DIRECTORY demo/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
-# The package carries the program's own version text, kept in one place.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/shell/shared_state.h bv_version_line
-     REGEX "ProgramVersion = \"[^\"]+\"")
-string(REGEX REPLACE ".*ProgramVersion = \"([^\"]+)\".*" "\\1" BV_PROGRAM_VERSION "${bv_version_line}")
-
 # Directories made by an install are 0755 whatever the umask of the packager.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bvconfig)
-set(CPACK_PACKAGE_VERSION ${BV_PROGRAM_VERSION})
+# The project version in digits (the screens show it with the letter O).
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

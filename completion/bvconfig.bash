@@ -2,34 +2,58 @@
 _bvconfig() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     local keys="AC C1 C2 C3 C4 C5 C6 DE F1 F2 F3 F4 F5 F6 F7 F8 F9 MS SY TS TT CL"
-    local words=() i command="" action=""
+    local names="MacroKeys1 MacroKeys2 MacroKeys3 MacroKeys4 MacroKeys5 MacroKeys6 MacroKeys7 MacroKeys8 MacroKeys9 TopicSentence AutoCommandLine MinimumAccessLevel StartupDelay ChatEntranceMessage MaximumTimeLimit Colours1 Colours2 Colours3 Colours4 Colours5 Colours6 TitleFont"
+    local words=() i word command="" action="" help=""
+    COMPREPLY=()
     # The command and its action, skipping -d DIR wherever it stands.
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            -d|--dir) ((i++)) ;;
+            -d|--dir|--name|--date|--text|--poster|--max-findings) ((i++)) ;;
             -*) ;;
+            help) if [[ -z $command && -z $help ]]; then help=1;
+                  elif [[ -z $command ]]; then command=help;
+                  elif [[ -z $action ]]; then action=help; fi ;;
             *) if [[ -z $command ]]; then command=${COMP_WORDS[i]};
                elif [[ -z $action ]]; then action=${COMP_WORDS[i]}; fi ;;
         esac
     done
     case $prev in
         -d|--dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        --date|--name) return ;;
+        --date|--name|--text|--poster|--max-findings) return ;;
     esac
+    if [[ -n $help ]]; then
+        # bvconfig help [COMMAND [ACTION]]
+        case $command/$action in
+            /) words=(config automsg check) ;;
+            config/) words=(list get set unset) ;;
+            automsg/) words=(list post delete kill) ;;
+        esac
+        COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
+        return
+    fi
     case $command/$action in
-        /) words=(config automsg check -d --dir --help --version) ;;
+        /) words=(config automsg check help -d --dir --help --version) ;;
         config/) words=(list get set unset --help) ;;
-        config/list|automsg/list|check/) words=(--json --help) ;;
+        config/list|automsg/list) words=(--json --help) ;;
+        check/) words=(--json --max-findings --help) ;;
         config/get|config/set|config/unset)
             # Only the KEY is completed; a value is the sysop's own.
             local position=0
             for ((i = 1; i < COMP_CWORD; i++)); do
                 [[ ${COMP_WORDS[i]} == "$action" ]] && position=$((COMP_CWORD - i))
             done
-            [[ $position -eq 1 ]] && words=($keys) ;;
+            if [[ $position -eq 1 ]]; then
+                # Keys and names in either case, as config takes them; a key
+                # keeps the case it is typed in.
+                for word in $keys $names; do
+                    [[ ${word,,} == "${cur,,}"* ]] || continue
+                    if [[ ${#word} -eq 2 && $cur == [a-z]* ]]; then COMPREPLY+=("${word,,}"); else COMPREPLY+=("$word"); fi
+                done
+            fi
+            return ;;
         automsg/) words=(list post delete kill --help) ;;
         automsg/post) words=(--name --date --help) ;;
-        automsg/delete) words=(1 2 3 4 5 6 7 8 9) ;;
+        automsg/delete) words=(1 2 3 4 5 6 7 8 9 --text --poster --help) ;;
         automsg/kill) words=(--yes --help) ;;
     esac
     COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))

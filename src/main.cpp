@@ -1,10 +1,15 @@
+#include <unistd.h>
+
 #include <clocale>
 #include <iostream>
+#include <sstream>
 
 #include "app/startup.h"
 #include "cli/cli_app.h"
+#include "cli/cli_output.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
+#include "shell/frame.h"
 #include "shell/shared_state.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +17,8 @@ int main(int argc, char** argv) {
     // Texts outside the door files are in the locale's character set.
     std::setlocale(LC_CTYPE, "");
     CliRequest request;
-    int status = RunCommandLine(argc, argv, Shared.ProgramVersion, std::cout, std::cerr, request);
-    if (!request.RunConsole) return status;
-    return RunOnTerminal(RunStartup);
+    std::ostringstream out;
+    int status = RunCommandLine(argc, argv, Shared.ProgramVersion, out, std::cerr, request);
+    if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
+    return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
 }

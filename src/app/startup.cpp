@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/main_menu.h"
+#include "bvconfig_version.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -56,7 +57,7 @@ void StartUp() {
     Shared.ScreenRows = rows;
     Shared.RuleWidth = columns - 6;
     Shared.ProgramName = "BVCONFIG";
-    Shared.ProgramVersion = "1.O";
+    Shared.ProgramVersion = BV_SHOWN_VERSION;
     std::string title = "\xC4\xAF> " + Shared.ProgramName + " v" + Shared.ProgramVersion + TitleBanner + " <\xAE\xC4";
     SweepText(title, Shared.ScreenRows + 1, 8, 1);
     Locate(2, 1);
@@ -78,6 +79,7 @@ void StartUp() {
         DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
         // Without its settings the program could only save over another's; it ends.
         if (read.LockTimedOut) EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read));
+        ShowDoorNote(read);
     }
 }
 

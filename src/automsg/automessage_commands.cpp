@@ -1,5 +1,7 @@
 #include "automsg/automessage_commands.h"
 
+#include <optional>
+
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
 #include "automsg/date_entry.h"
@@ -14,6 +16,12 @@ namespace {
 DateAnswers AskDateFromToday() {
     CalendarDay today = Today();
     return DateEntry(today.Month, today.Day, today.Year);
+}
+
+// The date of a post the file refused, as its answers were typed.
+DateAnswers AskDateFrom(const DateAnswers& typed) {
+    auto whole = [](const std::string& answer) { return static_cast<int>(RoundToWhole(NumericValue(answer))); };
+    return DateEntry(whole(typed.Month), whole(typed.Day), whole(typed.Year));
 }
 
 std::string PostLineOf(const std::string& poster, const DateAnswers& date, const std::string& text) {
@@ -35,14 +43,16 @@ std::string AskPostText(const std::string& old_text, int required) {
 
 void AddAutoMessage() {
     StartCommand();
+    const TypedPost* kept_post = KeptTypedPost("");
+    const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     std::string poster;
-    EditField("Name", UnknownPoster, poster, static_cast<int>(PosterCut), 0);
+    EditField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterCut), 0);
     SettleAfterAnswer();
-    DateAnswers date = AskDateFromToday();
+    DateAnswers date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
     ClearPromptRow();
-    std::string text = AskPostText("", 1);
+    std::string text = AskPostText(kept ? kept->Text : "", kept ? 0 : 1);
     SettleAfterAnswer();
-    SaveAutoMessages(AddChange(PostLineOf(poster, date, text)));
+    SaveTypedPost(AddChange(PostLineOf(poster, date, text)), {poster, date, text, ""});
 }
 
 // No confirmation: a number without a post deletes nothing, yet still saves.
@@ -61,16 +71,19 @@ void EditAutoMessage() {
     const std::string line = ShownSlotAt(AutoMessageList, number);
     if (line.empty()) return;
     ClearPromptRow();
+    const TypedPost* kept_post = KeptTypedPost(line);
+    const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     PostParts old = SplitPost(line);
     std::string poster;
-    EditField("Name", old.Poster, poster, static_cast<int>(PosterCut), 0);
+    EditField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterCut), 0);
     SettleAfterAnswer();
-    DateAnswers date = AskDateFromToday();
+    DateAnswers date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
     ClearPromptRow();
     // The old text stands in for an empty answer only if the field can show it;
     // a text that cleans to nothing must be typed anew.
-    bool keeps_text = PostTextUsable(old.Text);
-    std::string text = AskPostText(keeps_text ? old.Text : "", keeps_text ? 0 : 1);
+    const std::string& old_text = kept ? kept->Text : old.Text;
+    bool keeps_text = PostTextUsable(old_text);
+    std::string text = AskPostText(keeps_text ? old_text : "", keeps_text ? 0 : 1);
     SettleAfterAnswer();
-    SaveAutoMessages(ReplaceChange(AutoMessageList, number, PostLineOf(poster, date, text)));
+    SaveTypedPost(ReplaceChange(AutoMessageList, number, PostLineOf(poster, date, text)), {poster, date, text, line});
 }

@@ -21,6 +21,10 @@ struct StatusText {
 StatusText Shown;
 StatusText BeforeWait;
 
+// The typed post of a save the file refused.
+bool TypedPostKept = false;
+TypedPost KeptPost;
+
 void ShowFileStatus(const std::string& text, int colour) {
     ShowDoorStatus(text, colour);
     Shown = {text, colour};
@@ -52,6 +56,7 @@ bool Reported(const DoorResult& result, bool& waited) {
     }
     if (waited) EndWait();
     waited = false;
+    if (!result.Note.empty()) ShowFileStatus(DoorNoteText(result), DoorFailureColour);
     return true;
 }
 
@@ -62,6 +67,8 @@ void ResetAutoMessageState() {
     Shown = {};
     BeforeWait = {};
     ListingKept = false;
+    TypedPostKept = false;
+    KeptPost = {};
 }
 
 void ClearFileStatus() {
@@ -85,25 +92,45 @@ bool LoadAutoMessages(const PostDrawing& draw) {
         Reported(read, waited);
         return true;
     }
-    if (!read.Ok) FailFile(read.Operation, read.File, read.Error);
+    if (!read.Ok) EndWithDoorFailure(read);
     for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
+    if (!read.Note.empty()) ShowFileStatus(DoorNoteText(read), DoorFailureColour);
     if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited);
     else if (waited) EndWait();
     return AutoMessageList.HasPosts;
 }
 
-bool SaveAutoMessages(const AutoMessageChange& change) {
+namespace {
+
+enum class SaveOutcome { Saved, PostMissing, FileRefused };
+
+SaveOutcome Save(const AutoMessageChange& change) {
     bool waited = false;
     AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
     if (!Reported(saved.Result, waited)) {
         ListingKept = true;
-        return false;
+        return SaveOutcome::FileRefused;
     }
     if (saved.PostMissing) {
         ShowFileStatus(saved.PostOutOfWindow ? PostOutOfWindowText : PostMissingText, DoorFailureColour);
-        return false;
+        return SaveOutcome::PostMissing;
     }
-    return true;
+    return SaveOutcome::Saved;
+}
+
+}  // namespace
+
+bool SaveAutoMessages(const AutoMessageChange& change) { return Save(change) == SaveOutcome::Saved; }
+
+bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed) {
+    SaveOutcome outcome = Save(change);
+    TypedPostKept = outcome == SaveOutcome::FileRefused;
+    KeptPost = TypedPostKept ? typed : TypedPost{};
+    return outcome == SaveOutcome::Saved;
+}
+
+const TypedPost* KeptTypedPost(const std::string& edited_line) {
+    return TypedPostKept && KeptPost.EditedLine == edited_line ? &KeptPost : nullptr;
 }
 
 bool KillAllAutoMessages() {

@@ -10,6 +10,7 @@
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/automessage_post.h"
+#include "automsg/date_entry.h"
 
 // The editor's in-memory list: what the last listing showed.
 extern AutoMessageListing AutoMessageList;
@@ -31,6 +32,21 @@ bool LoadAutoMessages(const PostDrawing& draw);
 // the status line then says why (the post seen was changed or deleted meanwhile,
 // or is no longer among the nine listed, or the file's reason), and the editor goes on with its listing.
 bool SaveAutoMessages(const AutoMessageChange& change);
+
+// A post typed at Add or Edit whose save the file refused (no lock in time, no
+// space, no right): the next Add, or the next Edit of the same post, offers it
+// as its defaults, so Enter through the prompts saves it.
+struct TypedPost {
+    std::string Poster;
+    DateAnswers Date;
+    std::string Text;
+    std::string EditedLine;  // the line of the post edited; "" for an Add
+};
+// SaveAutoMessages that keeps `typed` when the file refuses the change, and
+// forgets any kept post once one is saved.
+bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed);
+// The post kept for an Add ("") or for the Edit of the post listed as `line`; null when none.
+const TypedPost* KeptTypedPost(const std::string& edited_line);
 
 // Mass kill of every post, the status line saying why when it cannot be done.
 bool KillAllAutoMessages();

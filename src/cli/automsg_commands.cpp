@@ -16,7 +16,7 @@ namespace {
 
 int ReadListing(AutoMessageListing& listing, CliStreams streams) {
     DoorResult read = ReadAutoMessages(listing, WaitNotice(streams));
-    return read.Ok ? ExitStatus::Done : ReportDoorFailure(read, streams);
+    return ReportDoorOutcome(read, streams);
 }
 
 int Refuse(CliStreams streams, const std::string& text) {
@@ -25,7 +25,7 @@ int Refuse(CliStreams streams, const std::string& text) {
 }
 
 int ReportSave(const AutoMessageSaved& saved, CliStreams streams) {
-    if (!saved.Result.Ok) return ReportDoorFailure(saved.Result, streams);
+    if (int status = ReportDoorOutcome(saved.Result, streams)) return status;
     if (saved.PostOutOfWindow) return Refuse(streams, "the post is no longer among the nine listed; nothing was written");
     if (saved.PostMissing) return Refuse(streams, "the post was changed or deleted meanwhile; nothing was written");
     return ExitStatus::Done;
@@ -37,6 +37,28 @@ const ListedPost* NumberedPost(const AutoMessageListing& listing, const std::str
     for (const ListedPost& post : listing.Posts)
         if (post.Number == number[0] - '0') return &post;
     return nullptr;
+}
+
+// A field of a post given on the command line: a text the prompts take,
+// cleaned, refused when longer than the prompt takes (never cut). False with
+// the reason, or with none when it is blank.
+bool PostField(const std::string& what, const std::string& argument, const char* holder, size_t limit,
+               std::string& field, std::string& refusal) {
+    refusal.clear();
+    std::string typed;
+    if (!DoorTextArgument(argument, typed, refusal)) {
+        refusal = what + " " + refusal;
+        return false;
+    }
+    CleanText(typed);
+    if (typed.empty()) return false;
+    if (typed.size() > limit) {
+        refusal = what + " has " + std::to_string(typed.size()) + " characters: " +
+                  holder + " has at most " + std::to_string(limit);
+        return false;
+    }
+    field = typed;
+    return true;
 }
 
 }  // namespace
@@ -64,40 +86,40 @@ int AutomsgList(bool json, CliStreams streams) {
 int AutomsgPost(const PostRequest& request, CliStreams streams) {
     std::string refusal;
     std::string poster = UnknownPoster;
-    if (request.Name) {
-        std::string typed;
-        if (!DoorTextArgument(*request.Name, typed, refusal)) return Refuse(streams, "--name " + refusal);
-        // The Name prompt stops at 40 characters and an empty answer is its default.
-        typed = CleanedText(typed.substr(0, PosterCut));
-        if (!typed.empty()) poster = typed;
-    }
+    if (request.Name && !PostField("--name", *request.Name, "a poster", PosterCut, poster, refusal))
+        return Refuse(streams, refusal.empty() ? "--name is empty: leave --name out to post as " + poster : refusal);
     std::string date = DateText();
     if (request.Date) {
         int year = CurrentYear();
+        if (request.Date->empty()) return Refuse(streams, "--date is empty: leave --date out for today's date");
         if (!CheckedDate(*request.Date, year, date))
             return Refuse(streams, "--date " + QuotedArgument(*request.Date) + " is no date the prompts take: MM-DD-YYYY, month 1-12, day up to the month's days (February 29), year " +
                                        std::to_string(LowestYear(year)) + "-" + std::to_string(HighestYear(year)));
     }
     std::string text;
-    if (!DoorTextArgument(request.Text, text, refusal)) return Refuse(streams, "TEXT " + refusal);
-    CleanText(text);
-    if (!PostTextUsable(text)) return Refuse(streams, "TEXT is blank: a post needs a text");
-    if (text.size() > TextCut)
-        return Refuse(streams, "TEXT has " + std::to_string(text.size()) + " characters: a post has at most " +
-                                   std::to_string(TextCut));
+    if (!PostField("TEXT", request.Text, "a post", TextCut, text, refusal) || !PostTextUsable(text))
+        return Refuse(streams, refusal.empty() ? "TEXT is blank: a post needs a text" : refusal);
     return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), WaitNotice(streams)), streams);
 }
 
-int AutomsgDelete(const std::string& number, CliStreams streams) {
+int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
     AutoMessageListing listing;
     if (int status = ReadListing(listing, streams)) return status;
-    const ListedPost* post = NumberedPost(listing, number);
-    if (!post) return Refuse(streams, "no post is listed as " + QuotedArgument(number) + " (see 'bvconfig automsg list')");
+    const ListedPost* post = NumberedPost(listing, request.Number);
+    if (!post)
+        return Refuse(streams, "no post is listed as " + QuotedArgument(request.Number) +
+                                   " (see 'bvconfig automsg list'); nothing was deleted");
+    // Posts of other nodes renumber the listing between a script's list and its
+    // delete: the post given by its text must be the one under that number now.
+    const std::string text = OutputText(post->Post.Text), poster = OutputText(post->Post.Poster.substr(0, PosterShown));
+    if ((request.Text && *request.Text != text) || (request.Poster && *request.Poster != poster))
+        return Refuse(streams, "post " + std::to_string(post->Number) + " is now \"" + poster + ": " + text + "\" of " +
+                                   OutputText(post->Post.Date) + ", not the post given; nothing was deleted");
     return ReportSave(SaveAutoMessages(DeleteChange(listing, post->Number), WaitNotice(streams)), streams);
 }
 
 int AutomsgKill(bool confirmed, CliStreams streams) {
     if (!confirmed) return Refuse(streams, "automsg kill deletes every post: give --yes to confirm");
     DoorResult killed = KillAutoMessages(WaitNotice(streams));
-    return killed.Ok ? ExitStatus::Done : ReportDoorFailure(killed, streams);
+    return ReportDoorOutcome(killed, streams);
 }

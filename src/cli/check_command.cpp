@@ -20,15 +20,50 @@ struct Finding {
     std::string Reason;
 };
 
-// More lines than any door file should hold; a check looks no further.
+// More lines than any door file should hold; a check looks no further, and says so.
 constexpr size_t CheckedLines = 100000;
 
+const char* const DroppedCharacters = "characters outside 32 to 126 dropped";
+
+bool HoldsDroppedCharacters(const std::string& line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        unsigned char code = static_cast<unsigned char>(c);
+        return code < 32 || code > 126;
+    });
+}
+
 int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
+    // One read for the lines the door reads and for those a change by
+    // `config set` would cut or drop; past the door's lines only their length counts.
+    std::vector<std::string> lines;
+    std::vector<int> long_lines;
+    int number = 0;
+    DoorLineFilter filter = [&](std::string& line) {
+        ++number;
+        if (line.size() > ConfigLineKeep) {
+            long_lines.push_back(number);
+            line.resize(ConfigLineKeep);
+        }
+        if (static_cast<size_t>(number) > ConfigFileLineLimit + 1) line = std::string();
+        return true;
+    };
+    DoorResult read =
+        ReadDoorFile(ConfigFileName, lines, ConfigLineKeep + 1, ConfigUpdateLineLimit + 1, filter, WaitNotice(streams));
+    if (int status = ReportDoorOutcome(read, streams)) return status;
+    const size_t all_lines = lines.size();
+    lines.resize(std::min(all_lines, ConfigFileLineLimit + 1));
     DoorSettingsRecord settings = DefaultSettings();
     std::vector<ConfigLineNote> notes;
-    DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams), &notes);
-    if (!read.Ok) return ReportDoorFailure(read, streams);
-    std::string file = DoorFilePath(ConfigFileName);
+    ApplyConfigLines(lines, settings, &notes);
+    const std::string file = ShownPath(streams, DoorFilePath(ConfigFileName));
+    const std::string keep = std::to_string(ConfigLineKeep);
+    for (int line : long_lines)
+        notes.push_back({line, "longer than " + keep + " bytes: 'config set' cuts it to " + keep});
+    if (all_lines > ConfigUpdateLineLimit)
+        notes.push_back({static_cast<int>(ConfigUpdateLineLimit + 1),
+                         "dropped with every line after it by 'config set', which keeps the first " +
+                             std::to_string(ConfigUpdateLineLimit) + " lines"});
+    std::stable_sort(notes.begin(), notes.end(), [](const ConfigLineNote& a, const ConfigLineNote& b) { return a.Line < b.Line; });
     for (const ConfigLineNote& note : notes) findings.push_back({file, note.Line, note.Reason});
     return ExitStatus::Done;
 }
@@ -36,21 +71,24 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
 int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     const size_t first = findings.size();
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines, WaitNotice(streams));
-    if (!read.Ok) return ReportDoorFailure(read, streams);
-    const std::string file = DoorFilePath(AutoMessageFileName);
+    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines + 1, WaitNotice(streams));
+    if (int status = ReportDoorOutcome(read, streams)) return status;
+    const std::string file = ShownPath(streams, DoorFilePath(AutoMessageFileName));
     auto note = [&](size_t index, const std::string& reason) {
         findings.push_back({file, static_cast<int>(index + 1), reason});
     };
-    std::vector<size_t> kept;  // line indexes of the usable lines the door reads
+    std::vector<size_t> kept;  // line indexes of the usable lines
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
-        if (kept.size() == KeptLimit) {
-            note(i, "ignored with every line after it: only the first " + std::to_string(KeptLimit) +
-                        " usable lines are read, and a change drops them");
+        if (i == CheckedLines) {
+            note(i, "not checked, with every line after it: check stops after " + std::to_string(CheckedLines) + " lines");
             break;
         }
-        if (line.size() > LineCut) note(i, "cut to " + std::to_string(LineCut) + " characters");
+        if (line.size() > LineCut) {
+            note(i, "cut to " + std::to_string(LineCut) + " characters");
+            line.resize(LineCut);
+        }
+        if (HoldsDroppedCharacters(line)) note(i, DroppedCharacters);
         if (!KeepAutoMessageLine(line)) {
             note(i, "ignored: empty, or no \"~\"");
             continue;
@@ -59,9 +97,15 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
         lines[i] = line;
     }
     const int year = CurrentYear();
+    const size_t unread = kept.size() > KeptLimit ? kept.size() - KeptLimit : 0;
     const size_t window = kept.size() > ShownLimit ? kept.size() - ShownLimit : 0;
     for (size_t k = 0; k < kept.size(); ++k) {
         const std::string& line = lines[kept[k]];
+        if (k < unread) {
+            note(kept[k], "not read: only the last " + std::to_string(KeptLimit) +
+                              " usable lines are, and a change drops the rest");
+            continue;
+        }
         if (k < window) {
             note(kept[k], "not listed: only the last " + std::to_string(ShownLimit) +
                               " posts are, and a change drops the rest");
@@ -84,19 +128,40 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     return ExitStatus::Done;
 }
 
+std::string MoreText(size_t more) {
+    return std::to_string(more) + (more == 1 ? " more finding" : " more findings") +
+           " not shown (--max-findings 0 shows them all)";
+}
+
 }  // namespace
 
-int CheckDoorFiles(bool json, CliStreams streams) {
+int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
     std::vector<Finding> findings;
     if (int status = CheckConfigFile(findings, streams)) return status;
     if (int status = CheckAutoMessageFile(findings, streams)) return status;
-    if (json) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const Finding& f : findings)
-            list.push_back({{"file", OutputText(f.File)}, {"line", f.Line}, {"reason", OutputText(f.Reason)}});
-        streams.Out << list.dump(2) << "\n";
-    } else {
-        for (const Finding& f : findings) streams.Out << OutputText(f.File) << ":" << f.Line << ": " << OutputText(f.Reason) << "\n";
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    // The findings of each file stand together; a file's findings past the most
+    // shown are counted in one line after them.
+    for (size_t at = 0; at < findings.size();) {
+        const std::string& file = findings[at].File;
+        size_t end = at;
+        while (end < findings.size() && findings[end].File == file) ++end;
+        const size_t shown = most_findings == 0 ? end - at : std::min(end - at, most_findings);
+        for (size_t i = at; i < at + shown; ++i) {
+            const Finding& f = findings[i];
+            if (json)
+                list.push_back({{"file", OutputText(f.File)}, {"line", f.Line}, {"reason", OutputText(f.Reason)}});
+            else
+                streams.Out << OutputText(f.File) << ":" << f.Line << ": " << OutputText(f.Reason) << "\n";
+        }
+        if (const size_t more = end - at - shown; more > 0) {
+            if (json)
+                list.push_back({{"file", OutputText(file)}, {"line", nullptr}, {"reason", MoreText(more)}, {"more", more}});
+            else
+                streams.Out << OutputText(file) << ": " << MoreText(more) << "\n";
+        }
+        at = end;
     }
+    if (json) streams.Out << list.dump(2) << "\n";
     return findings.empty() ? ExitStatus::Done : ExitStatus::Refused;
 }

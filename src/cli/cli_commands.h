@@ -1,6 +1,7 @@
 // The commands of the command line, each over the door-file core; every one
 // returns its exit status (cli_status.h).
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,13 @@ struct PostRequest {
 };
 int AutomsgList(bool json, CliStreams streams);
 int AutomsgPost(const PostRequest& post, CliStreams streams);
-int AutomsgDelete(const std::string& number, CliStreams streams);
+struct DeleteRequest {
+    std::string Number;                 // as listed, 1-9
+    std::optional<std::string> Text;    // UTF-8: the post must hold exactly this text
+    std::optional<std::string> Poster;  // ... and this poster
+};
+int AutomsgDelete(const DeleteRequest& request, CliStreams streams);
 int AutomsgKill(bool confirmed, CliStreams streams);
 
-int CheckDoorFiles(bool json, CliStreams streams);
+// At most `most_findings` findings of each file are printed (0: all), then a count of the rest.
+int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams);

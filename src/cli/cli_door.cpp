@@ -2,25 +2,45 @@
 
 #include "door/config_file.h"
 
+std::string ShownPath(const CliStreams& streams, const std::string& file) {
+    const std::string& directory = streams.Directory;
+    if (directory.empty() || file.empty() || file[0] == '/') return file;
+    return directory + (directory.back() == '/' ? "" : "/") + file;
+}
+
 LockWaitNotice WaitNotice(CliStreams streams) {
     return [streams](const std::string& file) {
-        PrintMessage(streams.Err, DoorWaitText(file));
+        PrintMessage(streams.Err, DoorWaitText(ShownPath(streams, file)));
     };
 }
 
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
-    PrintMessage(streams.Err, DoorResultText(result));
-    return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::Refused;
+    const std::string file = ShownPath(streams, result.File);
+    if (result.Operation == "follow")
+        PrintMessage(streams.Err, file + " is " + DoorReasonText(result) + "; not followed");
+    else
+        PrintMessage(streams.Err, file + ": cannot " + result.Operation + ": " + DoorReasonText(result));
+    if (!result.Note.empty()) PrintMessage(streams.Err, file + ": " + result.Note);
+    return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
+}
+
+int ReportDoorOutcome(const DoorResult& result, CliStreams streams) {
+    if (!result.Ok) return ReportDoorFailure(result, streams);
+    if (!result.Note.empty()) PrintMessage(streams.Err, ShownPath(streams, result.File) + ": " + result.Note);
+    return ExitStatus::Done;
+}
+
+void PutSettingsInUse(DoorSettingsRecord& settings) {
+    // A colour out of range is its default, a delay below 3 is 3.
+    ApplySettingDefaults(settings);
+    settings.StartupDelay = DelayInUse(settings.StartupDelay);
 }
 
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
-    if (!read.Ok) return ReportDoorFailure(read, streams);
-    // The values the door and the console use: a colour out of range is its
-    // default, a delay below 3 is 3.
-    ApplySettingDefaults(settings);
-    settings.StartupDelay = DelayInUse(settings.StartupDelay);
+    if (int status = ReportDoorOutcome(read, streams)) return status;
+    PutSettingsInUse(settings);
     return ExitStatus::Done;
 }
 
@@ -31,7 +51,7 @@ int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& c
             return true;
         },
         WaitNotice(streams));
-    return saved.Ok ? ExitStatus::Done : ReportDoorFailure(saved, streams);
+    return ReportDoorOutcome(saved, streams);
 }
 
 std::string FileValueText(const SettingRule& rule, const DoorSettingsRecord& settings) {

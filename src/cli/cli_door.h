@@ -9,16 +9,25 @@
 #include "door/door_result.h"
 #include "door/settings_table.h"
 
+// A door file's path as the user knows it: "nodes/3/BRIVELLE.CFG" with -d nodes/3.
+std::string ShownPath(const CliStreams& streams, const std::string& file);
+
 // A lock wait, told on standard error while it lasts.
 LockWaitNotice WaitNotice(CliStreams streams);
 
-// The message of a failed door-file operation; 75 for a lock that stayed held, else 1.
+// "nodes/3/BRIVELLE.CFG: cannot write: Permission denied" on standard error;
+// 75 for a lock that stayed held, else 74.
 int ReportDoorFailure(const DoorResult& result, CliStreams streams);
+// The same for any outcome: a success says its note (a journal kept aside) on
+// standard error and gives ExitStatus::Done.
+int ReportDoorOutcome(const DoorResult& result, CliStreams streams);
 
 // BRIVELLE.CFG as the door reads it and uses it: every setting without a line
 // at its default, a colour out of range at its default, a delay below 3 as 3.
 // 0, or the exit status of a failure (already reported).
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams);
+// The values the door uses of the settings as read from the file.
+void PutSettingsInUse(DoorSettingsRecord& settings);
 // A locked change of the settings on disk now; everything `change` leaves alone stays.
 int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams);
 

@@ -3,11 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_door.h"
+#include "cli/cli_numbers.h"
 #include "cli/cli_text.h"
+#include "door/config_file.h"
 #include "door/settings_table.h"
+#include "platform/numeric_value.h"
+#include "platform/text_cleaning.h"
 
 namespace {
 
@@ -26,11 +31,43 @@ std::string KeyWithoutColon(const SettingRule& rule) {
     return key.substr(0, key.size() - 1);
 }
 
+// A value as get and list print it: a number in plain digits, a text in UTF-8.
+std::string ShownValue(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    if (rule.Kind == SettingKind::Number) return PlainNumberText(SettingNumber(rule, settings));
+    return OutputText(SettingText(rule, settings));
+}
+
 // A number as JSON: whole values as integers, others from their shortest text,
 // so 16.66667 stays 16.66667 and is not widened to 16.666669845581055.
-nlohmann::ordered_json NumberJson(float value, const std::string& text) {
+nlohmann::ordered_json NumberJson(float value) {
     if (std::nearbyint(value) == value && std::fabs(value) < 9.0e15) return static_cast<long long>(value);
-    return std::stod(text);
+    return std::stod(PlainNumberText(value));
+}
+
+// Whether a typed answer is a number and nothing else, as the door reads it.
+bool WhollyANumber(const std::string& typed) {
+    if (typed.empty()) return false;
+    char* end = nullptr;
+    double value = std::strtod(typed.c_str(), &end);
+    return *end == '\0' && value == NumericValue(typed);
+}
+
+// The editor stores what was typed; the door may use it otherwise (the whole
+// part of a time limit, a colour's default), and set says so.
+void NoteValueInUse(const SettingRule& rule, const std::string& typed, const DoorSettingsRecord& stored,
+                    CliStreams streams) {
+    DoorSettingsRecord in_use = DefaultSettings();
+    ApplyConfigLines({std::string(rule.Key) + FileValueText(rule, stored)}, in_use);
+    PutSettingsInUse(in_use);
+    const std::string cleaned = CleanedText(typed);
+    std::string note;
+    if (rule.Kind == SettingKind::Number) {
+        if (SettingNumber(rule, in_use) != SettingNumber(rule, stored) || !WhollyANumber(cleaned))
+            note = OutputText(cleaned) + " is used as " + ShownValue(rule, in_use);
+    } else if (SettingText(rule, in_use) != typed) {
+        note = "'" + OutputText(typed) + "' is used as '" + ShownValue(rule, in_use) + "'";
+    }
+    if (!note.empty()) PrintMessage(streams.Err, KeyWithoutColon(rule) + " " + note);
 }
 
 }  // namespace
@@ -40,22 +77,21 @@ int ConfigList(bool json, CliStreams streams) {
     if (int status = LoadSettings(settings, streams)) return status;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SettingRule& rule : SettingsTable()) {
-        std::string value = FileValueText(rule, settings);
         bool is_default = !SettingIsWritten(rule, settings);
         if (json) {
             nlohmann::ordered_json entry;
             entry["key"] = KeyWithoutColon(rule);
             entry["name"] = rule.Name;
             if (rule.Kind == SettingKind::Number)
-                entry["value"] = NumberJson(SettingNumber(rule, settings), value);
+                entry["value"] = NumberJson(SettingNumber(rule, settings));
             else
-                entry["value"] = OutputText(value);
+                entry["value"] = OutputText(SettingText(rule, settings));
             entry["default"] = is_default;
             list.push_back(entry);
         } else {
             std::string key = KeyWithoutColon(rule), name = rule.Name;
             streams.Out << key << std::string(4 - key.size(), ' ') << name << std::string(name.size() < 21 ? 21 - name.size() : 1, ' ')
-                        << OutputText(value) << (is_default ? "  (default)" : "") << "\n";
+                        << ShownValue(rule, settings) << (is_default ? "  (default)" : "") << "\n";
         }
     }
     if (json) streams.Out << list.dump(2) << "\n";
@@ -67,7 +103,7 @@ int ConfigGet(const std::string& key, CliStreams streams) {
     if (!rule) return ExitStatus::Usage;
     DoorSettingsRecord settings;
     if (int status = LoadSettings(settings, streams)) return status;
-    streams.Out << OutputText(FileValueText(*rule, settings)) << "\n";
+    streams.Out << ShownValue(*rule, settings) << "\n";
     return ExitStatus::Done;
 }
 
@@ -79,12 +115,26 @@ int ConfigSet(const std::string& key, const std::string& value, CliStreams strea
         PrintMessage(streams.Err, std::string(rule->Key) + " " + refusal);
         return ExitStatus::Refused;
     }
+    // The editors take an empty answer as the default; a script's empty value
+    // is more often an unset variable than a wish.
+    if (CleanedText(typed).empty()) {
+        const std::string named = KeyWithoutColon(*rule);
+        PrintMessage(streams.Err, "an empty value is refused for " + named + " (" + rule->Name + "): 'bvconfig config unset " +
+                                      named + "' returns it to its default");
+        return ExitStatus::Refused;
+    }
     SettingAnswer answer = AcceptSettingAnswer(*rule, typed);
     if (!answer.Accepted || typed.size() > rule->TypedLength) {
         PrintMessage(streams.Err, QuotedArgument(value) + " is refused for " + rule->Name + ": it takes " + AcceptedAnswers(*rule));
         return ExitStatus::Refused;
     }
-    return SaveSettingsChange([&](DoorSettingsRecord& on_disk) { StoreSettingAnswer(*rule, typed, on_disk); }, streams);
+    DoorSettingsRecord stored;
+    int status = SaveSettingsChange([&](DoorSettingsRecord& on_disk) {
+        StoreSettingAnswer(*rule, typed, on_disk);
+        stored = on_disk;
+    }, streams);
+    if (status == ExitStatus::Done && !answer.Kept) NoteValueInUse(*rule, typed, stored, streams);
+    return status;
 }
 
 int ConfigUnset(const std::string& key, CliStreams streams) {

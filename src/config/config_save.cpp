@@ -33,6 +33,7 @@ bool SaveConfigFromScreen() {
         ShowDoorStatus(DoorFailureText(save.Result), DoorFailureColour);
         return false;
     }
+    if (ShowDoorNote(save.Result)) return true;
     if (!save.KeptFromFile.empty()) {
         ShowDoorStatus(KeptText(save), KeptColour);
     } else {
@@ -46,7 +47,7 @@ void ReloadConfigFromScreen() {
     DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
     if (!read.Ok) {
         ShowDoorStatus(DoorFailureText(read), DoorFailureColour);
-    } else {
+    } else if (!ShowDoorNote(read)) {
         ClearDoorStatus();
     }
 }

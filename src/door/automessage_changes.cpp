@@ -117,7 +117,7 @@ AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWai
         lines = std::move(written);
         return true;
     };
-    saved.Result = UpdateDoorFile(AutoMessageFileName, apply, LineCut, KeptLimit, KeepAutoMessageLine, notice);
+    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineCut, KeptLimit, true, KeepAutoMessageLine}, apply, notice);
     return saved;
 }
 

@@ -8,13 +8,13 @@
 
 namespace {
 
-// Lines are kept as the door reads them: each usable line is kept; the rest of
-// the file past the 17th is never looked at.
-DoorLineFilter KeepingFilter(bool& any_line) {
-    return [&any_line](std::string& line) {
-        any_line = true;
-        return KeepAutoMessageLine(line);
-    };
+// The last 17 usable lines are kept, each cut and cleaned: nodes append
+// their posts at the end, so the newest are there, however long the file.
+DoorLines KeptLines(bool& any_line) {
+    return {LineCut, KeptLimit, true, [&any_line](std::string& line) {
+                any_line = true;
+                return KeepAutoMessageLine(line);
+            }};
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, 
 DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& notice) {
     std::vector<std::string> lines;
     bool any_line = false;
-    DoorResult result = ReadDoorFile(AutoMessageFileName, lines, LineCut, KeptLimit, KeepingFilter(any_line), notice);
+    DoorResult result = ReadDoorLines(AutoMessageFileName, KeptLines(any_line), lines, notice);
     listing = ListAutoMessages(result.Ok ? lines : std::vector<std::string>{}, result.Ok && any_line, CurrentYear());
     return result;
 }
@@ -69,7 +69,7 @@ DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned) {
         wrote = true;
         return true;
     };
-    DoorResult result = UpdateDoorFile(AutoMessageFileName, change, LineCut, KeptLimit, KeepingFilter(any_line), notice);
+    DoorResult result = UpdateDoorLines(AutoMessageFileName, KeptLines(any_line), change, notice);
     if (pruned) *pruned = result.Ok && wrote;
     return result;
 }

@@ -1,7 +1,8 @@
 // The automessage listing as a value: the file read by the door's rules (each
 // line cut to 255 characters and cleaned, lines that are empty or hold no "~"
-// skipped, the first 17 usable ones kept), the window of its last nine, and the
-// verdict on each. Reading it changes nothing; pruning is a change of its own.
+// skipped), its last 17 usable lines kept, the window of the last nine of
+// those, and the verdict on each. Kept from the end: nodes append their posts,
+// so a file that grew past 17 lines has its newest posts there. Reading it changes nothing; pruning is a change of its own.
 #pragma once
 #include <array>
 #include <string>

@@ -8,7 +8,7 @@
 
 inline constexpr const char* AutoMessageFileName = "BRIVELLE.DAT";
 
-// A line is read up to 255 characters, 17 usable lines are kept, nine posts are listed.
+// A line is read up to 255 characters, the last 17 usable lines are kept, the last nine of them listed.
 inline constexpr size_t LineCut = 255;
 inline constexpr int KeptLimit = 17;
 inline constexpr int ShownLimit = 9;

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Far more than any setting keeps after cleaning, so a line of megabytes costs no memory.
-constexpr size_t LineKeep = 64 * 1024;
-// An update keeps the lines after the 100th too (no reader looks at them) up to this.
-constexpr size_t UpdateLineLimit = 10000;
-
 float ReadNumber(const SettingRule& rule, const std::string& value) {
     return SingleValue(NumericValue(std::string_view(value).substr(0, rule.StoredLength)));
 }
@@ -217,7 +212,7 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     std::vector<std::string> lines;
     if (has_content) {
         size_t limit = notes ? ConfigFileLineLimit + 1 : ConfigFileLineLimit;
-        DoorResult read = ReadDoorFile(ConfigFileName, lines, LineKeep, limit, notice);
+        DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, limit, notice);
         if (!read.Ok) return read;
     }
     ApplyConfigLines(lines, settings, notes);
@@ -229,7 +224,7 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
 DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNotice& notice,
                                 std::vector<ConfigLineNote>* notes) {
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(ConfigFileName, lines, LineKeep, ConfigFileLineLimit + 1, notice);
+    DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, ConfigFileLineLimit + 1, notice);
     if (read.Ok) ApplyConfigLines(lines, settings, notes);
     return read;
 }
@@ -252,7 +247,7 @@ ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
         }
         lines = written = ConfigFileLines(merged);
         return true;
-    }, LineKeep, ConfigFileLineLimit, notice);
+    }, ConfigLineKeep, ConfigFileLineLimit, notice);
     if (!save.Result.Ok) {
         save.KeptFromFile.clear();
         return save;
@@ -290,5 +285,5 @@ DoorResult UpdateDoorSettings(const std::function<bool(DoorSettingsRecord& setti
             }
         }
         return changed;
-    }, LineKeep, UpdateLineLimit, notice);
+    }, ConfigLineKeep, ConfigUpdateLineLimit, notice);
 }

@@ -12,6 +12,12 @@
 
 // At most this many lines of the file are read; the rest is never looked at.
 inline constexpr size_t ConfigFileLineLimit = 100;
+// Each line is read up to this many bytes: far more than any setting keeps
+// after cleaning, so a line of megabytes costs no memory.
+inline constexpr size_t ConfigLineKeep = 64 * 1024;
+// An update keeps the lines after the 100th too (no reader looks at them) up to
+// this many, each cut to ConfigLineKeep.
+inline constexpr size_t ConfigUpdateLineLimit = 10000;
 
 // A line the reader ignores, cuts, clamps or overrides, for a check of the file.
 struct ConfigLineNote {

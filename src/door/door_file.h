@@ -1,16 +1,17 @@
 // Locked transactions on a door file shared with the door's other nodes, other
-// consoles and scripts: a POSIX record lock (fcntl) over the whole file itself,
-// shared to read, exclusive to change, the lock every program of the board takes.
+// consoles and scripts, made the way the door makes them: a POSIX record lock
+// (fcntl) over the whole file itself, shared to read, exclusive to change, and
+// every change written into the file where it is, never renamed over it (a node
+// waiting for the old file's lock would write into an unlinked file).
 //
-// A change re-reads the file under the lock and is applied to what is there; the
-// new content goes to a temporary file beside the real one (the target of a
-// symbolic link, in the target's directory), is flushed, renamed over it, the
-// directory flushed, and only then is the lock released. A file with other hard
-// links, whose owner the program cannot give the temporary file, or in a
-// directory the user may not write, is instead
-// rewritten in place under the lock (a crash in the middle of that write can
-// leave it partly written). Mode, owner and group are kept; a file the user may
-// not write is refused before anything is written. Failures come back as values.
+// Under the lock the path is checked to name the locked file still (a renaming
+// writer may have replaced it: then the transaction starts again), and the file
+// is read through a fresh open of the path (a network client may keep old pages
+// for the descriptor opened before the lock). A change is applied to what is
+// there and rewritten in place with a journal (door_rewrite). A journal a dead
+// writer left is settled first. Symbolic links are followed only under the
+// owner rule of door_path. Failures come back as values; nothing here draws,
+// waits on the console or ends the program.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -21,38 +22,53 @@
 
 #include "door/door_result.h"
 
-// Called once when the wait for a lock has lasted LockWaitNoticeDelay.
+// Called once when the wait for a lock has lasted LockWaitNoticeDelay. It may
+// run on another thread while this one is blocked in the lock call.
 using LockWaitNotice = std::function<void(const std::string& file)>;
 inline constexpr std::chrono::milliseconds LockWaitNoticeDelay{250};
 
-// The longest wait for a lock: 5 seconds; tests shorten it.
+// The longest wait for a lock: 5 seconds (of the platform's clock).
 inline constexpr std::chrono::milliseconds DoorLockWait{5000};
-void SetDoorLockWait(std::chrono::milliseconds limit);
 
-// Takes the shared lock and reads the lines (each cut to `keep` bytes, at most
-// `max_lines` of them). A missing file gives no lines and succeeds.
+// Sees each line as it is read (cut to the kept length) and may change it;
+// false drops it.
+using DoorLineFilter = std::function<bool(std::string& line)>;
+
+// Which lines of the file a transaction sees.
+struct DoorLines {
+    size_t Keep = 0;       // bytes kept of each line
+    size_t MaxLines = 0;   // lines kept (after the filter)
+    bool Last = false;     // the last MaxLines lines the filter keeps, not the first
+    DoorLineFilter Filter;
+};
+
+// Takes the shared lock and reads the lines. A missing file gives no lines and succeeds.
+DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vector<std::string>& lines,
+                         const LockWaitNotice& notice);
+// Takes the exclusive lock; `change` gets the lines as they are now and returns
+// false to write nothing. A missing file is created with the program's name for
+// `name` and mode 0666 less the umask.
+DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
+                           const std::function<bool(std::vector<std::string>& lines)>& change,
+                           const LockWaitNotice& notice);
+
+// The same, for the first `max_lines` lines each cut to `keep` bytes.
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
                         const LockWaitNotice& notice);
-
-// Takes the exclusive lock; `change` gets the file's lines as they are now (cut
-// like ReadDoorFile's) and returns false to write nothing. A missing file is
-// created with the program's name for `name` and mode 0666 less the umask.
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
                           size_t keep, size_t max_lines, const LockWaitNotice& notice);
-
-// Sees each line as it is read (cut to `keep` bytes) and may change it; false
-// drops it. `max_lines` then counts the lines kept, so a reader that keeps only
-// some lines (the automessage listing's 17 usable ones) reads no further and
-// holds no more than those, however many lines the file has.
-using DoorLineFilter = std::function<bool(std::string& line)>;
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
                         const DoorLineFilter& filter, const LockWaitNotice& notice);
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
                           size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice);
 
-// The name of a temporary file of a save by this process beside `target`:
-// ".NAME.bvconfig.HOST.PID.XXXXXX" (the X for mkstemp).
-std::string DoorTemporaryPattern(const std::string& target);
-// Removes the temporaries of saves of `target` whose writer is provably gone:
-// written on this host by a process that no longer exists. Nothing else.
-void RemoveStaleDoorTemporaries(const std::string& target);
+// The DOS existence test of the door's own files: `has_content` is true when the
+// file holds something; an empty file is deleted, under its exclusive lock and
+// only while it is still that empty file; a missing one stays missing. An empty
+// file reached through a symbolic link or with other hard links, one another
+// program holds locked, or one the program could not create again as it is
+// (another owner or group than the effective ones, a mode other than 0666 less
+// the umask), is only taken as holding nothing. Returns the error of a name
+// that is not a readable regular file (never opening a FIFO or device in a way
+// that blocks), else 0; `action` then names the step ("open", "delete").
+int TestDoorFile(std::string_view name, bool& has_content, const char** action = nullptr);

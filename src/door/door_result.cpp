@@ -16,11 +16,13 @@ DoorResult DoorFailure(std::string file, std::string operation, int error) {
 std::string DoorReasonText(const DoorResult& result) {
     if (result.Ok) return "";
     if (result.LockTimedOut) return "locked by another program";
+    if (!result.Detail.empty()) return result.Detail;
     return FileErrorText(result.Error);
 }
 
 std::string DoorResultText(const DoorResult& result) {
     if (result.Ok) return "";
+    if (result.Operation == "follow") return result.File + " is " + DoorReasonText(result) + "; not followed";
     return result.File + ": " + result.Operation + ": " + DoorReasonText(result);
 }
 

@@ -6,13 +6,19 @@ struct DoorResult {
     bool Ok = true;
     bool LockTimedOut = false;  // another program held the lock past the wait
     std::string File;           // the path as the sysop knows it
-    std::string Operation;      // "open", "lock", "read", "write", "delete"
+    std::string Operation;      // "open", "lock", "read", "write", "delete", "follow"
     int Error = 0;              // errno, or a code of platform/files.h (not a regular file)
+    std::string Detail;         // a reason of our own, in place of the errno's
+    // Said of File beside the outcome, failed or not: a journal kept aside,
+    // an old content that could not be put back.
+    std::string Note;
 };
 
 DoorResult DoorFailure(std::string file, std::string operation, int error);
 
-// "BRIVELLE.CFG: write: No space left on device"; "" for a success.
+// "BRIVELLE.CFG: write: No space left on device"; "" for a success. A link not
+// followed: "BRIVELLE.DAT is a link owned by door (uid 2000) to a file owned
+// by root; not followed".
 std::string DoorResultText(const DoorResult& result);
 // Only the reason: "No space left on device", "locked by another program".
 std::string DoorReasonText(const DoorResult& result);

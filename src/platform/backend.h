@@ -33,6 +33,9 @@ struct PlatformBackend {
     // The same chance from inside a step that must not be cut short (a file being
     // read): paints once a frame has passed, never ends the program.
     void (*Refresh)() = nullptr;
+    // A lock is waited for in simulated time: a moment of real time passes and
+    // the clock moves on `seconds`. Null: the wait blocks for real.
+    void (*PassLockWait)(double seconds) = nullptr;
     // One tone (frequency in Hz, length in seconds); in background mode it is
     // queued and the call returns at once.
     void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/text_screen.h"
@@ -86,6 +87,13 @@ void SimSoundTone(double frequency, double seconds, bool background) {
     if (!background) Sim.Elapsed += seconds;
 }
 
+// A real process may hold the lock: a little real time passes for each step,
+// a tenth of the simulated one, so the holder can let go.
+void SimPassLockWait(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 10));
+    Sim.Elapsed += seconds;
+}
+
 }  // namespace
 
 void StartSimulation(const SimulationStart& start) {
@@ -99,6 +107,7 @@ void StartSimulation(const SimulationStart& start) {
     backend.ElapsedSeconds = SimElapsed;
     backend.ReadClock = SimReadClock;
     backend.SoundTone = SimSoundTone;
+    backend.PassLockWait = SimPassLockWait;
     AttachBackend(backend);
     ResetScreen(start.Rows);
 }

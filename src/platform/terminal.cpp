@@ -19,6 +19,7 @@
 #include <ctime>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/program_end.h"
@@ -26,6 +27,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminal_internal.h"
 #include "platform/terminal_key_poll.h"
+#include "platform/terminal_size.h"
 #include "platform/text_screen.h"
 #include "platform/tone_devices.h"
 
@@ -45,18 +47,28 @@ struct TerminalTimes {
 
 TerminalTimes Times;
 SCREEN* TheTerminal = nullptr;
+KeptRows Kept;
 
 [[noreturn]] void EndBySignal(int signal) { throw ProgramEnd{128 + signal, {}, signal}; }
 
+// A new size is taken in before anything is read or painted; keys typed
+// ahead of it are not acted on once the terminal is too small.
+void TakeNewSize() {
+    if (!TakeResize()) return;
+    NoteTerminalResized();
+    if (TerminalTooSmall()) DropBufferedKeys();
+}
+
 void ActOnSignals() {
     if (int signal = PendingEndSignal()) EndBySignal(signal);
-    if (TakeResize()) NoteTerminalResized();
+    TakeNewSize();
 }
 
 bool HungUp(short events) { return (events & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
 // Takes in what the terminal has sent, without waiting.
 void PollInput() {
+    TakeNewSize();
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0) return;
     if (HungUp(input.revents)) {
@@ -135,6 +147,7 @@ void WaitForEvent(double deadline) {
         if (HungUp(waits[0].revents)) {
             NoteEndSignal(SIGHUP);
         } else if (waits[0].revents & POLLIN) {
+            TakeNewSize();
             ReadTerminalInput();
         }
         // A key returns at the top, after painting; a resize or a bell waits on.
@@ -158,7 +171,7 @@ void TerminalRefresh() {
     double now = MonotonicSeconds();
     if (now < Times.NextBusyPaint) return;
     Times.NextBusyPaint = now + BusyPaintInterval;
-    if (TakeResize()) NoteTerminalResized();
+    TakeNewSize();
     PaintTerminal();
 }
 
@@ -229,13 +242,21 @@ ProgramEnd RunProgram(void (*program)()) {
 
 }  // namespace
 
+bool TerminalTooSmall() { return TerminalSizeTooSmall(COLS, LINES); }
+
+std::vector<int> ShownModelRowsNow() {
+    const TextScreen& s = Screen();
+    return ShownModelRows(s.Rows, LINES, Kept, s.CursorRow);
+}
+
 double MonotonicSeconds() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-int RunOnTerminal(void (*program)()) {
+int RunOnTerminal(void (*program)(), KeptRows kept) {
+    Kept = kept;
     // Only the character set: numbers in the door files never take a locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -250,7 +271,7 @@ int RunOnTerminal(void (*program)()) {
         std::fprintf(stderr, "bvconfig: cannot use the terminal type \"%s\"\n", type ? type : "");
         return 1;
     }
-    ResetScreen(std::max(LINES, 25));
+    ResetScreen(std::max(LINES, LeastTerminalRows));
     Times.Start = MonotonicSeconds();
     // Start-up counts as a step: it shows itself once it has run for a frame.
     Times.NextBusyPaint = Times.Start + BusyPaintInterval;

@@ -4,6 +4,10 @@
 // printed on standard error once the terminal is restored, and a program ended
 // by SIGINT, SIGTERM, SIGHUP or SIGQUIT dies of that signal after the restore
 // (SIGQUIT without a core dump).
+// A terminal shorter than the model (but of the least size) shows the model's
+// `kept` rows at its top and bottom, and as many rows between as fit.
 #pragma once
 
-int RunOnTerminal(void (*program)());
+#include "platform/terminal_size.h"
+
+int RunOnTerminal(void (*program)(), KeptRows kept = {});

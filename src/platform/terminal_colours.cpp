@@ -5,6 +5,8 @@ int TerminalColourOfDos(int colour) {
     return Order[colour & 7];
 }
 
+bool ColoursRefused(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 TerminalLook LookOfDosColours(int foreground, int background, int colours, int pairs) {
     TerminalLook look;
     look.Blink = (foreground & 16) != 0;

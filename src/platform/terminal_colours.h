@@ -14,6 +14,11 @@ struct TerminalLook {
 // terminal's (black, red, green, yellow, blue, magenta, cyan, white).
 int TerminalColourOfDos(int colour);
 
+// NO_COLOR set to anything but empty (https://no-color.org) asks for the look
+// of a terminal without colours, whatever the terminal has; `value` is its
+// value, null when it is not set.
+bool ColoursRefused(const char* value);
+
 // `foreground` 0-31 (16 and up blink), `background` 0-7; `colours` and `pairs`
 // as the terminal reports them (COLORS, COLOR_PAIRS).
 TerminalLook LookOfDosColours(int foreground, int background, int colours, int pairs);

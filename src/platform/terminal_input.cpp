@@ -68,7 +68,7 @@ void ReadTerminalInput() {
     for (;;) {
         wint_t character = 0;
         int status = wget_wch(stdscr, &character);
-        if (status == ERR) return;
+        if (status == ERR) break;
         if (status == KEY_CODE_YES) {
             // resizeterm queues this after a resize that has already been taken in.
             if (character == KEY_RESIZE) {
@@ -84,9 +84,14 @@ void ReadTerminalInput() {
             if (!key.empty()) Keys.push_back(key);
         }
     }
+    // Typed at the notice of a terminal too small, keys would act on a screen
+    // nobody sees; Ctrl-C still ends the program, as a signal.
+    if (TerminalTooSmall()) DropBufferedKeys();
 }
 
 bool HaveBufferedKey() { return !Keys.empty(); }
+
+void DropBufferedKeys() { Keys.clear(); }
 
 std::string TakeBufferedKey() {
     if (Keys.empty()) return {};

@@ -1,6 +1,7 @@
 // What the files of the terminal backend share; nothing outside them uses it.
 #pragma once
 #include <string>
+#include <vector>
 
 // Signals (terminal_signals.cpp). The handlers only note the signal and write
 // to a pipe that the waits poll; the program acts on it at its next key read,
@@ -24,9 +25,14 @@ void RingBellNow();             // main thread only
 void PrintFinalScreen();        // after endwin, on the normal screen
 
 // Input (terminal_input.cpp): decoded DOS keys, buffered.
-void ReadTerminalInput();       // takes in whatever the terminal has sent
+void ReadTerminalInput();       // takes in whatever the terminal has sent; drops it while too small
 bool HaveBufferedKey();
 std::string TakeBufferedKey();
+void DropBufferedKeys();
+
+// Size (terminal.cpp).
+bool TerminalTooSmall();             // below the least size: the notice shows, keys are dropped
+std::vector<int> ShownModelRowsNow(); // the model row on each terminal row
 
 // Clocks (terminal.cpp).
 double MonotonicSeconds();

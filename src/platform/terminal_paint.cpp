@@ -1,5 +1,6 @@
 // Paints the screen model onto the terminal: every cell a glyph, DOS colours
-// in the terminal's terms, and a notice instead when the terminal is too small.
+// in the terminal's terms, on a shorter terminal the rows it has room for, and
+// a notice instead when the terminal is too small.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/codepage437.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_internal.h"
+#include "platform/terminal_size.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -137,24 +140,28 @@ void SetCursorShown(bool shown) {
     curs_set(shown ? 1 : 0);
 }
 
-void PaintNotice(const TextScreen& s) {
+// In the middle of the terminal, its lines fitted to it.
+void PaintNotice() {
     if (P.ShowingNotice && P.NoticeRows == LINES && P.NoticeColumns == COLS) return;
     P.ShowingNotice = true;
     P.NoticeRows = LINES;
     P.NoticeColumns = COLS;
     P.FullPaint = true;
-    std::string text = "bvconfig needs a terminal of at least " + std::to_string(s.Columns) + "x" +
-                       std::to_string(s.Rows) + " (now " + std::to_string(COLS) + "x" +
-                       std::to_string(LINES) + ")";
+    std::vector<std::string> notice = SizeNoticeLines(COLS, LINES);
     EraseInModelColours();
-    mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+    int top = (LINES - static_cast<int>(notice.size())) / 2;
+    for (size_t i = 0; i < notice.size(); ++i)
+        mvwaddnstr(stdscr, top + static_cast<int>(i), (COLS - static_cast<int>(notice[i].size())) / 2,
+                   notice[i].c_str(), COLS);
     SetCursorShown(false);
     wnoutrefresh(stdscr);
     doupdate();
 }
 
 void PaintModel(const TextScreen& s) {
-    size_t cells = static_cast<size_t>(s.Rows * s.Columns);
+    std::vector<int> shown = ShownModelRowsNow();
+    int rows = static_cast<int>(shown.size());
+    size_t cells = static_cast<size_t>(rows * s.Columns);
     if (P.Painted.size() != cells) P.FullPaint = true;
     if (!P.FullPaint && s.Revision == P.PaintedRevision) return;
     if (P.FullPaint) {
@@ -162,21 +169,24 @@ void PaintModel(const TextScreen& s) {
         P.Painted.assign(cells, ScreenCell{});
     }
     std::vector<cchar_t> row_cells(static_cast<size_t>(s.Columns));
-    for (int row = 1; row <= s.Rows; ++row) {
+    int cursor_row = -1;
+    for (int row = 1; row <= rows; ++row) {
+        int model_row = shown[static_cast<size_t>(row - 1)];
+        if (model_row == s.CursorRow) cursor_row = row;
         ScreenCell* painted = &P.Painted[static_cast<size_t>((row - 1) * s.Columns)];
         bool changed = P.FullPaint;
         for (int column = 1; column <= s.Columns && !changed; ++column)
-            changed = !(CellAt(row, column) == painted[column - 1]);
+            changed = !(CellAt(model_row, column) == painted[column - 1]);
         if (!changed) continue;
         for (int column = 1; column <= s.Columns; ++column) {
-            painted[column - 1] = CellAt(row, column);
+            painted[column - 1] = CellAt(model_row, column);
             row_cells[static_cast<size_t>(column - 1)] = TerminalCell(painted[column - 1]);
         }
         // Written as cells, never as a string: no byte is a control code here.
         mvwadd_wchnstr(stdscr, row - 1, 0, row_cells.data(), s.Columns);
     }
-    wmove(stdscr, s.CursorRow - 1, s.CursorColumn - 1);
-    SetCursorShown(s.CursorVisible);
+    if (cursor_row > 0) wmove(stdscr, cursor_row - 1, s.CursorColumn - 1);
+    SetCursorShown(s.CursorVisible && cursor_row > 0);
     wnoutrefresh(stdscr);
     doupdate();
     P.PaintedRevision = s.Revision;
@@ -199,7 +209,7 @@ void RingPendingBell() {
 void StartPainting() {
     StartFrameCapture();
     ChooseGlyphs();
-    if (has_colors() && start_color() == OK) {
+    if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
         P.Colours = COLORS;
         P.Pairs = COLOR_PAIRS;
     }
@@ -230,8 +240,8 @@ void RepaintTerminalFully() {
 void PaintTerminal() {
     const TextScreen& s = Screen();
     const bool captured = BeginFrame();
-    if (LINES < s.Rows || COLS < s.Columns) {
-        PaintNotice(s);
+    if (TerminalTooSmall()) {
+        PaintNotice();
     } else {
         if (P.ShowingNotice) {
             P.ShowingNotice = false;
@@ -276,7 +286,8 @@ void PrintFinalScreen() {
     auto put = [](const char* text) {
         if (text) tputs(text, 1, AppendToFinalScreen);
     };
-    for (int row = 1; row <= s.Rows; ++row) {
+    // A shorter terminal gets the rows it showed, not the model's top rows scrolled away.
+    for (int row : ShownModelRowsNow()) {
         const TerminalLook* last = nullptr;
         for (int column = 1; column <= width; ++column) {
             const ScreenCell& cell = CellAt(row, column);

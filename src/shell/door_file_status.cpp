@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
@@ -12,8 +14,29 @@ bool StatusShown = false;
 
 }  // namespace
 
+bool DoorFileHasContent(std::string_view name) {
+    bool has_content = false;
+    const char* action = "open";
+    if (int error = TestDoorFile(name, has_content, &action)) FailFile(action, DoorFilePath(name), error);
+    return has_content;
+}
+
 std::string DoorFailureText(const DoorResult& result) {
-    return "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+    std::string text = "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
+    return result.Note.empty() ? text : text + "; " + result.Note;
+}
+
+void EndWithDoorFailure(const DoorResult& result) {
+    if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result));
+    EndWithReport("bvconfig: cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result));
+}
+
+std::string DoorNoteText(const DoorResult& result) { return result.File + ": " + result.Note; }
+
+bool ShowDoorNote(const DoorResult& result) {
+    if (!result.Ok || result.Note.empty()) return false;
+    ShowDoorStatus(DoorNoteText(result), DoorFailureColour);
+    return true;
 }
 
 int DoorStatusRoom() { return std::max(RightEdge() - 4, 0); }

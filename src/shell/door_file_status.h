@@ -2,12 +2,28 @@
 // cannot be made: the screen stays, the row names the file and the reason.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "door/door_file.h"
 #include "door/door_result.h"
 
+// The existence test for a screen: true when the file holds something (an
+// empty one is deleted); a file that cannot be read ends the program with its
+// report.
+bool DoorFileHasContent(std::string_view name);
+
 // "Cannot write BRIVELLE.CFG: No space left on device"
 std::string DoorFailureText(const DoorResult& result);
+
+// Ends the program with the report of a door file that cannot be read at all:
+// "bvconfig: cannot read BRIVELLE.CFG: Permission denied".
+[[noreturn]] void EndWithDoorFailure(const DoorResult& result);
+
+// What a success has to say of its file: "BRIVELLE.DAT: a change interrupted
+// earlier could not be finished, ...".
+std::string DoorNoteText(const DoorResult& result);
+// Shows it on the status row; false when there is nothing to say.
+bool ShowDoorNote(const DoorResult& result);
 
 // How many characters of a status text the row has room for.
 int DoorStatusRoom();

@@ -15,6 +15,12 @@ struct MenuWaitState {
 
 extern MenuWaitState MenuWait;
 
+// The frame's rows above the work area (header, rule, menu bar, rule) and below
+// it (rule, status row, title line): a terminal shorter than the screen shows
+// them all the same.
+inline constexpr int FrameTopRows = 4;
+inline constexpr int FrameBottomRows = 3;
+
 // The frame drawn afresh in the line colours (the main-menu preparation applies
 // the setting defaults first).
 void DrawFrame();

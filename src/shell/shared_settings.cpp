@@ -1,14 +1,13 @@
 #include "shell/shared_settings.h"
 
-#include "platform/program_end.h"
+#include "shell/door_file_status.h"
 
 DoorSettingsRecord DoorSettings;
 LoadedConfig DoorSettingsLoaded;
 
 DoorResult LoadDoorSettings(const LockWaitNotice& notice) {
     DoorResult result = LoadDoorSettingsFile(DoorSettings, DoorSettingsLoaded, notice);
-    if (!result.Ok && !result.LockTimedOut)
-        EndWithReport("bvconfig: cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result));
+    if (!result.Ok && !result.LockTimedOut) EndWithDoorFailure(result);
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bvconfig_version.h"
+
 struct NameListsRecord {
     // Indexed from 1 like the DOS tables; entry 0 is unused.
     std::vector<std::string> FirstNames;
@@ -13,7 +15,7 @@ struct NameListsRecord {
 
 struct SharedValues {
     std::string ProgramName = "BVCONFIG";
-    std::string ProgramVersion = "1.O";  // ends in the letter O, not a zero
+    std::string ProgramVersion = BV_SHOWN_VERSION;  // "1.O": ends in the letter O, not a zero
     int ScreenRows = 24;                 // last row of the scrolling area
     int RuleWidth = 74;                  // screen columns minus 6
     // The configuration screen's last key: empty during start-up, "L" during a

@@ -1,8 +1,12 @@
 // The program's banner: BVConfig in the bold italic raster lettering between
 // two double rules, the version set into the lower one.
+#include "bvconfig_version.h"
 #include "toolkit/title_lettering_data.h"
 
 namespace {
+
+// The lower rule is drawn around a version of three characters, to 80 columns.
+static_assert(sizeof(BV_SHOWN_VERSION) - 1 == 3, "the version rule needs its rule lengths changed");
 
 constexpr TitleSegment TopRule[] = {
     InLineColour(4),
@@ -42,7 +46,7 @@ constexpr TitleSegment VersionRule[] = {
     InLineColour(2),
     Glyphs("v"),
     InLineColour(1),
-    Glyphs("1.O"),
+    Glyphs(BV_SHOWN_VERSION),
     InLineColour(4),
     Glyphs(u8" ═══"_cp437),
 };

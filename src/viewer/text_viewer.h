@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bvconfig_version.h"
 #include "viewer/viewer_line.h"
 #include "viewer/viewer_reading.h"
 
@@ -60,7 +61,7 @@ struct ViewerState {
 
 extern ViewerState Viewer;
 
-inline constexpr const char* ViewerName = "[BrivView 1.O]";
+inline constexpr const char* ViewerName = "[BrivView " BV_SHOWN_VERSION "]";
 // A Next or End run reads the clock after this many lines or this many bytes of
 // the file, whichever comes first: often enough for the terminal's frames at any
 // line rate, seldom enough that the clock costs nothing beside the lines.

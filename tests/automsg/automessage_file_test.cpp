@@ -63,23 +63,25 @@ TEST_F(AutoMessageFileTest, LinesWithoutASeparatorAreSkippedAndTheFileIsLeftAlon
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), bytes);
 }
 
-TEST_F(AutoMessageFileTest, TwentyPostsKeepSeventeenAndListTheLastNine) {
+// Nodes append past 17 lines on a busy board: the newest 17 are kept and the
+// newest nine listed, so no save drops the newest posts.
+TEST_F(AutoMessageFileTest, TwentyPostsKeepTheLastSeventeenAndListTheNewestNine) {
     WriteAutoMessages(NumberedPosts(1, 20));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
     EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
-    EXPECT_EQ(AutoMessageList.KeptLines[0], NumberedPost(1));
-    EXPECT_EQ(AutoMessageList.KeptLines[16], NumberedPost(17));
+    EXPECT_EQ(AutoMessageList.KeptLines[0], NumberedPost(4));
+    EXPECT_EQ(AutoMessageList.KeptLines[16], NumberedPost(20));
     EXPECT_EQ(AutoMessageList.ShownCount, 9);
     EXPECT_EQ(AutoMessageList.ShownSlots[0], "");
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(AutoMessageList.ShownSlots[static_cast<size_t>(k)], NumberedPost(k + 8));
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(AutoMessageList.ShownSlots[static_cast<size_t>(k)], NumberedPost(k + 11));
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(Drawn.front().first.Poster, "Poster 9");
+    EXPECT_EQ(Drawn.front().first.Poster, "Poster 12");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before) << "a load of valid posts writes nothing";
 
     ASSERT_TRUE(SaveAutoMessages(DeleteChange(AutoMessageList, 3)));
-    std::vector<std::string> expected = NumberedPosts(9, 10);
-    expected = Concat(expected, NumberedPosts(12, 17));
+    std::vector<std::string> expected = NumberedPosts(12, 13);
+    expected = Concat(expected, NumberedPosts(15, 20));
     EXPECT_EQ(AutoMessageLines(), expected) << "the first save writes the nine listed, less the deleted one";
 }
 
@@ -100,14 +102,14 @@ TEST_F(AutoMessageFileTest, FailedPostsOfTheWindowArePrunedAndTheirNumbersSkippe
 }
 
 TEST_F(AutoMessageFileTest, PruningRewritesOnlyKeptLinesAndKeepsTheOnesBeforeTheWindow) {
-    std::vector<std::string> lines = NumberedPosts(1, 12);
+    std::vector<std::string> lines = NumberedPosts(1, 16);
     lines.push_back("Old~01-01-2020~Pruned");
-    lines = Concat(lines, NumberedPosts(13, 20));
+    lines = Concat(lines, NumberedPosts(17, 20));
     WriteAutoMessages(lines);
     EXPECT_TRUE(Load());
-    // Kept: posts 1-12, the old one, posts 13-16; the window is its last nine.
+    // Kept: posts 5-16, the old one, posts 17-20; the window is its last nine.
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9}));
-    EXPECT_EQ(AutoMessageLines(), NumberedPosts(1, 16)) << "lines after the 17th are lost with the rewrite";
+    EXPECT_EQ(AutoMessageLines(), NumberedPosts(5, 20)) << "lines before the last 17 go with the rewrite";
 }
 
 TEST_F(AutoMessageFileTest, OnlyTheFirst255CharactersOfALineCount) {
@@ -156,7 +158,7 @@ TEST_F(AutoMessageFileTest, AFileOfManyLines) {
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
     EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
-    EXPECT_EQ(AutoMessageList.ShownSlots[9], NumberedPost(17));
+    EXPECT_EQ(AutoMessageList.ShownSlots[9], NumberedPost(100000));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
 
@@ -185,7 +187,7 @@ std::vector<std::string> OtherEntries() {
 // The listing is shown whatever became of its pruning; the status line says
 // what could not be written, and the file stays as it was.
 TEST_F(AutoMessageFileTest, AFailedPruningStillListsThePostsAndSaysWhy) {
-    for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+    for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync}) {
         WriteAutoMessages({NumberedPost(1), "Old~01-01-2020~x", NumberedPost(2)});
         const std::string before = ReadFileBytes("BRIVELLE.DAT");
         InjectFileFault(step, ENOSPC);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "automessage_fixture.h"
 #include "platform/backend.h"
 #include "support/door_node_process.h"
@@ -132,9 +133,10 @@ TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThen
     // The terminal is brought up to date while the program is busy: what it
     // would show then is what the sysop sees during the wait.
     PlatformBackend tapped = Backend();
-    tapped.Busy = [] { seen_status.push_back(TrimmedRow(24)); };
+    tapped.Refresh = [] { seen_status.push_back(TrimmedRow(24)); };
     AttachBackend(tapped);
-    OnKey("H", [this] { HoldLock(0.6); });  // past the notice's quarter second
+    // Past the notice's quarter second of simulated time, within the wait.
+    OnKey("H", [this] { HoldLock(0.2); });
     ScriptKeys("A");
     Answers({"Bob\r", "\r", "\r", "\r"});
     ScriptKeys("Hi\r");
@@ -174,6 +176,55 @@ TEST_F(AutoMessageSharingTest, ALockNeverReleasedEndsNothingAndTheListingStays) 
     ScriptKeys("D2");
     RunEditor();
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{NumberedPost(1), NumberedPost(3)})) << "D again, once free";
+}
+
+// A post typed while another program keeps the file locked is not lost: the
+// next Add (or Edit of the same post) offers it, and Enter through the prompts
+// saves it as it was typed.
+TEST_F(AutoMessageSharingTest, APostTheFileRefusedIsOfferedAgainAndEnterSavesIt) {
+    const struct {
+        const char* Command;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"A", {NumberedPost(1), NumberedPost(2), NumberedPost(3), "Bob~06-07-2026~Kept for later"}},
+        {"E2", {NumberedPost(1), "Bob~06-07-2026~Kept for later", NumberedPost(3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Command);
+        ResetProgramState();
+        DrawStartingFrame();
+        WriteAutoMessages(NumberedPosts(1, 3));
+        OnKey(std::string(1, c.Command[0]), [this] { HoldLock(60); });
+        ScriptKeys(c.Command);
+        Answers({"Bob\r", "6\r", "7\r", "\r"});
+        ScriptKeys(std::string(76, '\b') + "Kept for later\r");
+        RunEditor();
+        EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
+        EXPECT_EQ(AutoMessageLines(), NumberedPosts(1, 3));
+        kill(Holder, SIGKILL);
+        waitpid(Holder, nullptr, 0);
+        Holder = -1;
+
+        ScriptKeys(c.Command);
+        Answers({"\r", "\r", "\r", "\r"});
+        ScriptKeys("\r");
+        RunEditor();
+        EXPECT_EQ(AutoMessageLines(), c.Expected);
+        EXPECT_EQ(StatusRow(), "");
+    }
+}
+
+// A busy board's file holds more than 17 posts: Add keeps the newest eight and
+// the new one, as the listing showed them.
+TEST_F(AutoMessageSharingTest, AnAddToALongFileKeepsTheNewestPosts) {
+    WriteAutoMessages(NumberedPosts(1, 20));
+    ScriptKeys("A");
+    Answers({"Bob\r", "\r", "\r", "\r"});
+    ScriptKeys("New\r");
+    RunEditor();
+    std::vector<std::string> expected = NumberedPosts(13, 20);
+    expected.push_back("Bob~12-22-2026~New");
+    EXPECT_EQ(AutoMessageLines(), expected);
 }
 
 // Each of these cleans to nothing: asked for again, nothing written.

@@ -9,11 +9,12 @@ namespace {
 
 class MassKillTest : public AutoMessageTest {
 protected:
-    // Twenty posts, a malformed one and notes: everything the file holds.
+    // Twenty posts, a malformed one and notes: everything the file holds. The
+    // malformed one lies before the last 17, so no listing prunes it.
     void WriteFullFile() {
         std::vector<std::string> lines = NumberedPosts(1, 20);
         lines.insert(lines.begin() + 3, "a note");
-        lines.push_back("Broken~12-22-2026");
+        lines.insert(lines.begin(), "Broken~12-22-2026");
         WriteAutoMessages(lines);
     }
 };
@@ -81,7 +82,7 @@ TEST_F(MassKillTest, AKillThatCannotBeWrittenKeepsTheFileAndTheEditorGoesOn) {
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     RunEditor();
     const std::vector<std::string> listed = ListedPosts();
-    InjectFileFault(FileStep::Rename, EROFS);
+    InjectFileFault(FileStep::Write, EROFS);
     ScriptKeys("MY");
     RunOutcome outcome = RunEditor();
     EXPECT_TRUE(outcome.WaitingForKey);

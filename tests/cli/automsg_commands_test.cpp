@@ -26,8 +26,11 @@ TEST_F(AutomsgCommandsTest, PostWritesTheLineAddWrites) {
     } const cases[] = {
         {{"Hello"}, 0, "UNKNOWN~TODAY~Hello"},
         {{"--name", "  Sysop  ", "  Hi there  "}, 0, "Sysop~TODAY~Hi there"},
-        {{"--name", "   ", "x"}, 0, "UNKNOWN~TODAY~x"},
-        {{"--name", std::string(45, 'n'), "x"}, 0, std::string(40, 'n') + "~TODAY~x"},
+        {{"--name", "   ", "x"}, 1, ""},
+        {{"--name", "", "x"}, 1, ""},
+        {{"--name", std::string(40, 'n'), "x"}, 0, std::string(40, 'n') + "~TODAY~x"},
+        {{"--name", std::string(41, 'n'), "x"}, 1, ""},
+        {{"--date", "", "x"}, 1, ""},
         {{"--date", "3-7-YEAR", "Dated"}, 0, "UNKNOWN~03-07-YEAR~Dated"},
         {{"--date", "02-29-YEAR", "Leap"}, 0, "UNKNOWN~02-29-YEAR~Leap"},
         {{std::string(76, 't')}, 0, "UNKNOWN~TODAY~" + std::string(76, 't')},
@@ -65,6 +68,33 @@ TEST_F(AutomsgCommandsTest, PostWritesTheLineAddWrites) {
     }
 }
 
+// One rule for --name and TEXT: cleaned, then refused when empty or too long, never cut.
+TEST_F(AutomsgCommandsTest, ARefusedPostSaysWhy) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    } const cases[] = {
+        {{"--name", std::string(41, 'n'), "x"}, "bvconfig: --name has 41 characters: a poster has at most 40\n"},
+        {{"--name", "  " + std::string(40, 'n') + "  ", "x"}, ""},
+        {{std::string(77, 't')}, "bvconfig: TEXT has 77 characters: a post has at most 76\n"},
+        {{"--name", "", "x"}, "bvconfig: --name is empty: leave --name out to post as UNKNOWN\n"},
+        {{"--name", "   ", "x"}, "bvconfig: --name is empty: leave --name out to post as UNKNOWN\n"},
+        {{"--date", "", "x"}, "bvconfig: --date is empty: leave --date out for today's date\n"},
+        {{""}, "bvconfig: TEXT is blank: a post needs a text\n"},
+        {{"--name", "a~b", "x"}, "bvconfig: --name holds '~': the door takes printable ASCII characters other than ~\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"automsg", "post"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        SCOPED_TRACE(c.Err);
+        std::remove("BRIVELLE.DAT");
+        CliOutcome outcome = RunCli(arguments);
+        EXPECT_EQ(outcome.Status, c.Err.empty() ? 0 : 1);
+        EXPECT_EQ(outcome.Err, c.Err);
+        EXPECT_EQ(FileExists("BRIVELLE.DAT"), c.Err.empty());
+    }
+}
+
 TEST_F(AutomsgCommandsTest, ATenthPostPushesOutTheOldestListed) {
     std::string file;
     for (int i = 1; i <= 9; ++i) file += Post("P" + std::to_string(i), "post " + std::to_string(i));
@@ -96,7 +126,9 @@ TEST_F(AutomsgCommandsTest, ListShowsTheEditorsNumbersAndNeverChangesTheFile) {
 TEST_F(AutomsgCommandsTest, DeleteTakesTheNumberTheEditorShows) {
     WriteFileBytes("BRIVELLE.DAT", Post("Ann", "first") + "Bob~13-01-" + Year + "~bad\r\n" + Post("Cy", "third"));
     EXPECT_EQ(RunCli({"automsg", "delete", "2"}).Status, 1) << "2 is a pruned post, not listed";
-    EXPECT_EQ(RunCli({"automsg", "delete", "x"}).Status, 1);
+    EXPECT_EQ(RunCli({"automsg", "delete", "x"}).Err,
+              "bvconfig: no post is listed as 'x' (see 'bvconfig automsg list'); nothing was deleted\n");
+    EXPECT_EQ(RunCli({"automsg", "delete", "3", "--poster", "Ann"}).Status, 1);
     ASSERT_EQ(RunCli({"automsg", "delete", "3"}).Status, 0);
     EXPECT_EQ(RunCli({"automsg", "list"}).Out, "1  " + Today + "  Ann: first\n");
 }

@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "door/door_file_testing.h"
 #include "cli/cli_fixture.h"
 #include "door/door_file.h"
 #include "platform/clock.h"
@@ -71,11 +73,71 @@ TEST_F(CheckCommandTest, PostsBeyondTheListedAndTheReadOnesAreNamed) {
     CliOutcome outcome = RunCli({"check", "--json"});
     EXPECT_EQ(outcome.Status, 1);
     nlohmann::json findings = nlohmann::json::parse(outcome.Out);
-    ASSERT_EQ(findings.size(), 9u);  // lines 1 to 8 not listed, line 18 and after never read
+    ASSERT_EQ(findings.size(), 10u);  // lines 1 and 2 never read, 3 to 10 not listed
     EXPECT_EQ(findings[0]["file"], "BRIVELLE.DAT");
     EXPECT_EQ(findings[0]["line"], 1);
-    EXPECT_EQ(findings[8]["line"], 18);
-    EXPECT_NE(findings[8]["reason"].get<std::string>().find("first 17"), std::string::npos);
+    EXPECT_NE(findings[0]["reason"].get<std::string>().find("only the last 17 usable lines are"), std::string::npos);
+    EXPECT_EQ(findings[2]["line"], 3);
+    EXPECT_NE(findings[2]["reason"].get<std::string>().find("only the last 9 posts are"), std::string::npos);
+    EXPECT_EQ(findings[9]["line"], 10);
+}
+
+std::vector<std::string> OutputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A junk file of any size: check says where it stopped and counts what it does not print.
+TEST_F(CheckCommandTest, BigJunkIsCheckedUpToALimitThatIsNamed) {
+    std::string junk;
+    for (int i = 0; i < 100005; ++i) junk += "junk\r\n";
+    WriteFileBytes("BRIVELLE.DAT", junk);
+    std::vector<std::string> all = OutputLines(RunCli({"check", "--max-findings", "0"}).Out);
+    ASSERT_EQ(all.size(), 100001u);
+    EXPECT_EQ(all.back(), "BRIVELLE.DAT:100001: not checked, with every line after it: check stops after 100000 lines");
+    CliOutcome capped = RunCli({"check"});
+    EXPECT_EQ(capped.Status, 1);
+    std::vector<std::string> some = OutputLines(capped.Out);
+    ASSERT_EQ(some.size(), 101u);
+    EXPECT_EQ(some[99], "BRIVELLE.DAT:100: ignored: empty, or no \"~\"");
+    EXPECT_EQ(some[100], "BRIVELLE.DAT: 99901 more findings not shown (--max-findings 0 shows them all)");
+}
+
+TEST_F(CheckCommandTest, AtMostTheGivenFindingsOfEachFileAreShownWithACountOfTheRest) {
+    WriteFileBytes("BRIVELLE.CFG", "XX:1\r\nYY:2\r\nZZ:3\r\n");
+    WriteFileBytes("BRIVELLE.DAT", "a\r\nb\r\n");
+    EXPECT_EQ(RunCli({"check", "--max-findings", "2"}).Out,
+              "BRIVELLE.CFG:1: ignored: unknown key \"XX:\"\nBRIVELLE.CFG:2: ignored: unknown key \"YY:\"\n"
+              "BRIVELLE.CFG: 1 more finding not shown (--max-findings 0 shows them all)\n"
+              "BRIVELLE.DAT:1: ignored: empty, or no \"~\"\nBRIVELLE.DAT:2: ignored: empty, or no \"~\"\n");
+    nlohmann::json findings = nlohmann::json::parse(RunCli({"check", "--json", "--max-findings", "1"}).Out);
+    ASSERT_EQ(findings.size(), 4u);
+    EXPECT_TRUE(findings[1]["line"].is_null());
+    EXPECT_EQ(findings[1]["file"], "BRIVELLE.CFG");
+    EXPECT_EQ(findings[1]["more"], 2);
+    EXPECT_EQ(findings[3]["more"], 1);
+}
+
+// What the listing drops and what `config set` would cut are named.
+TEST_F(CheckCommandTest, DroppedCharactersAndLinesTooLongForASaveAreNamed) {
+    WriteFileBytes("BRIVELLE.DAT", "A~12-01-" + Year + "~tab\there \x01\r\nB~12-01-" + Year + "~caf\x82\r\n");
+    EXPECT_EQ(RunCli({"check"}).Out,
+              "BRIVELLE.DAT:1: characters outside 32 to 126 dropped\nBRIVELLE.DAT:2: characters outside 32 to 126 dropped\n");
+    std::remove("BRIVELLE.DAT");
+    std::string file = "TS:" + std::string(70000, 't') + "\r\n";
+    for (int i = 2; i <= 9999; ++i) file += "\r\n";
+    file += "XX:" + std::string(70000, 'x') + "\r\nMS:900\r\n";
+    WriteFileBytes("BRIVELLE.CFG", file);
+    std::vector<std::string> lines = OutputLines(RunCli({"check", "--max-findings", "0"}).Out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "BRIVELLE.CFG:1: cut to 69 characters");
+    EXPECT_EQ(lines[1], "BRIVELLE.CFG:1: longer than 65536 bytes: 'config set' cuts it to 65536");
+    EXPECT_EQ(lines[lines.size() - 3], "BRIVELLE.CFG:101: ignored with every line after it: only the first 100 lines are read");
+    EXPECT_EQ(lines[lines.size() - 2], "BRIVELLE.CFG:10000: longer than 65536 bytes: 'config set' cuts it to 65536");
+    EXPECT_EQ(lines.back(),
+              "BRIVELLE.CFG:10001: dropped with every line after it by 'config set', which keeps the first 10000 lines");
 }
 
 TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
@@ -85,21 +147,24 @@ TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
     EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
 }
 
-// A lock held by another program past the wait: 75, nothing written.
+// A lock held by another program past the wait: 75, nothing written; the
+// file named by the directory as given.
 TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
-    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    pid_t node = StartNode({"hold", "BRIVELLE.CFG", "5"}, true);
+    ASSERT_EQ(mkdir("nodes", 0755), 0);
+    ASSERT_EQ(mkdir("nodes/3", 0755), 0);
+    WriteFileBytes("nodes/3/BRIVELLE.CFG", "MS:600\r\n");
+    pid_t node = StartNode({"hold", "nodes/3/BRIVELLE.CFG", "5"}, true);
     SetDoorLockWait(std::chrono::milliseconds(500));  // past the notice's quarter second
-    CliOutcome set = RunCli({"config", "set", "MS", "900"});
-    CliOutcome get = RunCli({"config", "get", "MS"});
+    CliOutcome set = RunCli({"-d", "nodes/3", "config", "set", "MS", "900"});
+    CliOutcome get = RunCli({"config", "get", "MS", "-d", "nodes/3"});
     SetDoorLockWait(DoorLockWait);
     kill(node, SIGTERM);
     WaitFor(node);
     EXPECT_EQ(set.Status, 75);
-    EXPECT_EQ(set.Err.rfind("bvconfig: BRIVELLE.CFG is locked by another program; waiting...\n", 0), 0u) << set.Err;
-    EXPECT_NE(set.Err.find("bvconfig: BRIVELLE.CFG: lock: locked by another program"), std::string::npos) << set.Err;
+    EXPECT_EQ(set.Err, "bvconfig: nodes/3/BRIVELLE.CFG is locked by another program; waiting...\n"
+                       "bvconfig: nodes/3/BRIVELLE.CFG: cannot lock: locked by another program\n");
     EXPECT_EQ(get.Status, 75);
-    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
+    EXPECT_EQ(ReadFileBytes("nodes/3/BRIVELLE.CFG"), "MS:600\r\n");
 }
 
 }  // namespace

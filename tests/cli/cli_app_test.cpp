@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -25,6 +27,7 @@ TEST_F(CliTest, HelpAtEveryLevelGoesToStandardOutput) {
     } const cases[] = {
         {{"--help"}, "BRIVELLE.CFG"},
         {{"-h"}, "Q, Esc  quit"},
+        {{"--help"}, "With NO_COLOR set (not empty) it draws without colours"},
         {{"config", "--help"}, "unset"},
         {{"config", "set", "--help"}, "KEY"},
         {{"automsg", "--help"}, "kill"},
@@ -68,9 +71,9 @@ TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"-d", "/nowhere/at/all"}, {"-d", "/nowhere/at/all", "config", "list"}}) {
         CliOutcome outcome = RunCli(arguments);
-        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_EQ(outcome.Status, 74);
         EXPECT_FALSE(outcome.Console);
-        EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: No such file or directory\n");
+        EXPECT_EQ(outcome.Err, "bvconfig: /nowhere/at/all: cannot open the door directory: No such file or directory\n");
     }
 }
 
@@ -78,17 +81,52 @@ TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
 
 namespace {
 
-// The completion lists the keys by hand; it must name the table's, no more.
-TEST(CompletionTest, CompletesExactlyTheSettingKeys) {
+// The completion lists the keys and names by hand; it must name the table's, no more.
+TEST(CompletionTest, CompletesExactlyTheSettingKeysAndNames) {
     std::string script = ReadFileBytes(std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash");
-    size_t start = script.find("local keys=\"");
-    ASSERT_NE(start, std::string::npos);
-    start += 12;
-    std::istringstream words(script.substr(start, script.find('"', start) - start));
-    std::set<std::string> completed(std::istream_iterator<std::string>(words), {});
-    std::set<std::string> table;
-    for (const SettingRule& rule : SettingsTable()) table.insert(std::string(rule.Key).substr(0, 2));
-    EXPECT_EQ(completed, table);
+    auto listed = [&](const std::string& variable) {
+        size_t start = script.find("local " + variable + "=\"");
+        EXPECT_NE(start, std::string::npos) << variable;
+        if (start == std::string::npos) return std::set<std::string>{};
+        start += variable.size() + 8;
+        std::istringstream words(script.substr(start, script.find('"', start) - start));
+        return std::set<std::string>(std::istream_iterator<std::string>(words), {});
+    };
+    std::set<std::string> keys, names;
+    for (const SettingRule& rule : SettingsTable()) {
+        keys.insert(std::string(rule.Key).substr(0, 2));
+        names.insert(rule.Name);
+    }
+    EXPECT_EQ(listed("keys"), keys);
+    EXPECT_EQ(listed("names"), names);
+}
+
+// What bash offers for a word, as config takes keys: in either case and by name.
+TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
+    struct Case {
+        std::string Words, Offered;
+    } const cases[] = {
+        {"config get ms", "ms"},
+        {"config get Ms", "MS"},
+        {"-d /bbs config set maxi", "MaximumTimeLimit"},
+        {"config unset colours", "Colours1 Colours2 Colours3 Colours4 Colours5 Colours6"},
+        {"config set t", "ts tt TopicSentence TitleFont"},
+        {"config set MS ", ""},
+        {"help config s", "set"},
+        {"automsg delete 3 --", "--text --poster --help"},
+    };
+    const std::string completion = std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash";
+    for (const Case& c : cases) {
+        std::string command = "bash -c '. \"" + completion + "\"; COMP_WORDS=(bvconfig " + c.Words +
+                              "); [[ \"" + c.Words + "\" == *\" \" ]] && COMP_WORDS+=(\"\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                              "_bvconfig; echo \"${COMPREPLY[*]}\"'";
+        FILE* shell = popen(command.c_str(), "r");
+        ASSERT_NE(shell, nullptr);
+        char line[1024] = {};
+        std::string offered = fgets(line, sizeof line, shell) ? line : "";
+        pclose(shell);
+        EXPECT_EQ(offered, c.Offered + "\n") << c.Words;
+    }
 }
 
 }  // namespace
@@ -99,19 +137,74 @@ TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
     struct Case {
         std::vector<std::string> Arguments;
         std::string Message;
+        std::string Help;  // the command whose help is offered
     } const cases[] = {
-        {{"bogus"}, "bvconfig: unknown command 'bogus' (config, automsg or check)\n"},
-        {{"config", "frobnicate"}, "bvconfig: unknown action 'frobnicate' of config (list, get, set, unset)\n"},
-        {{"automsg", "show"}, "bvconfig: unknown action 'show' of automsg (list, post, delete, kill)\n"},
-        {{"config", "list", "--jsn"}, "bvconfig: unknown option '--jsn' (a value that begins with '-' goes after '--')\n"},
-        {{"-d", "", "config", "list"}, "bvconfig: --dir: the door directory is empty\n"},
-        {{"--dir=", "check"}, "bvconfig: --dir: the door directory is empty\n"},
+        {{"bogus"}, "unknown command 'bogus' (config, automsg or check)", "bvconfig"},
+        {{"config", "frobnicate"}, "unknown action 'frobnicate' of config (list, get, set or unset)", "bvconfig config"},
+        {{"automsg", "show"}, "unknown action 'show' of automsg (list, post, delete or kill)", "bvconfig automsg"},
+        {{"config", "list", "--jsn"}, "unknown option '--jsn' (a value that begins with '-' goes after '--')",
+         "bvconfig config list"},
+        {{"--json", "config", "list"}, "'--json' is no option of 'bvconfig'; it follows config list, automsg list or check",
+         "bvconfig"},
+        {{"-d", "", "config", "list"}, "--dir: the door directory is empty", "bvconfig"},
+        {{"--dir=", "check"}, "--dir: the door directory is empty", "bvconfig"},
+        {{"config"}, "config needs an action: list, get, set or unset", "bvconfig config"},
+        {{"-d", ".", "automsg"}, "automsg needs an action: list, post, delete or kill", "bvconfig automsg"},
+        {{"-d", "a", "-d", "b", "config", "list"}, "--dir is given twice; give it once", "bvconfig"},
+        {{"config", "list", "--dir", "a", "-db"}, "--dir is given twice; give it once", "bvconfig config list"},
+        {{"check", "extra"}, "'check' takes no argument; 'extra' is one too many (a text with blanks goes in quotes)",
+         "bvconfig check"},
+        {{"config", "set", "TS", "two", "words"},
+         "'config set' takes 2 arguments; 'words' is one too many (a text with blanks goes in quotes)", "bvconfig config set"},
+        {{"config", "get"}, "'config get' needs KEY: the file key (MS, ms:, F3) or name (MaximumTimeLimit)",
+         "bvconfig config get"},
+        {{"config", "set", "MS"}, "'config set' needs VALUE: the new value; an empty one is refused", "bvconfig config set"},
+        {{"automsg", "delete"}, "'automsg delete' needs N: the post's number in the listing (1-9)", "bvconfig automsg delete"},
+        {{"-d"}, "-d needs its DIR: the door directory (default: the current one)", "bvconfig"},
+        {{"automsg", "post", "x", "--name"}, "--name needs its NAME: the poster, at most 40 characters", "bvconfig automsg post"},
+        {{"-d", ".", "--", "config"}, "'--' goes after the action, before values that begin with '-'", "bvconfig"},
+        {{"check", "--max-findings", "ten"}, "--max-findings takes a number of findings, 0 for all, not 'ten'", "bvconfig check"},
+        {{"help", "bogus"}, "help of an unknown command 'bogus' (config, automsg or check)", "bvconfig"},
+        {{"help", "config", "lst"}, "help of an unknown action 'lst' of config (list, get, set or unset)", "bvconfig config"},
+        {{"help", "check", "x"}, "help names a command and its action; 'x' is neither", "bvconfig check"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
         CliOutcome outcome = RunCli(c.Arguments);
         EXPECT_EQ(outcome.Status, 2);
-        EXPECT_EQ(outcome.Err.substr(0, outcome.Err.find('\n') + 1), c.Message);
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, "bvconfig: " + c.Message + "\nRun '" + c.Help + " --help' for usage.\n");
     }
+}
+
+// Every command's help shows -d and an example; `bvconfig help X` is `X --help`.
+TEST_F(CliTest, HelpTeachesEveryCommand) {
+    const std::vector<std::vector<std::string>> commands = {
+        {},          {"config"},          {"config", "list"}, {"config", "get"}, {"config", "set"}, {"config", "unset"},
+        {"automsg"}, {"automsg", "list"}, {"automsg", "post"}, {"automsg", "delete"}, {"automsg", "kill"}, {"check"},
+    };
+    for (const auto& command : commands) {
+        std::vector<std::string> asked = command, named = command;
+        asked.push_back("--help");
+        named.insert(named.begin(), "help");
+        SCOPED_TRACE(named.back());
+        CliOutcome help = RunCli(asked);
+        EXPECT_EQ(help.Status, 0);
+        EXPECT_NE(help.Out.find("  -d,--dir DIR  "), std::string::npos) << help.Out;
+        EXPECT_NE(help.Out.find("Example"), std::string::npos) << help.Out;
+        EXPECT_NE(help.Out.find("74 a file, the door directory or the output"), std::string::npos) << help.Out;
+        CliOutcome by_name = RunCli(named);
+        EXPECT_EQ(by_name.Status, 0);
+        EXPECT_EQ(by_name.Out, help.Out);
+    }
+    CliOutcome set = RunCli({"config", "set", "--help"});
+    for (const SettingRule& rule : SettingsTable()) {
+        std::string row = "  " + std::string(rule.Key).substr(0, 2) + "  " + rule.Name;
+        EXPECT_NE(set.Out.find(row), std::string::npos) << row;
+    }
+    EXPECT_NE(set.Out.find("a number from 120 to 60000"), std::string::npos);
+    EXPECT_NE(set.Out.find("a text of at most 127 characters"), std::string::npos);
+    EXPECT_EQ(RunCli({"-V"}).Out, "bvconfig 1.O\n");
 }
 
 // A value may begin with "-": a negative number, a macro such as "-> hi <-".

@@ -17,9 +17,9 @@ TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
         std::string Got;  // get afterwards, when accepted
     } const cases[] = {
         {"MS", "120", 0, "120"},         {"MS", "119", 1, ""},          {"ms:", "60000", 0, "60000"},
-        {"MaximumTimeLimit", "60001", 1, ""}, {"MS", "", 0, "300"},    {"MS", "299.9", 0, "299"},
-        {"AC", "2000000000", 0, "2E+09"}, {"AC", "2000000001", 1, ""},  {"AC", "-.99999999", 1, ""},
-        {"AC", "2000000000.5", 1, ""},   {"AC", ".5", 0, ".5"},         {"AC", "-5", 1, ""},
+        {"MaximumTimeLimit", "60001", 1, ""}, {"MS", "", 1, ""},      {"MS", "299.9", 0, "299"},
+        {"AC", "2000000000", 0, "2000000000"}, {"AC", "2000000001", 1, ""},  {"AC", "-.99999999", 1, ""},
+        {"AC", "2000000000.5", 1, ""},   {"AC", ".5", 0, "0.5"},         {"AC", "-5", 1, ""},
         {"DE", "2", 1, ""},              {"DE", "3", 0, "3"},           {"DE", "10", 0, "10"},
         {"DE", "11", 1, ""},             {"DE", "2.9999999", 1, ""},
         {"C1", "0", 1, ""},              {"c1", "1", 0, "1"},           {"Colours6", "15", 0, "15"},
@@ -41,7 +41,6 @@ TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
             EXPECT_FALSE(FileExists("BRIVELLE.CFG")) << "a refused value changed the file";
             continue;
         }
-        EXPECT_EQ(set.Err, "");
         CliOutcome get = RunCli({"config", "get", c.Key});
         EXPECT_EQ(get.Status, 0);
         EXPECT_EQ(get.Out, c.Got + "\n");
@@ -53,6 +52,32 @@ TEST_F(ConfigCommandsTest, ARefusalNamesWhatIsAccepted) {
     EXPECT_EQ(outcome.Err,
               "bvconfig: '60001' is refused for MaximumTimeLimit: it takes a number from 120 to 60000, of at most 5 "
               "characters\n");
+}
+
+// Stored as typed, as the editor stores it; where the door uses it otherwise, set says so.
+TEST_F(ConfigCommandsTest, SetSaysWhenTheDoorUsesAValueOtherwise) {
+    struct Case {
+        std::string Key, Value, Note, File;
+    } const cases[] = {
+        {"MS", "600.7", "bvconfig: MS 600.7 is used as 600\n", "MS:600.7\r\n"},
+        {"MS", "600", "", "MS:600\r\n"},
+        {"MS", "1e3", "", "MS:1000\r\n"},
+        {"C4", ".4", "bvconfig: C4 .4 is used as 1\n", "C4:.4\r\n"},
+        {"TT", "x", "bvconfig: TT x is used as 0\n", ""},
+        {"AC", "12abc", "bvconfig: AC 12abc is used as 12\n", "AC:12\r\n"},
+        {"AC", "-.5", "", ""},
+        {"DE", "3", "", ""},
+        {"F3", "  spaced out  ", "bvconfig: F3 '  spaced out  ' is used as 'spaced out'\n", "F3:spaced out\r\n"},
+        {"TS", "A topic", "", "TS:A topic\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key + " " + c.Value);
+        std::remove("BRIVELLE.CFG");
+        CliOutcome set = RunCli({"config", "set", c.Key, c.Value});
+        EXPECT_EQ(set.Status, 0);
+        EXPECT_EQ(set.Err, c.Note);
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), c.File);
+    }
 }
 
 TEST_F(ConfigCommandsTest, SetChangesOnlyItsOwnLineAndUnsetRemovesIt) {
@@ -122,11 +147,11 @@ TEST_F(ConfigCommandsTest, ReadingNeverTouchesTheFiles) {
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
-TEST_F(ConfigCommandsTest, AFileErrorExitsOneAndNamesTheFile) {
+TEST_F(ConfigCommandsTest, AFileErrorExitsSeventyFourAndNamesTheFile) {
     ASSERT_EQ(mkdir("BRIVELLE.CFG", 0755), 0);
     CliOutcome outcome = RunCli({"config", "set", "MS", "600"});
-    EXPECT_EQ(outcome.Status, 1);
-    EXPECT_NE(outcome.Err.find("BRIVELLE.CFG"), std::string::npos) << outcome.Err;
+    EXPECT_EQ(outcome.Status, 74);
+    EXPECT_EQ(outcome.Err, "bvconfig: BRIVELLE.CFG: cannot open: Is a directory\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "door/door_file_testing.h"
 #include "config/config_fixture.h"
 #include "config/config_screen_summary.h"
 #include "door/door_file.h"
@@ -58,7 +61,7 @@ TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
     for (const auto& c : cases) {
         ResetProgramState(Start);
         DrawStartingFrame();
-        DeleteDoorFile("BRIVELLE.CFG");
+        std::remove("BRIVELLE.CFG");
         DoorSettings.TopicSentence = "kept";
         RunOutcome outcome = RunConfig(c.Keys);
         EXPECT_TRUE(outcome.Returned) << c.Keys;
@@ -171,7 +174,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     // The wait gives the terminal its chances to paint: the row is read at one.
     const PlatformBackend simulated = Backend();
     PlatformBackend tapped = simulated;
-    tapped.Busy = [] { StatusWhileWaiting = TrimmedRow(Shared.ScreenRows); };
+    tapped.Refresh = [] { StatusWhileWaiting = TrimmedRow(Shared.ScreenRows); };
     AttachBackend(tapped);
     RunOutcome outcome = RunConfig("S");
     AttachBackend(simulated);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/door_fixture.h"
@@ -221,7 +222,8 @@ TEST_F(AutoMessageChangeTest, AnEditOfAPostChangedMeanwhileWritesNothing) {
 
 TEST_F(AutoMessageChangeTest, ALockHeldByAnotherProcessIsWaitedForThenTheChangeFollows) {
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 2)));
-    pid_t node = StartNode({"hold", AutoMessageFileName, "1"}, true);
+    // Past the notice's quarter second of simulated time, within the wait.
+    pid_t node = StartNode({"hold", AutoMessageFileName, "0.3"}, true);
     std::vector<std::string> noticed;
     AutoMessageSaved saved =
         SaveAutoMessages(AddChange(Post("after")), [&](const std::string& file) { noticed.push_back(file); });
@@ -281,8 +283,17 @@ TEST_F(AutoMessageChangeTest, PostsAfterAnyNumberOfUnusableLinesAreFound) {
     for (int i = 0; i < 200000; ++i) junk += "note " + std::to_string(i) + "\r\n";
     WriteFileBytes(AutoMessageFileName, junk + CrLf(Numbered(1, 20)));
     AutoMessageListing listing = Listed();
-    ASSERT_EQ(listing.KeptLines.size(), 17u) << "the first 17 usable lines, however far in";
-    EXPECT_EQ(listing.ShownSlots[9], Post("post 17"));
+    ASSERT_EQ(listing.KeptLines.size(), 17u) << "the last 17 usable lines, however far in";
+    EXPECT_EQ(listing.KeptLines.front(), Post("post 4"));
+    EXPECT_EQ(listing.ShownSlots[9], Post("post 20"));
+}
+
+// Nodes append past 17 lines on a busy board: a post keeps the newest eight
+// and adds the new one, as the listing showed them.
+TEST_F(AutoMessageChangeTest, APostToALongFileKeepsTheNewestPosts) {
+    WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 20)));
+    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("new")), nullptr).Result.Ok);
+    EXPECT_EQ(FileLines(), Plus(Numbered(13, 20), {Post("new")}));
 }
 
 TEST_F(AutoMessageChangeTest, MassKillThroughASymbolicLinkEmptiesTheTargetAndKeepsTheLink) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "door/config_file.h"
 #include "support/temp_directory.h"
 #include "door/door_fixture.h"

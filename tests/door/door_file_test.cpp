@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "support/door_node_process.h"
@@ -49,7 +50,7 @@ struct stat StatOf(const std::string& path) {
 std::vector<std::string> Leftovers() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().find(".bvconfig.") != std::string::npos)
+        if (entry.path().filename().string().find(".bvconfig") != std::string::npos)
             names.push_back(entry.path().filename().string());
     return names;
 }
@@ -401,25 +402,6 @@ TEST_F(DoorFileTest, AnEmptyFileAnotherProgramHoldsIsNotDeleted) {
     WaitFor(node);
 }
 
-// Only the temporaries of this program whose writer is gone are ever removed.
-TEST_F(DoorFileTest, OnlyTemporariesOfAWriterThatIsGoneAreCleanedUp) {
-    pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    waitpid(gone, nullptr, 0);
-    std::string pattern = DoorTemporaryPattern("BRIVELLE.CFG");  // .BRIVELLE.CFG.bvconfig.HOST.PID.XXXXXX
-    std::string ours = pattern.substr(0, pattern.rfind('.', pattern.size() - 8) + 1);
-    std::string dead = ours + std::to_string(gone) + ".abc123";
-    std::string alive = ours + std::to_string(getppid()) + ".abc123";
-    const std::vector<std::string> kept{alive, ".BRIVELLE.CFG.abc123", ".BRIVELLE.CFG.bvconfig.otherhost.1.abc123",
-                                        ours + "12x.abc123", ".BRIVELLE.DAT" + ours.substr(13) + "1.abc123"};
-    WriteFileBytes(dead, "x");
-    for (const std::string& name : kept) WriteFileBytes(name, "x");
-    WriteFileBytes("BRIVELLE.CFG", "old\r\n");
-    ASSERT_TRUE(Append("BRIVELLE.CFG", "new").Ok);
-    EXPECT_FALSE(FileExists(dead));
-    for (const std::string& name : kept) EXPECT_TRUE(FileExists(name)) << name;
-}
-
 TEST_F(DoorFileTest, ALockHeldByAnotherProgramIsWaitedForThenTheChangeFollowsIt) {
     WriteFileBytes("BRIVELLE.DAT", "old\r\n");
     pid_t node = StartNode({"hold", "BRIVELLE.DAT", "1"}, true);
@@ -534,15 +516,36 @@ TEST_F(DoorFileTest, RacingWritersLoseNoChangeAndTearNoLine) {
     EXPECT_TRUE(Leftovers().empty());
 }
 
-TEST_F(DoorFileTest, AnInjectedFaultKeepsTheOldFileAndLeavesNoTemporary) {
-    for (FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
-        WriteFileBytes("BRIVELLE.CFG", "old\r\n");
-        InjectFileFault(step, EIO);
-        DoorResult result = Append("BRIVELLE.CFG", "new");
+// A fault at any step of the rewrite, after bytes of the file changed: the old
+// content is put back before the failure is told, so a caller that tries
+// again never writes twice.
+TEST_F(DoorFileTest, AnInjectedFaultKeepsTheOldFileAndLeavesNoJournal) {
+    const std::string old = "old line one\r\nold line two\r\n";
+    const struct {
+        FileStep Step;
+        int Error;
+        bool Shrink;  // the new content is shorter, so the old tail is cut
+    } cases[] = {
+        {FileStep::Open, EIO, false},     {FileStep::Write, ENOSPC, false}, {FileStep::Write, EIO, true},
+        {FileStep::Truncate, EIO, true},  {FileStep::Sync, EIO, false},     {FileStep::Sync, EIO, true},
+        {FileStep::Write, EFBIG, false},  {FileStep::Write, EDQUOT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.Step)) + (c.Shrink ? " shrinking" : " growing"));
+        WriteFileBytes("BRIVELLE.CFG", old);
+        const ino_t inode = StatOf("BRIVELLE.CFG").st_ino;
+        InjectFileFault(c.Step, c.Error);
+        DoorResult result = UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& lines) {
+            if (c.Shrink) lines = {"new"};
+            else lines.push_back("a new line, longer than the old ones together");
+            return true;
+        }, Keep, Lines, {});
         ClearFileFaults();
         EXPECT_FALSE(result.Ok);
-        EXPECT_EQ(result.Error, EIO);
-        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\n");
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(result.Note, "");
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), old);
+        EXPECT_EQ(StatOf("BRIVELLE.CFG").st_ino, inode);
         EXPECT_TRUE(Leftovers().empty());
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "door/door_file_testing.h"
 #include "door/door_file.h"
 #include "support/temp_directory.h"
 

@@ -1,15 +1,20 @@
 // A door node for tests: another program of the board writing BRIVELLE.DAT and
-// BRIVELLE.CFG in place, under the whole-file fcntl lock, the way the door does.
+// BRIVELLE.CFG under the whole-file fcntl lock, the way the door does.
 // It shares no code with bvconfig on purpose, so the tests see a real peer.
 //
-//   door_node append FILE COUNT TAG        COUNT posts "TAG~today~TAG N", one locked append each
-//   door_node rotate FILE COUNT TAG        COUNT times: drop the first line, append a post
-//   door_node set FILE KEY VALUE COUNT     COUNT times: the line KEY:VALUE<i> in place of any KEY line
-//   door_node hold FILE SECONDS            holds the lock (SECONDS may have a fraction); prints "locked" once it has it
+//   door_node [KIND] append FILE COUNT TAG     COUNT posts "TAG~today~TAG N", one locked append each
+//   door_node [KIND] rotate FILE COUNT TAG     COUNT times: drop the first line, append a post
+//   door_node [KIND] set FILE KEY VALUE COUNT  COUNT times: the line KEY:VALUE<i> in place of any KEY line
+//   door_node hold FILE SECONDS                holds the lock (SECONDS may have a fraction); prints "locked" once it has it
+//   door_node hog FILE SECONDS HOLD_MS         for SECONDS: holds the lock HOLD_MS, lets go for half a millisecond
 //
-// Every change is read-modify-write of the file in place while locked, after
-// checking that the path still names the locked file (a writer may rename a
-// new file over it). Exit status 0, or 1 with a message on stderr.
+// KIND is how the node writes:
+//   --ordinary  open, wait for the lock, read, rewrite in place, close: no look
+//               at whether the path still names the locked file (the door's own)
+//   --recheck   the same, but a file renamed over the path is locked anew (the default)
+//   --fresh     as --recheck, reading through a fresh open made after the lock
+//   --rename    as --recheck, writing a new file and renaming it over the path
+// Exit status 0, or 1 with a message on stderr.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +35,11 @@ namespace {
     std::exit(1);
 }
 
-// Opens (creating) and locks the file the path names at the moment the lock is held.
+enum class Kind { Ordinary, Recheck, Fresh, Rename };
+Kind Writer = Kind::Recheck;
+
+// Opens (creating) and locks the file the path names at the moment the lock is
+// held (the ordinary writer locks what it opened, whatever the path names then).
 int OpenLocked(const char* path) {
     for (;;) {
         int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -40,6 +49,7 @@ int OpenLocked(const char* path) {
         lock.l_whence = SEEK_SET;
         while (fcntl(fd, F_SETLKW, &lock) != 0)
             if (errno != EINTR) Fail(std::string("lock ") + path);
+        if (Writer == Kind::Ordinary) return fd;
         struct stat held {}, named {};
         if (fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino)
@@ -86,12 +96,39 @@ void WriteLines(int fd, const std::vector<std::string>& lines) {
     if (fsync(fd) != 0) Fail("fsync");
 }
 
+void RenameLines(const char* path, const std::vector<std::string>& lines) {
+    std::string temporary = std::string(path) + ".node-" + std::to_string(getpid());
+    int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail("open " + temporary);
+    WriteLines(fd, lines);
+    close(fd);
+    if (rename(temporary.c_str(), path) != 0) Fail("rename");
+}
+
 void Change(const char* path, const std::function<void(std::vector<std::string>&)>& change) {
     int fd = OpenLocked(path);
-    std::vector<std::string> lines = ReadLines(fd);
+    int reading = fd;
+    if (Writer == Kind::Fresh && (reading = open(path, O_RDONLY | O_CLOEXEC)) < 0) Fail("open afresh");
+    std::vector<std::string> lines = ReadLines(reading);
     change(lines);
-    WriteLines(fd, lines);
+    if (Writer == Kind::Rename)
+        RenameLines(path, lines);
+    else
+        WriteLines(fd, lines);
+    if (reading != fd) close(reading);
     close(fd);  // closing drops the lock
+}
+
+void Hog(const char* path, double seconds, double hold_ms) {
+    struct timespec start {}, now {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do {
+        int fd = OpenLocked(path);
+        usleep(static_cast<useconds_t>(hold_ms * 1000));
+        close(fd);
+        usleep(500);
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 < seconds);
 }
 
 std::string Today() {
@@ -104,13 +141,25 @@ std::string Today() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: door_node append|rotate FILE COUNT TAG | set FILE KEY VALUE COUNT | hold FILE SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: door_node [--ordinary|--recheck|--fresh|--rename] append|rotate FILE COUNT TAG | "
+                 "set FILE KEY VALUE COUNT | hold FILE SECONDS | hog FILE SECONDS HOLD_MS\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && argv[1][0] == '-') {
+        std::string kind = argv[1];
+        if (kind == "--ordinary") Writer = Kind::Ordinary;
+        else if (kind == "--recheck") Writer = Kind::Recheck;
+        else if (kind == "--fresh") Writer = Kind::Fresh;
+        else if (kind == "--rename") Writer = Kind::Rename;
+        else return Usage();
+        --argc;
+        ++argv;
+    }
     if (argc < 4) return Usage();
     std::string command = argv[1];
     const char* path = argv[2];
@@ -120,6 +169,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         usleep(static_cast<useconds_t>(std::atof(argv[3]) * 1e6));
         close(fd);
+        return 0;
+    }
+    if (command == "hog" && argc == 5) {
+        Hog(path, std::atof(argv[3]), std::atof(argv[4]));
         return 0;
     }
     if ((command == "append" || command == "rotate") && argc == 5) {

@@ -300,7 +300,9 @@ int Decode(const std::string& capture_path, const Options& options) {
             const TerminalCell& cell = CellOf(capture, row, column);
             unsigned char code = cell.Char == ' ' ? ' ' : CodePointToCp437(cell.Char);
             text += code ? Cp437ToUtf8(code) : CodePointToUtf8(cell.Char);
-            int fg = cell.Foreground < 0 ? 7 : DosColourOf(cell.Foreground) + (cell.Foreground >= 8 || cell.Bold ? 8 : 0);
+            // Without colours, bold is all that tells a bright one.
+            int fg = cell.Foreground < 0 ? (cell.Bold ? 15 : 7)
+                                         : DosColourOf(cell.Foreground) + (cell.Foreground >= 8 || cell.Bold ? 8 : 0);
             if (cell.Blink) fg += 16;
             foreground += Digits[static_cast<size_t>(fg & 31)];
             background += Digits[static_cast<size_t>(cell.Background < 0 ? 0 : DosColourOf(cell.Background))];

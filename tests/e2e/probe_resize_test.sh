@@ -1,4 +1,4 @@
-# A terminal smaller than the model shows a one-line notice of the size it needs;
+# A terminal smaller than 80x25 shows a notice of the size it needs;
 # made large enough again, it shows the whole model. A wider and taller terminal
 # shows the model's 80 columns in its top left corner, blank around it.
 . "$(dirname "$0")/probe_lib.sh"
@@ -23,14 +23,29 @@ e2e_wait_until test "$(e2e_pane window_width)x$(e2e_pane window_height)" = 100x3
 probe_key Up
 probe_check_screen
 
-# Keys typed while the notice shows still reach the program.
+# Keys typed while the notice shows are not acted on: the program reads the next
+# key typed once the terminal is large enough again.
 resize 70 25
 e2e_wait_for_text "(now 70x25)"
 e2e_keys Down
-e2e_wait_until probe_keys_logged $((PROBE_KEYS + 1))
-PROBE_KEYS=$((PROBE_KEYS + 1))
-[ "$(probe_last_key)" = "0 80" ] || e2e_fail "a key typed under the notice gave $(probe_last_key)"
+e2e_text x
+# Read before the next size is taken in: tmux sends keys at once, a new size later.
+resize 71 25
+e2e_wait_for_text "(now 71x25)"
 resize 80 25
+e2e_wait_for_text "bottom row, outside the scrolling band"
+probe_key Up
+[ "$(probe_last_key)" = "0 72" ] || e2e_fail "the key after the notice gave $(probe_last_key)"
+[ "$(wc -l <"$E2E_DIR/keys")" = "$PROBE_KEYS" ] || e2e_fail "keys typed under the notice were read: $(cat "$E2E_DIR/keys")"
+probe_check_screen
+
+# Down to 30x10 the notice fits the terminal whole, in the middle of it.
+resize 30 10
+e2e_wait_for_text "at least 80x25 (now 30x10)"
+[ "$(e2e_tmux capture-pane -p -t e2e | sed -n 5,6p)" = " bvconfig needs a terminal of
+  at least 80x25 (now 30x10)" ] || e2e_fail "the notice at 30x10 is not whole in the middle"
+resize 80 25
+e2e_wait_for_text "bottom row, outside the scrolling band"
 probe_check_screen
 
 # Resizing leaves no loop running behind the wait.

@@ -25,6 +25,11 @@ limited
 before=$(screens_door_bytes)
 e2e_keys c
 e2e_wait_for_text "A[u]to Command Line"
+e2e_keys t  # a save that changes nothing writes nothing: change the topic
+e2e_wait_for_text "Topic Sentence:"
+e2e_text "A topic the limit keeps out"
+e2e_keys Enter
+e2e_wait_for_text "A[u]to Command Line"
 e2e_keys s
 expect_refused_save "$before" BRIVELLE.CFG
 
@@ -43,12 +48,12 @@ e2e_text "Too large to save"
 e2e_keys Enter
 expect_refused_save "$before" BRIVELLE.DAT
 
-# The command line likewise: a report and exit status 1, the file as it was. (Its
+# The command line likewise: a report and exit status 74, the file as it was. (Its
 # output goes through a pipe: a write to a file would meet the limit too.)
 rm -rf "$E2E_DIR/work" && mkdir "$E2E_DIR/work" && cp -R "$E2E_DIR/door/." "$E2E_DIR/work/"
 before=$(screens_door_bytes)
 status=0
 report=$(cd "$E2E_DIR/work" && bash -c 'ulimit -f 0 && exec "$0" config set AC 20' "$E2E_BVCONFIG" 2>&1) || status=$?
-[ "$status" = 1 ] || e2e_fail "config set past the file size limit ended with status $status: $report"
+[ "$status" = 74 ] || e2e_fail "config set past the file size limit ended with status $status: $report"
 grep -q "File too large" <<<"$report" || e2e_fail "config set past the file size limit reported: $report"
 [ "$(screens_door_bytes)" = "$before" ] || e2e_fail "the failed config set changed the door folder"

@@ -1,8 +1,10 @@
 // The real bvconfig in a pseudo-terminal, adding posts through its screens, is
 // killed with SIGKILL at random moments around its saves: after every kill
-// BRIVELLE.DAT holds the posts from before the add or from after it, whole,
-// and the next run lists and saves as usual whatever temporary file was left.
+// BRIVELLE.DAT holds the posts from before the add or from after it, whole
+// (killed inside the rewrite, once the next run settled it from the journal),
+// and the next run lists and saves as usual whatever journal was left.
 // Usage: kill_binary_driver BVCONFIG ROUNDS      (KILL_SEED=n repeats a run)
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -97,7 +99,7 @@ bool Answer(Program& p, const std::string& keys, const std::string& next_prompt)
     return Expect(p, next_prompt, mark);
 }
 
-// Waits (bounded) until the program creates its temporary file beside the door
+// Waits (bounded) until the program creates its journal beside the door
 // file, reading its output meanwhile so it never blocks on the terminal.
 bool AwaitTemporaryFile(Program& p, int watch) {
     auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -119,6 +121,20 @@ bool AwaitTemporaryFile(Program& p, int watch) {
         }
     }
     return false;
+}
+
+// The next run, as a command that reads the file: it settles a journal a kill left.
+bool Settle(const char* bvconfig, const fs::path& directory) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execl(bvconfig, bvconfig, "-d", directory.c_str(), "automsg", "list", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && Leftovers(directory) == 0;
 }
 
 int Fail(const std::string& why) {
@@ -149,12 +165,12 @@ int main(int argc, char** argv) {
     }
 
     // Half the kills anywhere in the settling pause and the save after the last
-    // answer; half within 3 ms of the temporary file's creation, inside the write.
+    // answer; half within 3 ms of the journal's creation, inside the rewrite.
     std::uniform_real_distribution<double> anywhere(0, 150), in_write(0, 3);
     std::uniform_int_distribution<int> adds_before_kill(0, 1);
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0 || inotify_add_watch(watch, directory.c_str(), IN_CREATE) < 0) return 2;
-    int posts = 0, kept_old = 0, took_new = 0;
+    int posts = 0, kept_old = 0, took_new = 0, settled = 0;
     for (int round = 0; round < rounds; ++round) {
         Program p = Start(bvconfig, directory);
         // The main menu; then the editor, which lists (and so loads) the file.
@@ -181,7 +197,7 @@ int main(int argc, char** argv) {
             Type(p, text + "\r");
             if (add == adds) {
                 bool at_write = random() % 2 == 0;
-                if (at_write && !AwaitTemporaryFile(p, watch)) return Fail("the save made no temporary file");
+                if (at_write && !AwaitTemporaryFile(p, watch)) return Fail("the save made no journal");
                 double ms = at_write ? in_write(random) : anywhere(random);
                 ReadUntil(p, "", mark, Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000)));
                 kill(p.Pid, SIGKILL);
@@ -189,6 +205,13 @@ int main(int argc, char** argv) {
                 waitpid(p.Pid, &status, 0);
                 close(p.Terminal);
                 std::string now = ReadBytes(file);
+                if (now != before && CrLfLines(now) != expected && Leftovers(directory) > 0) {
+                    // Killed inside the rewrite in place: the next run settles it from the journal.
+                    ++settled;
+                    if (!Settle(bvconfig, directory))
+                        return Fail("round " + std::to_string(round) + ": the next run could not settle the journal");
+                    now = ReadBytes(file);
+                }
                 if (now == before) {
                     ++kept_old;
                 } else if (CrLfLines(now) == expected && now.size() >= 2 && now.substr(now.size() - 2) == "\r\n") {
@@ -204,8 +227,9 @@ int main(int argc, char** argv) {
             if (CrLfLines(ReadBytes(file)) != expected) return Fail("round " + std::to_string(round) + ": a save was wrong");
         }
     }
-    std::printf("%d kills of bvconfig (seed %u): %d kept the old posts, %d had the new one; %d temporary files left\n",
-                rounds, seed, kept_old, took_new, Leftovers(directory));
+    std::printf("%d kills of bvconfig (seed %u): %d kept the old posts, %d had the new one (%d settled by the next "
+                "run); %d journals left\n",
+                rounds, seed, kept_old, took_new, settled, Leftovers(directory));
     std::error_code ignored;
     fs::remove_all(directory, ignored);
     return 0;

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     const std::string a = KillConfigLines('A')[9].substr(3), b = KillConfigLines('B')[9].substr(3);
     DoorSettingsRecord settings;
     LoadedConfig loaded;
+    if (count == 0) {
+        DoorResult result = LoadDoorSettingsFile(settings, loaded, nullptr);
+        return result.Ok && result.Note.empty() ? 0 : 1;
+    }
     for (long i = 0; count < 0 || i < count; ++i) {
         DoorResult result = LoadDoorSettingsFile(settings, loaded, nullptr);
         if (result.Ok) {

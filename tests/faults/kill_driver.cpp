@@ -1,7 +1,8 @@
 // Kills a saver with SIGKILL at random moments, hundreds of times, in a door
 // directory on a real disk: after every kill BRIVELLE.DAT must hold one of the
-// two contents in full, and a temporary file a kill left behind must not stop
-// the next run from loading and saving.
+// two contents in full, or, killed inside its rewrite in place, be made one of
+// them by the next run from the journal the kill left; and a journal left
+// behind must not stop the next run from loading and saving.
 // Usage: kill_driver SAVER ROUNDS [FILE]   (KILL_SEED=n repeats a run)
 // FILE is BRIVELLE.DAT (the default) or BRIVELLE.CFG, the file the saver writes.
 #include <fcntl.h>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     if (!timed || Finish(timing) != 0) return Fail("the saver does not save", directory);
 
     std::uniform_real_distribution<double> moment(0, 3 * save_us);
-    int killed_mid_save = 0;
+    int killed_mid_save = 0, settled = 0;
     for (int round = 0; round < rounds; ++round) {
         Saver s = StartSaver(saver, directory, "-1");
         // The first save ends before the kill: a leftover from the last kill did not stop it.
@@ -121,6 +122,18 @@ int main(int argc, char** argv) {
                             std::to_string(WEXITSTATUS(status)),
                         directory);
         std::string now = ReadBytes(directory / file);
+        if (now != a && now != b) {
+            // Killed inside the rewrite in place: the next run settles it from the journal.
+            ++settled;
+            if (Leftovers(directory, file) == 0)
+                return Fail("round " + std::to_string(round) + ": " + file + " is torn and no journal was left",
+                            directory);
+            Saver settle = StartSaver(saver, directory, "0");
+            int settled_status = Finish(settle);
+            if (!WIFEXITED(settled_status) || WEXITSTATUS(settled_status) != 0)
+                return Fail("round " + std::to_string(round) + ": the next run could not settle the journal", directory);
+            now = ReadBytes(directory / file);
+        }
         if (now != a && now != b)
             return Fail("round " + std::to_string(round) + " (seed " + std::to_string(seed) +
                             "): " + file + " is neither content, " + std::to_string(now.size()) + " bytes",
@@ -137,8 +150,8 @@ int main(int argc, char** argv) {
     std::string final_bytes = ReadBytes(directory / file);
     if (final_bytes != a && final_bytes != b) return Fail("the last run left neither content", directory);
 
-    std::printf("%d kills (seed %u, a save takes %.0f us); %d left a temporary file behind\n", rounds, seed, save_us,
-                killed_mid_save);
+    std::printf("%d kills (seed %u, a save takes %.0f us); %d left the file mid-rewrite, settled by the next run; %d left a journal behind\n",
+                rounds, seed, save_us, settled, killed_mid_save);
     std::error_code ignored;
     fs::remove_all(directory, ignored);
     return 0;

@@ -12,7 +12,7 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
     return content.str();
 }
 
-// Hidden temporary files a save interrupted by a kill left beside the door file.
+// Hidden files (a journal) a save interrupted by a kill left beside the door file.
 inline int Leftovers(const std::filesystem::path& directory, const std::string& file = "BRIVELLE.DAT") {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory))

@@ -1,6 +1,7 @@
 // Loads BRIVELLE.DAT and saves it with post 2 edited to the other variant, over
 // and over (or COUNT times), writing one byte to standard output after each
-// save. Usage: kill_saver DIRECTORY [COUNT]
+// save; COUNT 0 only reads the file once (settling what a kill left).
+// Usage: kill_saver DIRECTORY [COUNT]
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
     long count = argc > 2 ? std::atol(argv[2]) : -1;
     StartSimulation();  // the clock only dates the posts' check; the files are real
     const std::string a = KillPost(2, 'A'), b = KillPost(2, 'B');
+    if (count == 0) {
+        AutoMessageListing listing;
+        DoorResult result = ReadAutoMessages(listing, nullptr);
+        return result.Ok && result.Note.empty() ? 0 : 1;
+    }
     for (long i = 0; count < 0 || i < count; ++i) {
         AutoMessageListing listing;
         DoorResult result = ReadAutoMessages(listing, nullptr);

@@ -1,6 +1,6 @@
 // Every way the program writes a door file, failing at every step of the write
-// with every usual reason: the old file stays byte for byte, no temporary file
-// is left, and either the program ends with a report that names the file and
+// with every usual reason: the old file stays byte for byte, no journal is
+// left, and either the program ends with a report that names the file and
 // why, or (a change of BRIVELLE.DAT) the status line names them and the editor
 // goes on.
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ void OpenListing() { ScriptKeys("A"); }
 void KillAll() { ScriptKeys("AMY"); }
 void ReloadSettings() { ScriptKeys("CL"); }
 
-const std::vector<FileStep> RewriteSteps{FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename};
+const std::vector<FileStep> RewriteSteps{FileStep::Write, FileStep::Sync};
 
 const WritePath Paths[] = {
     {"ConfigSave", "BRIVELLE.CFG", "TS:old topic\r\nMS:600\r\n", SaveEditedTopic, Moment::LastKey, "write", RewriteSteps, false},
@@ -111,8 +111,9 @@ const char* StepName(FileStep step) {
         case FileStep::Open: return "Open";
         case FileStep::Write: return "Write";
         case FileStep::Sync: return "Sync";
-        case FileStep::Rename: return "Rename";
+        case FileStep::Truncate: return "Truncate";
         case FileStep::Remove: return "Remove";
+        case FileStep::Count: break;
     }
     return "?";
 }
@@ -198,7 +199,7 @@ TEST_P(WriteFaultTest, TheOldFileStaysAndTheProgramEndsWithAReport) {
         EXPECT_NE(status.find(std::strerror(c.Error)), std::string::npos) << status;
     }
     EXPECT_EQ(ReadFileBytes(c.Path->File), c.Path->OldBytes);
-    EXPECT_EQ(DirectoryEntries(), before) << "no temporary file is left";
+    EXPECT_EQ(DirectoryEntries(), before) << "no journal is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, WriteFaultTest, ::testing::ValuesIn(AllCases()),

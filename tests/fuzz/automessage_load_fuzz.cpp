@@ -1,4 +1,4 @@
-// BRIVELLE.DAT of any bytes, loaded by the editor: the first 17 usable lines
+// BRIVELLE.DAT of any bytes, loaded by the editor: the last 17 usable lines
 // are kept, the valid posts of the window are drawn in order, and the pruning
 // rewrite leaves only lines of the input, in their order, never more of them;
 // a load that prunes nothing leaves the file byte for byte. Then one post is
@@ -18,10 +18,10 @@ namespace {
 std::vector<std::string> UsableLines(const std::vector<std::string>& lines) {
     std::vector<std::string> usable;
     for (const std::string& raw : lines) {
-        if (usable.size() == static_cast<size_t>(KeptLimit)) break;
         std::string line = CleanedText(raw.substr(0, LineCut));
         if (!line.empty() && line.find('~') != std::string::npos) usable.push_back(line);
     }
+    if (usable.size() > static_cast<size_t>(KeptLimit)) usable.erase(usable.begin(), usable.end() - KeptLimit);
     return usable;
 }
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     bool any = LoadAutoMessages([&drawn](const AutoMessage& post, int number) { drawn.push_back({number, post}); });
     bool exists = false;
     std::string after = ReadWholeFile(AutoMessageFileName, exists);
-    FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no temporary file is left", bytes);
+    FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no journal is left", bytes);
     FuzzCheck(any == !bytes.empty(), "only an empty file means no posts", bytes);
     if (bytes.empty()) {
         FuzzCheck(!exists, "an empty file is deleted");
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     const AutoMessageListing& list = AutoMessageList;
     const int kept_count = static_cast<int>(list.KeptLines.size());
-    FuzzCheck(list.KeptLines.size() == usable.size(), "the first 17 usable lines are kept", bytes);
+    FuzzCheck(list.KeptLines.size() == usable.size(), "the last 17 usable lines are kept", bytes);
     for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.KeptLines[i] == usable[i], "a kept line", usable[i]);
     const int window = std::min<int>(kept_count, ShownLimit);
     FuzzCheck(list.ShownCount == window, "every window line takes a number", bytes);

@@ -19,17 +19,30 @@ check() {  # check WHAT COMMAND...: passes when the command succeeds
 }
 
 arch=$(dpkg --print-architecture)
-check "the package is named bvconfig_1.O-1_$arch.deb, not $(basename "$deb")" \
-  test "$(basename "$deb")" = "bvconfig_1.O-1_$arch.deb"
-check "dpkg takes 1.O-1 for a version" dpkg --validate-version 1.O-1
-
 field() { dpkg-deb --field "$deb" "$1"; }
+# The one version is CMake's project version; the screens show its zeros as the letter O.
+project=$(sed -n 's/^project(bvconfig VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+release=$project-1
+shown=$(printf '%s' "$project" | tr 0 O)
+check "the project version '$project' is not digits and dots" sh -c 'printf "%s" "$1" | grep -qx "[0-9][0-9]*\(\.[0-9][0-9]*\)*"' - "$project"
+check "the package is named bvconfig_${release}_$arch.deb, not $(basename "$deb")" \
+  test "$(basename "$deb")" = "bvconfig_${release}_$arch.deb"
+check "dpkg takes $release for a version" dpkg --validate-version "$release"
+# Every later release must sort above this one, or it would look like a downgrade.
+major=${project%%.*}
+minor=$(printf '%s' "$project" | cut -d. -f2)
+for later in "$major.$((minor + 1))-1" "$major.$((minor + 9))-1" "$major.$((minor + 10))-1" "$((major + 1)).0-1" \
+  "$project.1-1" "$project-2"; do
+  check "dpkg sorts $(field Version) not below $later" dpkg --compare-versions "$(field Version)" lt "$later"
+done
+check "dpkg sorts $(field Version) not above $project~rc1-1" dpkg --compare-versions "$(field Version)" gt "$project~rc1-1"
+
 while read -r name want; do
   got=$(field "$name")
   check "control field $name is '$got', not '$want'" test "$got" = "$want"
 done <<EOF
 Package bvconfig
-Version 1.O-1
+Version $release
 Architecture $arch
 Section utils
 Priority optional
@@ -61,6 +74,7 @@ done <<EOF
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.DAT
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.LOG
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.MSG
+-rw-r--r-- usr/share/doc/bvconfig/examples/README
 EOF
 check "the package holds an uncompressed manual page" \
   sh -c "! printf '%s\n' \"\$1\" | grep -q 'man1/bvconfig.1\$'" - "$listing"
@@ -85,8 +99,8 @@ for gz in "$root/usr/share/man/man1/bvconfig.1.gz" "$doc/changelog.Debian.gz"; d
 done
 check "the manual page is not docs/bvconfig.1" \
   sh -c "gzip -dc '$root/usr/share/man/man1/bvconfig.1.gz' | cmp -s - '$source/docs/bvconfig.1'"
-check "the changelog does not open with version 1.O-1" \
-  sh -c "gzip -dc '$doc/changelog.Debian.gz' | head -1 | grep -q '^bvconfig (1.O-1) '"
+check "the changelog does not open with version $release" \
+  sh -c "gzip -dc '$doc/changelog.Debian.gz' | head -1 | grep -qF 'bvconfig ($release) '"
 check "copyright is not in the machine-readable format" \
   sh -c "head -1 '$doc/copyright' | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
 check "copyright names no licence" grep -q '^License: [A-Za-z]' "$doc/copyright"
@@ -100,11 +114,21 @@ check "the completion does not complete bvconfig in bash" \
 bvconfig=$root/usr/bin/bvconfig
 run() { TERM=dumb "$bvconfig" "$@" </dev/null 2>"$scratch/stderr"; }
 version=$(run --version)
-check "bvconfig --version printed '$version'" test "$version" = "bvconfig 1.O"
+check "bvconfig --version printed '$version', not 'bvconfig $shown'" test "$version" = "bvconfig $shown"
 help=$(run --help)
 status=$?
 check "bvconfig --help failed" test "$status" -eq 0
 check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^Usage: bvconfig'" - "$help"
+
+# The sample posts, re-dated as the examples' README says, all list.
+mkdir "$scratch/redated"
+cp "$doc"/examples/BRIVELLE.* "$scratch/redated/"
+redate=$(sed -n 's/^ *\(sed -i .*BRIVELLE.DAT\)$/\1/p' "$doc/examples/README")
+check "the examples' README gives no sed line to re-date the posts" test -n "$redate"
+(cd "$scratch/redated" && sh -c "$redate")
+want_posts=$(grep -c '~' "$doc/examples/BRIVELLE.DAT")
+got_posts=$(cd / && run -d "$scratch/redated" automsg list --json | grep -o '"number"' | wc -l)
+check "of the $want_posts re-dated sample posts $got_posts list" test "$got_posts" -eq "$want_posts"
 
 # The command line on scratch door directories: an empty one holds the defaults,
 # a copy of the examples their time limit; reading changes nothing.

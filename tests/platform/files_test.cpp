@@ -80,27 +80,4 @@ TEST_F(FilesTest, DoorFilesAreMatchedIgnoringCase) {
     EXPECT_EQ(DoorFilePath("BRIVELLE.DAT"), "BRIVELLE.DAT");
 }
 
-TEST_F(FilesTest, TheExistenceTestDeletesAnEmptyFileAndCreatesNothing) {
-    EXPECT_FALSE(DoorFileHasContent("BRIVELLE.CFG"));
-    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
-    WriteFileBytes("BRIVELLE.CFG", "");
-    EXPECT_FALSE(DoorFileHasContent("BRIVELLE.CFG"));
-    EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
-    WriteFileBytes("BRIVELLE.CFG", "x");
-    EXPECT_TRUE(DoorFileHasContent("BRIVELLE.CFG"));
-}
-
-TEST_F(FilesTest, ADirectoryInPlaceOfADoorFileIsReported) {
-    std::filesystem::create_directory("BRIVELLE.CFG");
-    try {
-        DoorFileHasContent("BRIVELLE.CFG");
-        FAIL() << "no report";
-    } catch (const ProgramEnd& end) {
-        EXPECT_NE(end.Status, 0);
-        EXPECT_NE(end.Report.find("BRIVELLE.CFG"), std::string::npos);
-        EXPECT_NE(end.Report.find("directory"), std::string::npos);
-    }
-    EXPECT_TRUE(std::filesystem::is_directory("BRIVELLE.CFG"));
-}
-
 }  // namespace

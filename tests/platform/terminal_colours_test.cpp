@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/terminal_colours.h"
 
@@ -13,6 +14,15 @@ TEST(TerminalColours, DosOrderBecomesTheTerminalsOrder) {
         EXPECT_EQ(TerminalColourOfDos(dos), expected[dos]) << "colour " << dos;
         EXPECT_EQ(TerminalColourOfDos(dos + 8), expected[dos]) << "colour " << dos + 8;
     }
+}
+
+TEST(TerminalColours, NoColorRefusesColoursWhenSetToAnything) {
+    const struct {
+        const char* Value;
+        bool Refused;
+    } cases[] = {{nullptr, false}, {"", false}, {"1", true}, {"0", true}, {"no", true}, {" ", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColoursRefused(c.Value), c.Refused) << (c.Value ? '"' + std::string(c.Value) + '"' : "not set");
 }
 
 struct LookCase {

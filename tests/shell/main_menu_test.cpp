@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_file_testing.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "door/door_file.h"

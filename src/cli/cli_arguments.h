@@ -1,0 +1,20 @@
+// The look at the arguments before CLI11 takes them: every usage error is found
+// here and told in bvconfig's words, naming what was expected and the help
+// that explains it, so the parser's own texts never reach the user.
+#pragma once
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+struct UsageProblem {
+    std::string Message;  // "" when the arguments are fine
+    std::string HelpFor;  // the command whose help explains it: "bvconfig config"
+};
+
+// The arguments for `app.parse`, last first as it takes them. A value that
+// begins with "-" but no letter (-.5, "-> hi <-") gets a "--" before it, and
+// `bvconfig help [COMMAND [ACTION]]` becomes `COMMAND ACTION --help`.
+UsageProblem ArgumentsForParser(const CLI::App& app, int argc, char** argv, std::vector<std::string>& arguments);
+
+// "bvconfig config set": the command the parser ended in.
+std::string ParsedCommandPath(CLI::App& app);

@@ -1,0 +1,70 @@
+#include "door/door_journal_settle.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/door_journal_file.h"
+#include "door/door_path.h"
+#include "door/door_rewrite.h"
+
+namespace {
+
+std::string ReadPrefix(int fd, std::uint64_t length) {
+    std::string bytes(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace
+
+bool DoorJournalPresent(const LockedDoorFile& file) {
+    struct stat info {};
+    return lstat(DoorJournalPath(file.Path.Target).c_str(), &info) == 0;
+}
+
+void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
+    const std::string& target = file.Path.Target;
+    const std::string path = DoorJournalPath(target);
+    DoorJournal journal;
+    switch (ReadDoorJournal(path, file.Held.st_uid, journal)) {
+        case DoorJournalFound::None: return;
+        case DoorJournalFound::Unreadable:
+            note = "the journal " + BaseOf(path) + " of a change interrupted earlier cannot be read by this user";
+            return;
+        case DoorJournalFound::Unusable:
+            // Torn (its writer died before the file was touched) or planted by
+            // a user it may not be trusted from: it says nothing of the file.
+            RemoveDoorJournal(path);
+            return;
+        case DoorJournalFound::Read: break;
+    }
+    if (journal.Inode != file.Held.st_ino) {  // the journal of a file since replaced
+        RemoveDoorJournal(path);
+        return;
+    }
+    std::string content = ReadPrefix(file.Fresh, DoorJournalReadLength(journal));
+    switch (JudgeDoorJournal(journal, content)) {
+        case DoorJournalState::New:
+            if (fsync(file.Descriptor) == 0) RemoveDoorJournal(path);
+            break;
+        case DoorJournalState::Old: RemoveDoorJournal(path); break;
+        case DoorJournalState::Interrupted:
+            if (FinishDoorRewrite(file.Descriptor, journal.New) == 0) RemoveDoorJournal(path);
+            fstat(file.Fresh, &file.Held);
+            break;
+        case DoorJournalState::Other: {
+            std::string kept = KeepDoorJournal(target, journal.Inode);
+            note = "a change interrupted earlier could not be finished, as the file changed since; its journal is kept "
+                   "beside it as " + BaseOf(kept.empty() ? path : kept);
+            break;
+        }
+    }
+}

@@ -1,0 +1,185 @@
+// The journal of an in-place rewrite: what a journal says of a file as it is,
+// and what the next run does with one a dead writer left.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/door_file.h"
+#include "door/door_file_testing.h"
+#include "door/door_fixture.h"
+#include "door/door_journal.h"
+#include "door/door_journal_file.h"
+#include "support/door_node_process.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+constexpr size_t Keep = 1024;
+constexpr size_t Lines = 1000;
+
+DoorJournal JournalOf(const std::string& old_content, const std::string& new_content) {
+    DoorJournal journal;
+    journal.Inode = 7;
+    journal.OldLength = old_content.size();
+    journal.OldHead = old_content.substr(0, std::min(old_content.size(), new_content.size()));
+    journal.New = new_content;
+    return journal;
+}
+
+TEST(DoorJournalTest, TheFileAsItIsIsJudgedAgainstTheJournal) {
+    const std::string shorter = "new\r\n", longer = "new line\r\nand another\r\n", old = "old content\r\n";
+    const struct {
+        const char* Why;
+        std::string New;
+        std::string File;
+        DoorJournalState State;
+    } cases[] = {
+        {"untouched", shorter, old, DoorJournalState::Old},
+        {"whole", shorter, shorter, DoorJournalState::New},
+        {"written, the old tail not yet cut", shorter, shorter + old.substr(shorter.size()), DoorJournalState::Interrupted},
+        {"written part way", shorter, "ne" + old.substr(2), DoorJournalState::Interrupted},
+        {"room reserved, nothing written", longer, old + std::string(longer.size() - old.size(), '\0'),
+         DoorJournalState::Interrupted},
+        {"growing, written part way into the room", longer, longer.substr(0, 16) + std::string(longer.size() - 16, '\0'),
+         DoorJournalState::Interrupted},
+        {"growing without room, written past the old end", longer, longer.substr(0, 18), DoorJournalState::Interrupted},
+        {"whole, grown", longer, longer, DoorJournalState::New},
+        {"a node appended to it since", shorter, shorter + "Node~12-01-2026~hi\r\n", DoorJournalState::Other},
+        {"a node rewrote it since", shorter, "xld content\r\n", DoorJournalState::Other},
+        {"a byte changed behind what was written", shorter, "new\r\nXontent\r\n", DoorJournalState::Other},
+        {"cut short since", shorter, "new", DoorJournalState::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JudgeDoorJournal(JournalOf(old, c.New), c.File), c.State) << c.Why;
+    }
+}
+
+TEST(DoorJournalTest, OnlyAWholeJournalIsRead) {
+    DoorJournal journal = JournalOf("old\r\n", "new content\r\n");
+    const std::string bytes = EncodeDoorJournal(journal);
+    DoorJournal read;
+    ASSERT_TRUE(DecodeDoorJournal(bytes, read));
+    EXPECT_EQ(read.Inode, journal.Inode);
+    EXPECT_EQ(read.OldLength, journal.OldLength);
+    EXPECT_EQ(read.OldHead, journal.OldHead);
+    EXPECT_EQ(read.New, journal.New);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(DecodeDoorJournal(bytes.substr(0, cut), read)) << cut;
+    std::string changed = bytes;
+    changed[bytes.find("new content")] = 'N';
+    EXPECT_FALSE(DecodeDoorJournal(changed, read));
+}
+
+// A run that dies inside its rewrite, at a chosen step.
+DoorRewriteStep DieAt = DoorRewriteStep::Done;
+
+void Die(DoorRewriteStep step) {
+    if (step == DieAt) _exit(0);
+}
+
+using DoorJournalFileTest = DoorFixture;
+
+std::vector<std::string> JournalsHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().find(".bvconfig-journal") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Dies at `step` while replacing BRIVELLE.CFG's lines with `lines`.
+void DieRewriting(DoorRewriteStep step, const std::vector<std::string>& lines) {
+    EXPECT_EQ(InChild([&] {
+                  DieAt = step;
+                  SetDoorRewriteHook(Die);
+                  UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {
+                      now = lines;
+                      return true;
+                  }, Keep, Lines, {});
+                  return 1;
+              }),
+              0);
+}
+
+TEST_F(DoorJournalFileTest, TheNextRunFinishesOrDropsWhatADeadWriterLeft) {
+    const std::string old = "TS:an old topic, long enough\r\nAC:10\r\n";
+    const struct {
+        const char* Why;
+        DoorRewriteStep Step;
+        std::vector<std::string> New;
+        bool Finished;  // else the old content stays
+    } cases[] = {
+        {"died before writing", DoorRewriteStep::JournalWritten, {"AC:20"}, false},
+        {"died before the cut", DoorRewriteStep::ContentWritten, {"AC:20"}, true},
+        {"died growing it", DoorRewriteStep::ContentWritten, {"TS:a new topic, longer than the old one was", "AC:20"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        WriteFileBytes("BRIVELLE.CFG", old);
+        DieRewriting(c.Step, c.New);
+        EXPECT_EQ(JournalsHere().size(), 1u);
+        std::vector<std::string> lines;
+        DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+        ASSERT_TRUE(read.Ok) << DoorResultText(read);
+        EXPECT_EQ(read.Note, "");
+        std::string expected = old;
+        if (c.Finished) {
+            expected.clear();
+            for (const std::string& line : c.New) expected += line + "\r\n";
+        }
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), expected);
+        EXPECT_TRUE(JournalsHere().empty());
+    }
+}
+
+// The door rewrote the torn file after the writer died: the journal may no
+// longer be applied; it is kept aside and the sysop told where.
+TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:an old topic, long enough\r\nAC:10\r\n");
+    DieRewriting(DoorRewriteStep::ContentWritten, {"AC:20"});
+    EXPECT_EQ(WaitFor(StartNode({"--ordinary", "set", "BRIVELLE.CFG", "SY:", "node", "1"}, false)), 0);
+    const std::string after_node = ReadFileBytes("BRIVELLE.CFG");
+    std::vector<std::string> lines;
+    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+    ASSERT_TRUE(read.Ok) << DoorResultText(read);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node);
+    std::vector<KeptDoorJournal> kept = FindKeptDoorJournals("BRIVELLE.CFG");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].Readable);
+    EXPECT_EQ(kept[0].Journal.New, "AC:20\r\n");
+    EXPECT_EQ(read.File, "BRIVELLE.CFG");
+    EXPECT_EQ(read.Note.rfind("a change interrupted earlier could not be finished", 0), 0u) << read.Note;
+    EXPECT_NE(read.Note.find(std::filesystem::path(kept[0].Path).filename().string()), std::string::npos) << read.Note;
+    EXPECT_EQ(std::filesystem::exists(".BRIVELLE.CFG.bvconfig-journal"), false);
+    // Later changes go on as usual.
+    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
+        now.push_back("MS:600");
+        return true;
+    }, Keep, Lines, {}).Ok);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node + "MS:600\r\n");
+}
+
+// As root, a journal another user planted beside root's file is never read.
+TEST_F(DoorJournalFileTest, AJournalOfAnotherUserIsNotTrustedForRootsFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, as the sysop who runs it so";
+    const std::string old = "AC:10\r\n";
+    WriteFileBytes("BRIVELLE.CFG", old);
+    struct stat file {};
+    ASSERT_EQ(stat("BRIVELLE.CFG", &file), 0);
+    DoorJournal planted = JournalOf("", "AC:10\r\nCL:evil\r\n");
+    planted.Inode = file.st_ino;
+    planted.OldLength = 0;
+    planted.OldHead.clear();
+    WriteFileBytes(".BRIVELLE.CFG.bvconfig-journal", EncodeDoorJournal(planted));
+    ASSERT_EQ(chown(".BRIVELLE.CFG.bvconfig-journal", 65534, 65534), 0);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {}).Ok);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), old);
+    EXPECT_EQ(lines, std::vector<std::string>{"AC:10"});
+}
+
+}  // namespace
