@@ -128,6 +128,25 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     return ExitStatus::Done;
 }
 
+size_t LineCount(const std::string& content) {
+    return static_cast<size_t>(std::count(content.begin(), content.end(), '\n'));
+}
+
+// A journal kept aside is a change that was never made: the sysop decides.
+void CheckKeptJournals(const char* name, std::vector<Finding>& findings, CliStreams streams) {
+    for (const KeptDoorJournal& kept : KeptDoorJournals(name)) {
+        std::string reason = std::string("the journal of a change of ") + name + " that a program died making and " +
+                             "that could not be finished, as the file changed since";
+        if (kept.Readable)
+            reason += ": it holds " + std::to_string(LineCount(kept.Journal.New)) + " lines (" +
+                      std::to_string(kept.Journal.New.size()) + " bytes) that were to replace the file's " +
+                      std::to_string(kept.Journal.OldLength) + " bytes";
+        else
+            reason += "; it cannot be read here";
+        findings.push_back({ShownPath(streams, kept.Path), 0, reason});
+    }
+}
+
 std::string MoreText(size_t more) {
     return std::to_string(more) + (more == 1 ? " more finding" : " more findings") +
            " not shown (--max-findings 0 shows them all)";
@@ -139,6 +158,8 @@ int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
     std::vector<Finding> findings;
     if (int status = CheckConfigFile(findings, streams)) return status;
     if (int status = CheckAutoMessageFile(findings, streams)) return status;
+    CheckKeptJournals(ConfigFileName, findings, streams);
+    CheckKeptJournals(AutoMessageFileName, findings, streams);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     // The findings of each file stand together; a file's findings past the most
     // shown are counted in one line after them.
@@ -149,10 +170,15 @@ int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
         const size_t shown = most_findings == 0 ? end - at : std::min(end - at, most_findings);
         for (size_t i = at; i < at + shown; ++i) {
             const Finding& f = findings[i];
+            // Line 0: a finding of the whole file.
             if (json)
-                list.push_back({{"file", OutputText(f.File)}, {"line", f.Line}, {"reason", OutputText(f.Reason)}});
-            else
+                list.push_back({{"file", OutputText(f.File)},
+                                {"line", f.Line > 0 ? nlohmann::ordered_json(f.Line) : nlohmann::ordered_json(nullptr)},
+                                {"reason", OutputText(f.Reason)}});
+            else if (f.Line > 0)
                 streams.Out << OutputText(f.File) << ":" << f.Line << ": " << OutputText(f.Reason) << "\n";
+            else
+                streams.Out << OutputText(f.File) << ": " << OutputText(f.Reason) << "\n";
         }
         if (const size_t more = end - at - shown; more > 0) {
             if (json)

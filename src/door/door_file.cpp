@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "door/door_journal_settle.h"
+#include "door/door_path.h"
 #include "door/door_locked_file.h"
 #include "door/door_rewrite.h"
 #include "platform/files.h"
@@ -193,4 +194,10 @@ DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
                           size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice) {
     return UpdateDoorLines(name, {keep, max_lines, false, filter}, change, notice);
+}
+
+std::vector<KeptDoorJournal> KeptDoorJournals(std::string_view name) {
+    DoorPath path;
+    if (!ResolveDoorPath(DoorFilePath(name), path)) return {};
+    return FindKeptDoorJournals(path.Target);
 }

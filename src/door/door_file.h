@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/door_journal_file.h"
 #include "door/door_result.h"
 
 // Called once when the wait for a lock has lasted LockWaitNoticeDelay. It may
@@ -72,3 +73,8 @@ DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::v
 // that is not a readable regular file (never opening a FIFO or device in a way
 // that blocks), else 0; `action` then names the step ("open", "delete").
 int TestDoorFile(std::string_view name, bool& has_content, const char** action = nullptr);
+
+// The journals kept aside beside the door file: changes interrupted by a dead
+// writer that could not be finished, as the file changed since. Nothing reads
+// them again; they wait for the sysop.
+std::vector<KeptDoorJournal> KeptDoorJournals(std::string_view name);

@@ -9,6 +9,7 @@
 #include "door/door_file_testing.h"
 #include "cli/cli_fixture.h"
 #include "door/door_file.h"
+#include "door/door_journal.h"
 #include "platform/clock.h"
 #include "platform/system_clock.h"
 #include "support/door_node_process.h"
@@ -80,6 +81,24 @@ TEST_F(CheckCommandTest, PostsBeyondTheListedAndTheReadOnesAreNamed) {
     EXPECT_EQ(findings[2]["line"], 3);
     EXPECT_NE(findings[2]["reason"].get<std::string>().find("only the last 9 posts are"), std::string::npos);
     EXPECT_EQ(findings[9]["line"], 10);
+}
+
+// A change a dead writer left unfinished, kept aside as the file changed since:
+// check names where it is and what it holds, until the sysop decides.
+TEST_F(CheckCommandTest, AJournalKeptAsideIsReported) {
+    WriteFileBytes("BRIVELLE.DAT", "P1~12-01-" + Year + "~post\r\n");
+    DoorJournal journal;
+    journal.OldLength = 40;
+    journal.New = "P1~12-01-" + Year + "~post\r\nP2~12-01-" + Year + "~new\r\n";
+    WriteFileBytes(".BRIVELLE.DAT.bvconfig-journal-kept-7-1", EncodeDoorJournal(journal));
+    CliOutcome text = RunCli({"check"});
+    EXPECT_EQ(text.Status, 1);
+    EXPECT_EQ(text.Out, ".BRIVELLE.DAT.bvconfig-journal-kept-7-1: the journal of a change of BRIVELLE.DAT that a "
+                        "program died making and that could not be finished, as the file changed since: it holds 2 "
+                        "lines (" + std::to_string(journal.New.size()) + " bytes) that were to replace the file's 40 bytes\n");
+    nlohmann::json findings = nlohmann::json::parse(RunCli({"check", "--json"}).Out);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_TRUE(findings[0]["line"].is_null());
 }
 
 std::vector<std::string> OutputLines(const std::string& out) {
