@@ -19,7 +19,8 @@ e2e_wait_for_text "bottom row, outside the scrolling band"
 probe_check_screen
 
 resize 100 30
-e2e_wait_until test "$(e2e_pane window_width)x$(e2e_pane window_height)" = 100x30
+window_is() { test "$(e2e_pane window_width)x$(e2e_pane window_height)" = "$1"; }  # looked at at every try
+e2e_wait_until window_is 100x30
 probe_key Up
 probe_check_screen
 

@@ -9,6 +9,8 @@ resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
 no_notice() { ! e2e_screen_has "bvconfig needs a terminal"; }
 
 golden_row() { sed -n "$1p" "$SCREENS_GOLDEN/shell_main_menu.screen" | sed 's/ *$//'; }
+# Looked at afresh at every try of a wait: the terminal takes a resize in later.
+row_is_golden() { test "$(screens_row "$1")" = "$(golden_row "$2")"; }
 
 mkdir "$E2E_DIR/door"
 screens_start "$E2E_DIR/door" -x 120 -y 40
@@ -17,7 +19,7 @@ screens_start "$E2E_DIR/door" -x 120 -y 40
 
 # The main menu's banner stands lower in a tall screen; the rows shown end with it.
 resize 80 25
-e2e_wait_until test "$(screens_row 25)" = "$(golden_row 25)"
+e2e_wait_until row_is_golden 25 25
 no_notice || e2e_fail "80x25 shows the notice"
 screens_row 3 | grep -qF "[A]utoMessage Editor  [C]onfig Menu  [V]iew BV Files  [Q]uit BVC" ||
     e2e_fail "the menu bar is not on row 3"
@@ -41,7 +43,7 @@ screens_check "$SCREENS_GOLDEN/config_summary.screen" date gauge rules title
 
 # Grown again, the whole tall screen is back.
 resize 120 40
-e2e_wait_until test "$(screens_row 40)" = "$(golden_row 25)"
+e2e_wait_until row_is_golden 40 25
 e2e_keys Escape
 e2e_wait_for_text "[Q]uit BVC"
 e2e_keys q
