@@ -1,7 +1,8 @@
-// One locked update of a door file against the plain atomic replace the
-// program did before: temp file, write, fsync, rename, fsync of the directory.
-// The locked update adds the lock, the check of the path, the re-read and the
-// owner and mode of the old file. Prints "LOCKED_US PLAIN_US" medians of ROUNDS.
+// One locked update of a door file against the plain rewrite in place a door
+// node makes: write from offset 0, cut, fsync. The locked update adds the
+// lock, the check of the path, the fresh open and re-read, and the journal
+// (written, flushed with its directory, removed). Prints "LOCKED_US PLAIN_US"
+// medians of ROUNDS.
 //   door_file_bench cfg|dat DIRECTORY ROUNDS
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,21 +44,15 @@ std::vector<std::string> PostLines(int round) {
     return lines;
 }
 
-// The write of old: no lock, no re-read.
-void PlainReplace(const std::string& path, const std::vector<std::string>& lines) {
+// The door node's write: no lock, no re-read, no journal.
+void PlainRewrite(const std::string& path, const std::vector<std::string>& lines) {
     std::string data;
     for (const std::string& line : lines) data += line + "\r\n";
-    std::string temporary = "." + path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    if (write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) std::exit(1);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (pwrite(fd, data.data(), data.size(), 0) != static_cast<ssize_t>(data.size())) std::exit(1);
+    if (ftruncate(fd, static_cast<off_t>(data.size())) != 0) std::exit(1);
     fsync(fd);
     close(fd);
-    rename(temporary.c_str(), path.c_str());
-    int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    fsync(directory);
-    close(directory);
 }
 
 double Median(std::vector<double> values) {
@@ -73,7 +68,7 @@ int main(int argc, char** argv) {
     const int rounds = std::atoi(argv[3]);
     const std::string name = config ? "BRIVELLE.CFG" : "BRIVELLE.DAT";
     auto lines_of = [&](int round) { return config ? ConfigLines(round) : PostLines(round); };
-    PlainReplace(name, lines_of(0));
+    PlainRewrite(name, lines_of(0));
 
     std::vector<double> locked, plain;
     DoorSettingsRecord settings;
@@ -95,7 +90,7 @@ int main(int argc, char** argv) {
         }
         locked.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         start = Clock::now();
-        PlainReplace(name, lines);
+        PlainRewrite(name, lines);
         plain.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     std::printf("%.0f %.0f\n", Median(locked), Median(plain));

@@ -47,7 +47,8 @@ int WriteDoorJournal(const std::string& path, const DoorJournal& journal, const 
     if (geteuid() == 0) [[maybe_unused]] int owned = fchown(fd, held.st_uid, held.st_gid);
     fchmod(fd, held.st_mode & 0666);
     int error = WriteWhole(fd, EncodeDoorJournal(journal));
-    if (error == 0 && fsync(fd) != 0) error = errno;
+    // Its bytes and length; its name is the directory's, flushed below.
+    if (error == 0 && fdatasync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error) {
         unlink(path.c_str());

@@ -44,9 +44,10 @@ int Truncate(int fd, off_t length) {
     return ftruncate(fd, length) == 0 ? 0 : errno;
 }
 
+// The content and the length; the times may lag after a crash, nothing reads them back.
 int Sync(int fd) {
     if (int fault = TakeFileFault(FileStep::Sync)) return fault;
-    return fsync(fd) == 0 ? 0 : errno;
+    return fdatasync(fd) == 0 ? 0 : errno;
 }
 
 // Room for a longer content first, so a full disk stops the rewrite before
