@@ -138,7 +138,8 @@ void CheckKeptJournals(const char* name, std::vector<Finding>& findings, CliStre
         std::string reason = std::string("the journal of a change of ") + name + " that a program died making and " +
                              "that could not be finished, as the file changed since";
         if (kept.Readable)
-            reason += ": it holds " + std::to_string(LineCount(kept.Journal.New)) + " lines (" +
+            reason += ": it holds " + std::to_string(LineCount(kept.Journal.New)) +
+                      (LineCount(kept.Journal.New) == 1 ? " line (" : " lines (") +
                       std::to_string(kept.Journal.New.size()) + " bytes) that were to replace the file's " +
                       std::to_string(kept.Journal.OldLength) + " bytes";
         else

@@ -62,8 +62,8 @@ void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
             break;
         case DoorJournalState::Other: {
             std::string kept = KeepDoorJournal(target, journal.Inode);
-            note = "a change interrupted earlier could not be finished, as the file changed since; its journal is kept "
-                   "beside it as " + BaseOf(kept.empty() ? path : kept);
+            // The check's pointer first: the status row shows what fits.
+            note = "an unfinished change is kept aside (see bvconfig check): " + BaseOf(kept.empty() ? path : kept);
             break;
         }
     }

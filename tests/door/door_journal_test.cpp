@@ -152,7 +152,7 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
     EXPECT_TRUE(kept[0].Readable);
     EXPECT_EQ(kept[0].Journal.New, "AC:20\r\n");
     EXPECT_EQ(read.File, "BRIVELLE.CFG");
-    EXPECT_EQ(read.Note.rfind("a change interrupted earlier could not be finished", 0), 0u) << read.Note;
+    EXPECT_EQ(read.Note.rfind("an unfinished change is kept aside (see bvconfig check): ", 0), 0u) << read.Note;
     EXPECT_NE(read.Note.find(std::filesystem::path(kept[0].Path).filename().string()), std::string::npos) << read.Note;
     EXPECT_EQ(std::filesystem::exists(".BRIVELLE.CFG.bvconfig-journal"), false);
     // Later changes go on as usual.
