@@ -2,8 +2,10 @@
 // and what the next run does with one a dead writer left.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,6 +136,31 @@ TEST_F(DoorJournalFileTest, TheNextRunFinishesOrDropsWhatADeadWriterLeft) {
         EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), expected);
         EXPECT_TRUE(JournalsHere().empty());
     }
+}
+
+// An ending signal that comes in the middle of the rewrite waits for its end:
+// the program dies by it with the new content whole and no journal left.
+void TerminateMidway(DoorRewriteStep step) {
+    if (step == DoorRewriteStep::ContentWritten) raise(SIGTERM);
+}
+
+TEST_F(DoorJournalFileTest, AnEndingSignalWaitsUntilTheRewriteIsOver) {
+    WriteFileBytes("BRIVELLE.CFG", "TS:an old topic, long enough\r\nAC:10\r\n");
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        SetDoorRewriteHook(TerminateMidway);
+        UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
+            now = {"AC:20"};
+            return true;
+        }, Keep, Lines, {});
+        _exit(0);  // not reached: the held signal ends it once the rewrite is over
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "AC:20\r\n");
+    EXPECT_TRUE(JournalsHere().empty());
 }
 
 // The door rewrote the torn file after the writer died: the journal may no
