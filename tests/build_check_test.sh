@@ -1,7 +1,9 @@
 #!/bin/sh
 # The configure step fails for a source file under src/ that no library builds:
 # a copy of the tree with an orphan folder, and with a file of a folder also
-# listed by a second library, must both be refused.
+# listed by a second library, must both be refused. And the build holds the
+# layers: a door file that includes a screen's header, or a screen that
+# includes another screen's, does not compile.
 # Usage: build_check_test.sh SOURCE_DIR
 set -eu
 source_dir=$1
@@ -38,4 +40,21 @@ expect_refused twice "src/shell/frame.cpp belongs to several targets"
 copy_tree clean
 cmake -S "$scratch/clean" -B "$scratch/clean/build" -DBUILD_TESTING=OFF >"$scratch/clean.log" 2>&1 ||
     { echo "FAIL: the tree as it is does not configure:"; cat "$scratch/clean.log"; exit 1; }
+# One object each, so the probe costs a compile, not a build.
+expect_not_compiled() {  # NAME SOURCE OBJECT INCLUDE
+    copy_tree "$1"
+    sed -i "1i #include \"$4\"" "$scratch/$1/$2"
+    cmake -S "$scratch/$1" -B "$scratch/$1/build" -DBUILD_TESTING=OFF >"$scratch/$1.log" 2>&1 ||
+        { echo "FAIL: $1: the tree does not configure:"; cat "$scratch/$1.log"; exit 1; }
+    if make -C "$scratch/$1/build" "$3" >>"$scratch/$1.log" 2>&1; then
+        echo "FAIL: $1: $2 compiled with #include \"$4\""
+        exit 1
+    fi
+    grep -q "$4: No such file" "$scratch/$1.log" ||
+        { echo "FAIL: $1: the compile failed for another reason:"; cat "$scratch/$1.log"; exit 1; }
+}
+make -C "$scratch/clean/build" src/door/number_text.o >"$scratch/clean-compile.log" 2>&1 ||
+    { echo "FAIL: the tree as it is does not compile src/door/number_text.cpp:"; cat "$scratch/clean-compile.log"; exit 1; }
+expect_not_compiled upward src/door/number_text.cpp src/door/number_text.o viewer/text_viewer.h
+expect_not_compiled sideways src/config/config_save.cpp src/config/config_save.o automsg/automessage_file.h
 echo "ok"
