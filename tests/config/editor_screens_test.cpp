@@ -1,6 +1,8 @@
 // Each editor's help screen as the operator sees it at the first prompt.
+#include <stdexcept>
 #include <gtest/gtest.h>
 
+#include "config/setting_editors_common.h"
 #include "config/config_fixture.h"
 #include "shell/shared_settings.h"
 
@@ -32,6 +34,19 @@ TEST_F(ConfigTest, EditorHelpScreens) {
         EXPECT_TRUE(RunConfig(screen.Keys).WaitingForKey) << screen.Golden;
         EXPECT_TRUE(MatchesGoldenScreen(screen.Golden));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The editors name their settings in code; a name the table lacks is refused
+// at once instead of being followed as a null rule.
+TEST(EditorSettingTest, OnlyASettingOfTheTableIsGiven) {
+    EXPECT_EQ(std::string(Setting("MS").Key).substr(0, 2), "MS");
+    EXPECT_EQ(std::string(Setting("MaximumTimeLimit").Key).substr(0, 2), "MS");
+    EXPECT_THROW(Setting("ZZ"), std::logic_error);
+    EXPECT_THROW(Setting(""), std::logic_error);
 }
 
 }  // namespace
