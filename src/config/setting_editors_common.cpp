@@ -1,8 +1,5 @@
 #include "config/setting_editors_common.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "platform/codepage437.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
@@ -18,16 +15,10 @@ std::string AskOnRow3(std::string_view prompt, std::string_view default_answer, 
     return answer;
 }
 
-const SettingRule& Setting(std::string_view key) {
-    // The editors name their settings in code: a key missing from the table is
-    // the program's own fault, stopped here rather than followed as a null.
-    const SettingRule* rule = FindSetting(key);
-    if (!rule) throw std::logic_error("no setting " + std::string(key) + " in the settings table");
-    return *rule;
-}
+const SettingRule& Setting(std::string_view key) { return RequiredSetting(key); }
 
 void AskSetting(const SettingRule& rule, std::string_view prompt) {
-    while (!StoreSettingAnswer(rule, AskOnRow3(prompt, rule.DefaultAnswer, static_cast<int>(rule.TypedLength)),
+    while (!StoreSettingAnswer(rule, AskOnRow3(prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength)),
                                DoorSettings)) {
     }
 }

@@ -13,5 +13,5 @@ void TitleFontEditor() {
     DrawFontSample(1, SettingLineColours());
     PrintLineEnd();
     DrawFontSample(2, SettingLineColours());
-    AskSetting(Setting("TT"), "Select Font for Title (0-2)");
+    AskSetting(Setting("TT"), "Select Font for Title " + AcceptedRangeText(Setting("TT")));
 }

@@ -15,7 +15,7 @@ void AccessLevelEditor() {
         "able to post any automessages. This only affects Remote Users. Lowest access",
         "level must be from 0 to 2000000000.",
     });
-    AskSetting(Setting("AC"), "Minimum Access Level to Post (0-2000000000)");
+    AskSetting(Setting("AC"), "Minimum Access Level to Post " + AcceptedRangeText(Setting("AC")));
 }
 
 void DelayEditor() {
@@ -28,5 +28,5 @@ void DelayEditor() {
         "be from 3 to 10 seconds.",
         "This setting can be changed using Brivelle Utilities.",
     });
-    AskSetting(Setting("DE"), "Delay on Startup to View User (3-10)");
+    AskSetting(Setting("DE"), "Delay on Startup to View User " + AcceptedRangeText(Setting("DE")));
 }

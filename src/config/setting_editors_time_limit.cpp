@@ -33,5 +33,5 @@ void TimeLimitEditor() {
     ChartLine(11, "Minutes:     2 │     5 │    10 │    30 │    60 │   300 │   500 │  1000");
     ChartLine(3, "  Hours: .0333 │ .0833 │ .1666 │    .5 │     1 │     5 │ 8.333 │ 16.67");
     ChartLine(7, "         (Min) └Default┘                                         (Max)");
-    AskSetting(Setting("MS"), "Maximum time in seconds (120-60000)");
+    AskSetting(Setting("MS"), "Maximum time in seconds " + AcceptedRangeText(Setting("MS")));
 }

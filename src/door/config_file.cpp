@@ -193,12 +193,19 @@ std::vector<std::string> ConfigFileLines(const DoorSettingsRecord& settings) {
     return lines;
 }
 
-float DelayInUse(float delay) { return delay < 3 ? 3 : delay; }
+float DelayInUse(float delay) {
+    const float lowest = RequiredSetting("DE").Default;
+    return delay < lowest ? lowest : delay;
+}
 
 void ApplySettingDefaults(DoorSettingsRecord& settings) {
-    if (settings.MaximumTimeLimit == 0) settings.MaximumTimeLimit = 300;
-    for (size_t i = 1; i <= 6; ++i)
-        if (settings.Colours[i] < 1 || settings.Colours[i] > 15) settings.Colours[i] = DefaultColours[i];
+    const SettingRule& limit = RequiredSetting("MS");
+    if (settings.MaximumTimeLimit == 0) settings.MaximumTimeLimit = limit.Default;
+    for (size_t i = 1; i <= 6; ++i) {
+        const SettingRule& colour = RequiredSetting("C" + std::to_string(i));
+        float& value = colour.Number(settings);
+        if (value < LowestWhole(colour) || value > HighestWhole(colour)) value = colour.Default;
+    }
 }
 
 int ColourNumber(float colour) { return static_cast<int>(RoundToWhole(colour) & 31); }

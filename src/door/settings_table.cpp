@@ -1,6 +1,8 @@
 #include "door/settings_table.h"
 
 #include <array>
+#include <cmath>
+#include <stdexcept>
 
 #include "door/number_text.h"
 #include "platform/numeric_value.h"
@@ -24,17 +26,17 @@ std::string& Entrance(DoorSettingsRecord& s) { return s.ChatEntranceMessage; }
 constexpr std::size_t NumberCharacters = 10;
 
 constexpr SettingRule MacroRule(const char* key, const char* name, std::string& (*text)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Text, 70, 70, "", false, 0, false, 0, false, false, 0, WrittenWhen::NotEmpty,
+    return {key, name, SettingKind::Text, 70, 70, false, 0, false, 0, false, false, 0, WrittenWhen::NotEmpty,
             nullptr, text};
 }
 constexpr SettingRule TextRule(const char* key, const char* name, std::size_t length,
                                std::string& (*text)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Text, length, length, "", true, 0, false, 0, false, false, 0,
+    return {key, name, SettingKind::Text, length, length, true, 0, false, 0, false, false, 0,
             WrittenWhen::NotEmpty, nullptr, text};
 }
-constexpr SettingRule ColourRule(const char* key, const char* name, const char* answer, float standard,
+constexpr SettingRule ColourRule(const char* key, const char* name, float standard,
                                  float& (*number)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Number, NumberCharacters, 2, answer, false, 0, false, 16, false, false,
+    return {key, name, SettingKind::Number, NumberCharacters, 2, false, 0, false, 16, false, false,
             standard, WrittenWhen::NotDefaultNorZero, number, nullptr};
 }
 
@@ -50,21 +52,21 @@ const std::array<SettingRule, 22> Table{{
     MacroRule("F9:", "MacroKeys9", Macro<9>),
     TextRule("TS:", "TopicSentence", 69, Topic),
     TextRule("CL:", "AutoCommandLine", 127, CommandLine),
-    {"AC:", "MinimumAccessLevel", SettingKind::Number, NumberCharacters, 10, "0", false, -1, false, 2000000000, true,
+    {"AC:", "MinimumAccessLevel", SettingKind::Number, NumberCharacters, 10, false, -1, false, 2000000000, true,
      false, 0, WrittenWhen::AboveZero, AccessLevel, nullptr},
     // No line, or a delay below 3, is taken as 3 by the door and by the summary.
-    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, "3", false, 2, false, 11, false, false, 3,
-     WrittenWhen::AboveThreeBelowEleven, Delay, nullptr},
+    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, false, 2, false, 11, false, false, 3,
+     WrittenWhen::AboveDefaultBelowHighest, Delay, nullptr},
     TextRule("SY:", "ChatEntranceMessage", 71, Entrance),
-    {"MS:", "MaximumTimeLimit", SettingKind::Number, NumberCharacters, 5, "300", false, 120, true, 60000, true, true,
+    {"MS:", "MaximumTimeLimit", SettingKind::Number, NumberCharacters, 5, false, 120, true, 60000, true, true,
      300, WrittenWhen::NotDefault, TimeLimit, nullptr},
-    ColourRule("C1:", "Colours1", "15", DefaultColours[1], Colour<1>),
-    ColourRule("C2:", "Colours2", "11", DefaultColours[2], Colour<2>),
-    ColourRule("C3:", "Colours3", "9", DefaultColours[3], Colour<3>),
-    ColourRule("C4:", "Colours4", "1", DefaultColours[4], Colour<4>),
-    ColourRule("C5:", "Colours5", "15", DefaultColours[5], Colour<5>),
-    ColourRule("C6:", "Colours6", "11", DefaultColours[6], Colour<6>),
-    {"TT:", "TitleFont", SettingKind::Number, NumberCharacters, 1, "0", false, -1, false, 3, false, false, 0,
+    ColourRule("C1:", "Colours1", DefaultColours[1], Colour<1>),
+    ColourRule("C2:", "Colours2", DefaultColours[2], Colour<2>),
+    ColourRule("C3:", "Colours3", DefaultColours[3], Colour<3>),
+    ColourRule("C4:", "Colours4", DefaultColours[4], Colour<4>),
+    ColourRule("C5:", "Colours5", DefaultColours[5], Colour<5>),
+    ColourRule("C6:", "Colours6", DefaultColours[6], Colour<6>),
+    {"TT:", "TitleFont", SettingKind::Number, NumberCharacters, 1, false, -1, false, 3, false, false, 0,
      WrittenWhen::AboveZero, Font, nullptr},
 }};
 
@@ -75,6 +77,30 @@ std::string Whole(double value) { return std::to_string(static_cast<long long>(v
 }  // namespace
 
 std::span<const SettingRule> SettingsTable() { return Table; }
+
+std::string DefaultAnswer(const SettingRule& rule) {
+    return rule.Kind == SettingKind::Text ? std::string() : NumberText(rule.Default);
+}
+
+long long LowestWhole(const SettingRule& rule) {
+    double lowest = std::ceil(rule.Lowest);
+    return static_cast<long long>(rule.LowestIncluded || lowest != rule.Lowest ? lowest : lowest + 1);
+}
+
+long long HighestWhole(const SettingRule& rule) {
+    double highest = std::floor(rule.Highest);
+    return static_cast<long long>(rule.HighestIncluded || highest != rule.Highest ? highest : highest - 1);
+}
+
+std::string AcceptedRangeText(const SettingRule& rule) {
+    return "(" + std::to_string(LowestWhole(rule)) + "-" + std::to_string(HighestWhole(rule)) + ")";
+}
+
+const SettingRule& RequiredSetting(std::string_view name_or_key) {
+    const SettingRule* rule = FindSetting(name_or_key);
+    if (!rule) throw std::logic_error("no setting " + std::string(name_or_key) + " in the settings table");
+    return *rule;
+}
 
 const SettingRule* FindSetting(std::string_view name_or_key) {
     for (const SettingRule& rule : Table) {
@@ -124,7 +150,7 @@ bool SettingIsWritten(const SettingRule& rule, const DoorSettingsRecord& setting
     switch (rule.Written) {
         case WrittenWhen::NotEmpty: return false;
         case WrittenWhen::AboveZero: return value > 0;
-        case WrittenWhen::AboveThreeBelowEleven: return value > 3 && value < 11;
+        case WrittenWhen::AboveDefaultBelowHighest: return value > rule.Default && value < rule.Highest;
         case WrittenWhen::NotDefault: return value != rule.Default;
         case WrittenWhen::NotDefaultNorZero: return value != rule.Default && value != 0;
     }
@@ -149,7 +175,7 @@ SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view type
         answer.Text = cleaned.substr(0, rule.StoredLength);
         return answer;
     }
-    if (cleaned.empty()) cleaned = rule.DefaultAnswer;
+    if (cleaned.empty()) cleaned = DefaultAnswer(rule);
     double value = NumericValue(std::string_view(cleaned).substr(0, rule.StoredLength));
     if (!NumberAccepted(rule, value)) return answer;
     answer.Accepted = true;

@@ -16,7 +16,7 @@ enum class SettingKind { Number, Text };
 enum class WrittenWhen {
     NotEmpty,           // a text that is not empty
     AboveZero,          // the access level, the font
-    AboveThreeBelowEleven,  // the delay
+    AboveDefaultBelowHighest,  // the delay: above its default (3), below the editor's 11
     NotDefault,         // the time limit: not 300
     NotDefaultNorZero,  // a colour: neither its default nor 0
 };
@@ -27,7 +27,6 @@ struct SettingRule {
     SettingKind Kind;
     std::size_t StoredLength;   // a text is kept to this length; a number's text is cut to it before it is read
     std::size_t TypedLength;    // the length of the editor's field
-    const char* DefaultAnswer;  // what an empty answer gives ("" for the texts)
     bool SameKeeps;             // SAME, in any case, keeps the text
     // The editor's accepted numbers, checked on the value as read and as stored.
     double Lowest;
@@ -42,6 +41,17 @@ struct SettingRule {
 };
 
 std::span<const SettingRule> SettingsTable();
+
+// What an empty answer gives: the default's text for a number, "" for a text.
+std::string DefaultAnswer(const SettingRule& rule);
+// The whole numbers the editor accepts, smallest and largest (1 and 15 for a colour).
+long long LowestWhole(const SettingRule& rule);
+long long HighestWhole(const SettingRule& rule);
+// "(120-60000)", as the prompts show it.
+std::string AcceptedRangeText(const SettingRule& rule);
+// A setting the program names in code, by its key or name; a key missing from
+// the table is the program's own fault and throws std::logic_error.
+const SettingRule& RequiredSetting(std::string_view name_or_key);
 
 // A setting by its name ("MaximumTimeLimit") or key ("MS", "ms:"), ignoring case; null if none.
 const SettingRule* FindSetting(std::string_view name_or_key);

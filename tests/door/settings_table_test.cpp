@@ -1,5 +1,6 @@
 // The one table of the 22 settings: what each editor and the command line
 // accept, checked as read and as the float it is stored as.
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -144,6 +145,29 @@ TEST(SettingsTableTest, TheReaderWorksOnTheFloatItStores) {
     ApplySettingDefaults(settings);
     EXPECT_EQ(settings.Colours[1], 15);
     EXPECT_EQ(settings.Colours[2], 11);
+}
+
+}  // namespace
+
+namespace {
+
+// The prompts' ranges and the empty answers come from the table's rules alone.
+TEST(SettingsTableTest, RangesAndDefaultAnswersComeFromTheRules) {
+    const struct {
+        const char* Key;
+        const char* Range;
+        const char* Answer;
+    } cases[] = {
+        {"AC", "(0-2000000000)", "0"}, {"DE", "(3-10)", "3"}, {"MS", "(120-60000)", "300"},
+        {"TT", "(0-2)", "0"},          {"C1", "(1-15)", "15"}, {"C4", "(1-15)", "1"},
+        {"TS", "(0-0)", ""},
+    };
+    for (const auto& c : cases) {
+        const SettingRule& rule = RequiredSetting(c.Key);
+        if (rule.Kind == SettingKind::Number) EXPECT_EQ(AcceptedRangeText(rule), c.Range) << c.Key;
+        EXPECT_EQ(DefaultAnswer(rule), c.Answer) << c.Key;
+    }
+    EXPECT_THROW(RequiredSetting("ZZ"), std::logic_error);
 }
 
 }  // namespace
