@@ -164,7 +164,9 @@ TEST(SettingsTableTest, RangesAndDefaultAnswersComeFromTheRules) {
     };
     for (const auto& c : cases) {
         const SettingRule& rule = RequiredSetting(c.Key);
-        if (rule.Kind == SettingKind::Number) EXPECT_EQ(AcceptedRangeText(rule), c.Range) << c.Key;
+        if (rule.Kind == SettingKind::Number) {
+            EXPECT_EQ(AcceptedRangeText(rule), c.Range) << c.Key;
+        }
         EXPECT_EQ(DefaultAnswer(rule), c.Answer) << c.Key;
     }
     EXPECT_THROW(RequiredSetting("ZZ"), std::logic_error);
