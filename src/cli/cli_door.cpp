@@ -17,6 +17,7 @@ LockWaitNotice WaitNotice(CliStreams streams) {
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
     PrintMessage(streams.Err, ShownPath(streams, result.File) + ": cannot " + result.Operation + ": " +
                                   DoorReasonText(result));
+    if (!result.Advice.empty()) PrintMessage(streams.Err, result.Advice);
     return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
 }
 
