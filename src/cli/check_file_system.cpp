@@ -95,6 +95,7 @@ std::vector<Place> DoorPlaces(const CliStreams& streams) {
 void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams streams) {
     for (const Place& place : DoorPlaces(streams)) {
         const FileSystem& fs = place.Fs;
+        if (fs.Locks == LockReach::Machine) continue;
         if (json) {
             nlohmann::ordered_json described = {{"type", NameText(fs.Type)},
                                                 {"name", NameText(fs.Name)},
@@ -107,7 +108,6 @@ void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams s
                             {"file_system", described}});
             continue;
         }
-        if (fs.Locks == LockReach::Machine) continue;
         const std::string shown = NameText(place.Shown);
         streams.Out << shown << ": " << PlaceText(place) << "\n";
         for (const std::string& need : fs.Needs) streams.Out << shown << ": " << NeedText(fs, need) << "\n";

@@ -5,8 +5,8 @@
 
 #include "cli/cli_status.h"
 
-// Text: a line for each file system that is not a local disk (a local one
-// needs no word), "DIR: on GlusterFS (...)" and a line for each of its needs.
-// JSON: an entry {file, line: null, reason, file_system: {...}} for each, after
-// the findings. Neither is a finding: the exit status stays the files'.
+// For each file system that is not a local disk (a local one needs no word):
+// text, "DIR: on GlusterFS (...): ..." and a line for each of its needs; JSON,
+// an entry {file, line: null, reason, file_system: {...}} after the findings.
+// Neither is a finding: the exit status stays the files'.
 void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams streams);

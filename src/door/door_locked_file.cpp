@@ -75,7 +75,7 @@ int TakeDoorStepFault(DoorStep step) { return Faulted(step); }
 bool DoorFileReplaced(int error) { return error == ESTALE || error == ENOENT; }
 
 void PauseAfterReplaced(int replaced_in_a_row) {
-    const int shift = std::min(replaced_in_a_row, 5);
+    const int shift = std::min(replaced_in_a_row, 4);
     std::this_thread::sleep_for(std::chrono::milliseconds(1 << shift));
 }
 

@@ -75,7 +75,7 @@ void AddNeeds(FileSystem& fs) {
 FileSystem ClassifyMagic(long magic) {
     FileSystem fs;
     switch (static_cast<unsigned long>(magic)) {
-        case 0x65735546: fs.Type = "fuse"; fs.Locks = LockReach::Unknown; fs.Network = true; break;
+        case 0x65735546: fs.Type = "fuse"; fs.Locks = LockReach::Unknown; break;
         case 0x6969: fs.Type = "nfs"; fs.Locks = LockReach::Server; fs.Network = true; break;
         case 0xFE534D42:
         case 0xFF534D42: fs.Type = "cifs"; fs.Locks = LockReach::Server; fs.Network = true; break;
