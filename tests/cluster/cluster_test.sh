@@ -9,7 +9,7 @@
 #
 #   tests/cluster/cluster_test.sh BUILD_DIR      (as root; .ci/run runs it)
 #
-# BV_CLUSTER_ROUNDS sets the rounds of each kind (default 20). Where the machine
+# BV_CLUSTER_ROUNDS sets the rounds of each kind (default 40). Where the machine
 # cannot run it (not root, no /dev/fuse, no network namespaces) it says so and
 # is skipped; everything it started is stopped by process id, whatever the outcome.
 set -u
@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: cluster_test.sh BUILD_DIR}" && pwd)
 bv=$build/bvconfig
 node=$build/tests/door_node/door_node
-rounds=${BV_CLUSTER_ROUNDS:-20}
+rounds=${BV_CLUSTER_ROUNDS:-40}
 for program in "$bv" "$node"; do
     [ -x "$program" ] || { cluster_note "missing $program: build first (make test)"; exit 1; }
 done
