@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cli/check_file_system.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_door.h"
 #include "cli/cli_text.h"
@@ -189,6 +190,7 @@ int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
         }
         at = end;
     }
+    ReportDoorFileSystems(json, list, streams);
     if (json) streams.Out << list.dump(2) << "\n";
     return findings.empty() ? ExitStatus::Done : ExitStatus::Refused;
 }

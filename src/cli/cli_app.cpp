@@ -12,6 +12,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_help.h"
 #include "cli/cli_text.h"
+#include "door/door_lock_reach.h"
 #include "platform/file_errors.h"
 #include "platform/system_clock.h"
 
@@ -49,9 +50,12 @@ bool EnterDirectory(const std::string& directory, std::ostream& err) {
     return false;
 }
 
-// Every command takes -d, so that its help shows it; one -d is taken in all.
-void AddDirectoryOption(CLI::App& app, std::string& directory) {
+// Every command takes -d and --force-local-locks, so that its help shows them;
+// one of each is taken in all.
+void AddDirectoryOption(CLI::App& app, std::string& directory, bool& local_locks) {
     app.add_option("-d,--dir", directory, "The door directory (default: the current one)")->type_name("DIR");
+    app.add_flag("--force-local-locks", local_locks,
+                 "Change door files where locks reach no other machine\n(sshfs): only this machine writes them");
 }
 
 // The help's words for the levels: COMMAND, then ACTION; ARGUMENTS for the positionals.
@@ -64,13 +68,13 @@ std::shared_ptr<CLI::Formatter> HelpFormatter(const char* level) {
 }
 
 CLI::App* AddCommand(CLI::App& parent, const char* name, const char* description, const std::string& footer,
-                     std::string& directory) {
+                     std::string& directory, bool& local_locks) {
     CLI::App* command = parent.add_subcommand(name, description);
     command->group(parent.get_parent() ? "Actions" : "Commands");
     command->formatter(HelpFormatter("ACTION"));
     command->footer(footer);
     command->fallthrough();
-    AddDirectoryOption(*command, directory);
+    AddDirectoryOption(*command, directory, local_locks);
     return command;
 }
 
@@ -88,7 +92,8 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     app.set_version_flag("-V,--version", "bvconfig " + version, "Show the version and exit");
     app.formatter(HelpFormatter("COMMAND"));
     std::string directory;
-    AddDirectoryOption(app, directory);
+    bool local_locks = false;
+    AddDirectoryOption(app, directory, local_locks);
     app.fallthrough();
     app.require_subcommand(0, 1);
 
@@ -96,13 +101,13 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     bool json = false;
 
     CLI::App* config = AddCommand(app, "config", "Show or change the settings of BRIVELLE.CFG",
-                                  HelpFooter({"bvconfig -d /bbs/node3 config get MS"}, ActionHelpText("config")), directory);
+                                  HelpFooter({"bvconfig -d /bbs/node3 config get MS"}, ActionHelpText("config")), directory, local_locks);
     config->require_subcommand(1);
     std::string key, value;
     CLI::App* config_list = AddCommand(*config, "list", "Every setting: key, name, value, default or not",
                                        HelpFooter({"bvconfig config list --json | jq -r '.[] | select(.default | not) | .key'"},
                                                   "'bvconfig config set --help' shows what each setting takes."),
-                                       directory);
+                                       directory, local_locks);
     config_list->add_flag("--json", json, "As a JSON array of {key, name, value, default}");
     config_list->callback([&] { command = [&](CliStreams s) { return ConfigList(json, s); }; });
     CLI::App* config_get =
@@ -110,25 +115,25 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    HelpFooter({"[ \"$(bvconfig -d /bbs/node3 config get AC)\" -ge 10 ]"},
                               "A number is printed in plain digits (2000000000) or as the shortest decimal\n"
                               "that is the same number (16.66667), never with an exponent."),
-                   directory);
+                   directory, local_locks);
     config_get->add_option("KEY", key, "The file key (MS, ms:, F3) or name (MaximumTimeLimit)")->required()->type_name("");
     config_get->callback([&] { command = [&](CliStreams s) { return ConfigGet(key, s); }; });
     CLI::App* config_set = AddCommand(*config, "set", "Change one setting, as its editor would accept it",
-                                      HelpFooter({"bvconfig -d /bbs/node3 config set MS 1800"}, SettingKeysHelp()), directory);
+                                      HelpFooter({"bvconfig -d /bbs/node3 config set MS 1800"}, SettingKeysHelp()), directory, local_locks);
     config_set->add_option("KEY", key, "The file key or name of the setting")->required()->type_name("");
     config_set->add_option("VALUE", value, "The new value; an empty one is refused")->required()->type_name("");
     config_set->callback([&] { command = [&](CliStreams s) { return ConfigSet(key, value, s); }; });
     CLI::App* config_unset = AddCommand(*config, "unset", "Return one setting to its default",
-                                        HelpFooter({"bvconfig -d /bbs/node3 config unset TopicSentence"}), directory);
+                                        HelpFooter({"bvconfig -d /bbs/node3 config unset TopicSentence"}), directory, local_locks);
     config_unset->add_option("KEY", key, "The file key or name of the setting")->required()->type_name("");
     config_unset->callback([&] { command = [&](CliStreams s) { return ConfigUnset(key, s); }; });
 
     CLI::App* automsg = AddCommand(app, "automsg", "List, post or delete the posts of BRIVELLE.DAT",
                                    HelpFooter({"bvconfig -d /bbs/doors/brivelle automsg list"}, ActionHelpText("automsg")),
-                                   directory);
+                                   directory, local_locks);
     automsg->require_subcommand(1);
     CLI::App* automsg_list = AddCommand(*automsg, "list", "The posts as the editor lists them, numbered",
-                                        HelpFooter({"bvconfig automsg list --json | jq -r '.[].text'"}), directory);
+                                        HelpFooter({"bvconfig automsg list --json | jq -r '.[].text'"}), directory, local_locks);
     automsg_list->add_flag("--json", json, "As a JSON array of {number, poster, date, text}");
     automsg_list->callback([&] { command = [&](CliStreams s) { return AutomsgList(json, s); }; });
     PostRequest post;
@@ -138,7 +143,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    "Without --name the poster is UNKNOWN, without --date the date is today's.\n"
                    "An empty NAME or date is refused, and so is a name or a text that is too\n"
                    "long: nothing is cut."),
-        directory);
+        directory, local_locks);
     automsg_post->add_option("--name", post.Name, "The poster, at most 40 characters")->type_name("NAME");
     automsg_post->add_option("--date", post.Date, "The date (default: today)")->type_name("MM-DD-YYYY");
     automsg_post->add_option("TEXT", post.Text, "The text, at most 76 characters")->required()->type_name("");
@@ -150,14 +155,14 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    "A post of another node renumbers the list between a script's list and its\n"
                    "delete: with --text (and --poster) post N must hold exactly that text (and\n"
                    "poster), as 'automsg list' shows it, or nothing is deleted (exit status 1)."),
-        directory);
+        directory, local_locks);
     automsg_delete->add_option("N", removal.Number, "The post's number in the listing (1-9)")->required()->type_name("");
     automsg_delete->add_option("--text", removal.Text, "The text post N must hold")->type_name("TEXT");
     automsg_delete->add_option("--poster", removal.Poster, "The poster post N must have")->type_name("NAME");
     automsg_delete->callback([&] { command = [&](CliStreams s) { return AutomsgDelete(removal, s); }; });
     bool confirmed = false;
     CLI::App* automsg_kill = AddCommand(*automsg, "kill", "Delete every post (only with --yes)",
-                                        HelpFooter({"bvconfig -d /bbs/doors/brivelle automsg kill --yes"}), directory);
+                                        HelpFooter({"bvconfig -d /bbs/doors/brivelle automsg kill --yes"}), directory, local_locks);
     automsg_kill->add_flag("--yes", confirmed, "Confirm that every post is to go");
     automsg_kill->callback([&] { command = [&](CliStreams s) { return AutomsgKill(confirmed, s); }; });
 
@@ -167,7 +172,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         HelpFooter({"bvconfig -d /bbs/node3 check || echo \"node 3 needs a look\" >&2"},
                    "Each finding is FILE:LINE: reason; past the most findings of a file, one\n"
                    "line counts the rest. With --json a count is {file, line: null, reason, more}."),
-        directory);
+        directory, local_locks);
     check->add_flag("--json", json, "As a JSON array of {file, line, reason}");
     check->add_option("--max-findings", most_findings, "At most N findings a file (default 100; 0: all)")->type_name("N");
     size_t most = 0;
@@ -198,6 +203,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         most = std::stoul(most_findings);
     }
     if (!EnterDirectory(directory, err)) return ExitStatus::FileError;
+    AllowLocalLocks(local_locks);
     if (!command) {
         request.RunConsole = true;
         return ExitStatus::Done;

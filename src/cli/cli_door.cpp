@@ -21,6 +21,7 @@ int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
     else
         PrintMessage(streams.Err, file + ": cannot " + result.Operation + ": " + DoorReasonText(result));
     if (!result.Note.empty()) PrintMessage(streams.Err, file + ": " + result.Note);
+    if (!result.Advice.empty()) PrintMessage(streams.Err, result.Advice);
     return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
 }
 

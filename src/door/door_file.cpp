@@ -9,13 +9,15 @@
 #include "door/door_journal_settle.h"
 #include "door/door_path.h"
 #include "door/door_locked_file.h"
+#include "door/door_file_testing.h"
 #include "door/door_rewrite.h"
 #include "platform/files.h"
 
 namespace {
 
-// A writer that renames a new file over the path between our open and our lock
-// sends us round again; so many in a row means something is wrong.
+// A writer that renames a new file over the path between our open and our lock,
+// or one on another machine whose replacement left us a stale handle, sends us
+// round again; so many in a row means something is wrong.
 constexpr int MaximumAttempts = 100;
 // The old content is kept whole up to this length, to put it back should the
 // rewrite fail after its old tail was cut; of a longer file only the bytes the
@@ -39,7 +41,7 @@ int ReadLines(int fd, const std::string& file, const DoorLines& rule, std::vecto
         if (last.size() > rule.MaxLines) last.pop_front();
     }
     if (rule.Last) lines.assign(last.begin(), last.end());
-    int error = reader.Error;
+    int error = reader.Error ? reader.Error : TakeDoorStepFault(DoorStep::Read);
     CloseLineReader(reader);
     return error;
 }
@@ -57,6 +59,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 int ReadBytes(int fd, off_t length, std::string& bytes) {
+    if (int fault = TakeDoorStepFault(DoorStep::Read)) return fault;
     bytes.assign(static_cast<size_t>(length), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
@@ -84,6 +87,12 @@ DoorResult SettleJournalOf(const std::string& named, const LockWaitNotice& notic
     return UpdateDoorLines(named, none, [](std::vector<std::string>&) { return false; }, notice);
 }
 
+// So many attempts, each finding the file replaced: by renames, or (stale
+// handles all through) by a network file system that keeps failing us.
+DoorResult RoundsRunOut(const std::string& named, int stale) {
+    return stale > MaximumAttempts / 2 ? DoorFailure(named, "open", ESTALE) : DoorFailure(named, "lock", EAGAIN);
+}
+
 }  // namespace
 
 DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vector<std::string>& lines,
@@ -92,12 +101,14 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
     const std::string named = DoorFilePath(name);
     std::string note;
     bool settled = false;
+    int stale = 0;
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
         LockedDoorFile file;
         DoorResult failure;
         switch (LockDoorFile(named, false, notice, file, failure)) {
             case DoorLocking::Missing: return {};
             case DoorLocking::Failed: return failure;
+            case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
             case DoorLocking::Again: continue;
             case DoorLocking::Held: break;
         }
@@ -112,23 +123,29 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
         }
         int error = ReadLines(file.Fresh, named, rule, lines);
         CloseDoorFile(file);
+        if (DoorFileReplaced(error)) {
+            PauseAfterReplaced(stale++);
+            continue;
+        }
         if (error) {
             lines.clear();
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         return WithNote({}, named, note);
     }
-    return DoorFailure(named, "lock", EAGAIN);
+    return RoundsRunOut(named, stale);
 }
 
 DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                            const std::function<bool(std::vector<std::string>& lines)>& change,
                            const LockWaitNotice& notice) {
     const std::string named = DoorFilePath(name);
+    int stale = 0;
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
         LockedDoorFile file;
         DoorResult failure;
         switch (LockDoorFile(named, true, notice, file, failure)) {
+            case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
             case DoorLocking::Missing:
             case DoorLocking::Again: continue;
             case DoorLocking::Failed: return failure;
@@ -139,6 +156,10 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         std::vector<std::string> lines;
         if (int error = ReadLines(file.Fresh, named, rule, lines)) {
             CloseDoorFile(file);
+            if (DoorFileReplaced(error)) {
+                PauseAfterReplaced(stale++);
+                continue;
+            }
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (!change(lines)) {
@@ -158,6 +179,10 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
         if (int error = ReadBytes(file.Fresh, old_read, rewrite.Old)) {
             CloseDoorFile(file);
+            if (DoorFileReplaced(error)) {
+                PauseAfterReplaced(stale++);
+                continue;
+            }
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (rewrite.OldWhole && rewrite.Old == rewrite.New) {  // the file holds it already
@@ -173,7 +198,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                    "; its journal is kept beside it";
         return WithNote(result, named, note);
     }
-    return DoorFailure(named, "lock", EAGAIN);
+    return RoundsRunOut(named, stale);
 }
 
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,

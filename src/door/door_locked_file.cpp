@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "door/door_file_testing.h"
+#include "door/door_lock_reach.h"
 #include "platform/file_errors.h"
 #include "platform/file_lock.h"
 
@@ -36,19 +39,60 @@ DoorLocking Again(LockedDoorFile& file) {
     return DoorLocking::Again;
 }
 
+DoorLocking Stale(LockedDoorFile& file) {
+    CloseDoorFile(file);
+    return DoorLocking::Stale;
+}
+
+// Test hook: the next steps of a kind fail with an error.
+struct StepFault {
+    int Error = 0;
+    int Times = 0;
+};
+StepFault StepFaults[static_cast<int>(DoorStep::Count)];
+
+int Faulted(DoorStep step) {
+    StepFault& fault = StepFaults[static_cast<int>(step)];
+    if (fault.Times == 0) return 0;
+    --fault.Times;
+    return fault.Error;
+}
+
+// A step's call, or the fault a test set for it: the errno, 0 on success.
+int StepError(DoorStep step, bool failed) {
+    if (int fault = Faulted(step)) return fault;
+    return failed ? errno : 0;
+}
+
 }  // namespace
 
 void SetDoorLockWait(std::chrono::milliseconds limit) { LockWaitLimit = limit; }
+
+void InjectDoorStepFault(DoorStep step, int error, int times) { StepFaults[static_cast<int>(step)] = {error, times}; }
+
+int TakeDoorStepFault(DoorStep step) { return Faulted(step); }
+
+bool DoorFileReplaced(int error) { return error == ESTALE || error == ENOENT; }
+
+void PauseAfterReplaced(int replaced_in_a_row) {
+    const int shift = std::min(replaced_in_a_row, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << shift));
+}
 
 double DoorLockWaitSeconds() { return std::chrono::duration<double>(LockWaitLimit).count(); }
 
 DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
                          DoorResult& failure) {
     file = LockedDoorFile{};
-    if (!ResolveDoorPath(named, file.Path)) return Fail(failure, DoorFailure(named, "open", errno));
+    if (!ResolveDoorPath(named, file.Path)) {
+        if (errno == ESTALE) return DoorLocking::Stale;
+        return Fail(failure, DoorFailure(named, "open", errno));
+    }
     const std::string& target = file.Path.Target;
+    if (write && !MayChangeHere(named, target, failure)) return DoorLocking::Failed;
     struct stat found {};
     bool exists = lstat(target.c_str(), &found) == 0;
+    if (!exists && errno == ESTALE) return DoorLocking::Stale;
     if (!exists && errno != ENOENT) return Fail(failure, DoorFailure(named, "open", errno));
     if (exists && S_ISLNK(found.st_mode)) return DoorLocking::Again;  // made a link meanwhile
     if (exists) {
@@ -61,14 +105,15 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
 
     int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
     file.Descriptor = open(target.c_str(), flags, 0666);
-    if (file.Descriptor < 0) {
-        int error = errno;
-        if (error == ENOENT || error == EEXIST || error == ELOOP) return DoorLocking::Again;
+    if (int error = StepError(DoorStep::Open, file.Descriptor < 0)) {
+        if (error == ESTALE) return Stale(file);
+        if (error == ENOENT || error == EEXIST || error == ELOOP) return Again(file);
+        CloseDoorFile(file);
         return Fail(failure, DoorFailure(named, OpenStep(write, error), error));
     }
     file.Created = !exists;
-    if (fstat(file.Descriptor, &file.Held) != 0) {
-        int error = errno;
+    if (int error = StepError(DoorStep::Stat, fstat(file.Descriptor, &file.Held) != 0)) {
+        if (DoorFileReplaced(error)) return Stale(file);
         CloseDoorFile(file);
         return Fail(failure, DoorFailure(named, "open", error));
     }
@@ -91,8 +136,10 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     wait.NoticeAfterSeconds = std::chrono::duration<double>(LockWaitNoticeDelay).count();
     if (notice) wait.Notice = [&] { notice(named); };
     int locked = WaitForFileLock(file.Descriptor, write ? F_WRLCK : F_RDLCK, wait);
+    if (int fault = locked == 0 ? Faulted(DoorStep::Lock) : 0) locked = fault;
     if (locked != 0) {
         CloseDoorFile(file);
+        if (locked > 0 && DoorFileReplaced(locked)) return DoorLocking::Stale;
         if (locked > 0) return Fail(failure, DoorFailure(named, "lock", locked));
         DoorResult timed_out = DoorFailure(named, "lock", EAGAIN);
         timed_out.LockTimedOut = true;
@@ -100,9 +147,11 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     }
 
     struct stat now {};
-    if (stat(named.c_str(), &now) != 0 || !SameFile(now, file.Held)) return Again(file);
+    if (stat(named.c_str(), &now) != 0) return errno == ESTALE ? Stale(file) : Again(file);
+    if (!SameFile(now, file.Held)) return Again(file);
     file.Fresh = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (file.Fresh < 0 || fstat(file.Fresh, &now) != 0 || !SameFile(now, file.Held)) return Again(file);
+    if (file.Fresh < 0 || fstat(file.Fresh, &now) != 0) return errno == ESTALE ? Stale(file) : Again(file);
+    if (!SameFile(now, file.Held)) return Again(file);
     file.Held = now;
     return DoorLocking::Held;
 }

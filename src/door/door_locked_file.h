@@ -21,6 +21,7 @@ struct LockedDoorFile {
 enum class DoorLocking {
     Held,
     Again,    // the path names another file now: start again
+    Stale,    // another machine replaced the file (a stale handle): start again after a pause
     Missing,  // (to read) no file
     Failed,
 };
@@ -30,6 +31,14 @@ enum class DoorLocking {
 DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
                          DoorResult& failure);
 void CloseDoorFile(LockedDoorFile& file);
+
+// An error of an open, lock, stat or read of a door file that means another
+// machine replaced the file (a network file system's stale handle): the
+// transaction starts again, as for a rename the recheck sees.
+bool DoorFileReplaced(int error);
+// Before the next attempt after a stale handle: a moment longer each time, so a
+// network client's cache of the old file has expired before the attempts run out.
+void PauseAfterReplaced(int replaced_in_a_row);
 
 // The longest wait for a lock, as set (tests shorten it).
 double DoorLockWaitSeconds();

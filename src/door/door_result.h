@@ -9,6 +9,7 @@ struct DoorResult {
     std::string Operation;      // "open", "lock", "read", "write", "delete", "follow"
     int Error = 0;              // errno, or a code of platform/files.h (not a regular file)
     std::string Detail;         // a reason of our own, in place of the errno's
+    std::string Advice;         // what to do instead, where the reason alone does not say it
     // Said of File beside the outcome, failed or not: a journal kept aside,
     // an old content that could not be put back.
     std::string Note;

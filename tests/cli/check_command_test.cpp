@@ -12,7 +12,9 @@
 #include "door/door_journal.h"
 #include "platform/clock.h"
 #include "platform/system_clock.h"
+#include "platform/files.h"
 #include "support/door_node_process.h"
+#include "support/mount_table.h"
 
 namespace {
 
@@ -184,6 +186,76 @@ TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
                        "bvconfig: nodes/3/BRIVELLE.CFG: cannot lock: locked by another program\n");
     EXPECT_EQ(get.Status, 75);
     EXPECT_EQ(ReadFileBytes("nodes/3/BRIVELLE.CFG"), "MS:600\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+class CheckFileSystemTest : public CliTest {
+protected:
+    void TearDown() override {
+        ForgetMountTable();
+        CliTest::TearDown();
+    }
+};
+
+// What check says of the door directory's file system: nothing on a local
+// disk; on a network file system what it is and what it needs; never a finding.
+TEST_F(CheckFileSystemTest, ANetworkFileSystemIsNamedWithWhatItNeedsAndIsNoFinding) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    MountCurrentDirectoryAs("ext4", "/dev/sda1");
+    EXPECT_EQ(RunCli({"check"}).Out, "");
+    EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
+
+    MountCurrentDirectoryAs("fuse.glusterfs", "board:door");
+    CliOutcome text = RunCli({"check"});
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    EXPECT_EQ(text.Out.rfind(".: on GlusterFS (fuse.glusterfs board:door at ", 0), 0u) << text.Out;
+    EXPECT_NE(text.Out.find("locks are held by the server"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find(".: GlusterFS needs client options --entry-timeout=0 --attribute-timeout=0"), std::string::npos);
+    EXPECT_NE(text.Out.find("volume options performance.stat-prefetch off"), std::string::npos);
+
+    WriteFileBytes("BRIVELLE.CFG", "XX:1\r\n");
+    CliOutcome json = RunCli({"check", "--json"});
+    EXPECT_EQ(json.Status, 1) << "the file's finding, and only it, sets the status";
+    nlohmann::json list = nlohmann::json::parse(json.Out);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["line"], 1);
+    EXPECT_TRUE(list[1]["line"].is_null());
+    EXPECT_EQ(list[1]["file"], ".");
+    EXPECT_EQ(list[1]["file_system"]["name"], "GlusterFS");
+    EXPECT_EQ(list[1]["file_system"]["type"], "fuse.glusterfs");
+    EXPECT_EQ(list[1]["file_system"]["source"], "board:door");
+    EXPECT_EQ(list[1]["file_system"]["locks"], "server");
+    EXPECT_EQ(list[1]["file_system"]["network"], true);
+    EXPECT_EQ(list[1]["file_system"]["needs"].size(), 2u);
+}
+
+TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilForced) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    MountCurrentDirectoryAs("fuse.sshfs", "door@board:/bbs");
+    CliOutcome check = RunCli({"check"});
+    EXPECT_EQ(check.Status, 0);
+    EXPECT_NE(check.Out.find("on sshfs (fuse.sshfs door@board:/bbs at "), std::string::npos) << check.Out;
+    EXPECT_NE(check.Out.find("changes are refused (see --force-local-locks)"), std::string::npos) << check.Out;
+
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"config", "set", "MS", "900"}, {"automsg", "post", "Hello"}}) {
+        CliOutcome refused = RunCli(change);
+        EXPECT_EQ(refused.Status, 74);
+        EXPECT_NE(refused.Err.find(": cannot write: locks on sshfs reach no other machine\n"), std::string::npos)
+            << refused.Err;
+        EXPECT_NE(refused.Err.find("GlusterFS or NFS"), std::string::npos) << "what to use instead: " << refused.Err;
+    }
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
+    EXPECT_FALSE(ProbeFile("BRIVELLE.DAT").Exists);
+
+    CliOutcome forced = RunCli({"config", "set", "MS", "900", "--force-local-locks"});
+    EXPECT_EQ(forced.Status, 0) << forced.Err;
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
+    EXPECT_NE(RunCli({"--force-local-locks", "check"}).Out.find("changes made all the same"), std::string::npos);
+    EXPECT_EQ(RunCli({"config", "set", "MS", "1000"}).Status, 74) << "the override lasts one run";
 }
 
 }  // namespace

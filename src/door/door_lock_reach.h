@@ -1,0 +1,15 @@
+// Changes of door files on a file system whose locks stay with each client
+// (sshfs): there a node on another machine never sees our lock, and both
+// rewrite the file at once. Such a change is refused unless the sysop has
+// said that only this machine writes the door's files.
+#pragma once
+#include <string>
+
+#include "door/door_result.h"
+
+void AllowLocalLocks(bool allowed);
+bool LocalLocksAllowed();
+
+// False, with `refused` filled, when a change of `target` (links followed) may
+// not be made; `named` is the file as the sysop knows it.
+bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused);
