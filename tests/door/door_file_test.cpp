@@ -240,6 +240,14 @@ TEST_F(DoorFileTest, AGroupWritableFileOfAnotherUserStaysThatUsers) {
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\nnew\r\n");
 }
 
+// Undoes a test's mount however the test ends, a failed assertion included.
+struct MountGuard {
+    std::string Directory;
+    ~MountGuard() {
+        if (!Directory.empty()) umount2(Directory.c_str(), MNT_DETACH);
+    }
+};
+
 // A small tmpfs of our own, or a reason why the machine allows none.
 std::string MountSmallTmpfs(const std::string& directory, const char* options) {
     std::filesystem::create_directory(directory);
@@ -251,6 +259,7 @@ std::string MountSmallTmpfs(const std::string& directory, const char* options) {
 TEST_F(DoorFileTest, AFullDiskKeepsTheOldFileAndReportsTheReason) {
     std::string why = MountSmallTmpfs("small", "size=64k");
     if (!why.empty()) GTEST_SKIP() << why;
+    MountGuard mounted{"small"};
     WriteFileBytes("small/BRIVELLE.CFG", "old\r\n");
     // Fill what is left.
     {
@@ -278,6 +287,7 @@ TEST_F(DoorFileTest, AFullDiskKeepsTheOldFileAndReportsTheReason) {
 TEST_F(DoorFileTest, AFullDiskKeepsAHardLinkedFileWhole) {
     std::string why = MountSmallTmpfs("small", "size=64k");
     if (!why.empty()) GTEST_SKIP() << why;
+    MountGuard mounted{"small"};
     const std::string old = std::string(3000, 'o') + "\r\n";
     WriteFileBytes("small/BRIVELLE.CFG", old);
     ASSERT_EQ(link("small/BRIVELLE.CFG", "small/node2.cfg"), 0);
@@ -301,6 +311,7 @@ TEST_F(DoorFileTest, AFullDiskKeepsAHardLinkedFileWhole) {
 TEST_F(DoorFileTest, AReadOnlyFileSystemIsReportedAndNothingChanges) {
     std::string why = MountSmallTmpfs("ro", "size=64k");
     if (!why.empty()) GTEST_SKIP() << why;
+    MountGuard mounted{"ro"};
     WriteFileBytes("ro/BRIVELLE.CFG", "old\r\n");
     if (mount("none", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0) {
         umount("ro");
