@@ -36,6 +36,9 @@ struct PlatformBackend {
     // A lock is waited for in simulated time: a moment of real time passes and
     // the clock moves on `seconds`. Null: the wait blocks for real.
     void (*PassLockWait)(double seconds) = nullptr;
+    // How many rows of the screen model the terminal shows now (fewer than the
+    // model's when it was made shorter). Null: all of them.
+    int (*ShownRows)() = nullptr;
     // One tone (frequency in Hz, length in seconds); in background mode it is
     // queued and the call returns at once.
     void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;

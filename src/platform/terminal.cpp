@@ -287,6 +287,7 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     backend.Busy = TerminalBusy;
     backend.Refresh = TerminalRefresh;
     backend.SoundTone = TerminalSoundTone;
+    backend.ShownRows = [] { return std::min(LINES, Screen().Rows); };
     AttachBackend(backend);
 
     ProgramEnd end = RunProgram(program);

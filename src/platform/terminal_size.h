@@ -27,3 +27,8 @@ struct KeptRows {
 // the middle as fit: from its first, or down to the cursor's row when the
 // cursor is below those (where the program last wrote).
 std::vector<int> ShownModelRows(int model_rows, int terminal_rows, KeptRows kept, int cursor_row);
+
+// Rows of the screen model the terminal shows now, at least the least terminal's
+// and at most the model's: a screen that pages by rows pages by these, so no
+// row it prints goes unseen on a terminal made shorter.
+int ShownScreenRows();

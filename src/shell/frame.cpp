@@ -1,9 +1,13 @@
 #include "shell/frame.h"
 
+#include <algorithm>
+
+
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/numeric_value.h"
 #include "platform/program_end.h"
+#include "platform/terminal_size.h"
 #include "platform/text_screen.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
@@ -125,3 +129,5 @@ void ShowDate(std::string_view date_text, DateForm form) {
     ClearToColumn(RightEdge());
     PrintLineEnd();
 }
+
+int ShownScreenRowsLast() { return std::min(Shared.ScreenRows, ShownScreenRows() - 1); }

@@ -45,3 +45,8 @@ void IdleTick();
 enum class DateForm { Short, Long };
 // A date MM-DD-YYYY (empty: today) at the cursor: Dec.21.1995 or December 21, 1995.
 void ShowDate(std::string_view date, DateForm form);
+
+// ScreenRows as the terminal shows it now: the last row of the scrolling area
+// that can be seen, fewer when the terminal was made shorter than at start.
+// A screen that pages by rows pages by this, so no row it prints goes unseen.
+int ShownScreenRowsLast();

@@ -56,7 +56,7 @@ void DrawKeyMenu() {
 void StartWorkArea() {
     ClearWorkArea();
     SetScrollBand(5, Shared.ScreenRows - 2);
-    Viewer.PageLinesLeft = Shared.ScreenRows - 7;
+    Viewer.PageLinesLeft = ShownScreenRowsLast() - 7;
     StartHeldLines(Shared.ScreenRows - 6);
 }
 

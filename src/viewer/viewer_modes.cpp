@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "shell/frame.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 #include "viewer/text_viewer.h"
@@ -51,5 +52,5 @@ void WaitAtPageEnd() {
     if (v.PageLinesLeft >= 1) return;
     double deadline = v.Mode == ViewMode::Auto ? ElapsedSeconds() + 1 : NoDeadline;
     while (!KeyPending() && ElapsedSeconds() < deadline) AwaitEvent(deadline);
-    v.PageLinesLeft = Shared.ScreenRows - 8;
+    v.PageLinesLeft = ShownScreenRowsLast() - 8;
 }
