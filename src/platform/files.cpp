@@ -9,15 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <optional>
-
-#include "platform/backend.h"
-#include "platform/program_end.h"
 
 namespace {
-
-std::optional<int> Faults[static_cast<int>(FileStep::Count)];
-
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -59,18 +52,4 @@ FileProbe ProbeFile(std::string_view path) {
     probe.Regular = S_ISREG(info.st_mode);
     probe.Length = info.st_size;
     return probe;
-}
-
-void InjectFileFault(FileStep step, int error_number) { Faults[static_cast<int>(step)] = error_number; }
-
-int TakeFileFault(FileStep step) {
-    auto& fault = Faults[static_cast<int>(step)];
-    if (!fault) return 0;
-    int error = *fault;
-    fault.reset();
-    return error;
-}
-
-void ClearFileFaults() {
-    for (auto& fault : Faults) fault.reset();
 }

@@ -24,9 +24,7 @@ struct FileProbe {
 FileProbe ProbeFile(std::string_view path);
 
 
-// Test hook: the next file operation of this kind fails with this errno.
+// Where a test may make a file step fail (platform/file_faults_testing.h sets
+// the fault): consumes the fault set for this step, its errno, or 0 when none.
 enum class FileStep { Open, Write, Truncate, Sync, Remove, Count };
-void InjectFileFault(FileStep step, int error_number);
-void ClearFileFaults();
-// Consumes the injected fault of this step: its errno, or 0 when none is set.
 int TakeFileFault(FileStep step);

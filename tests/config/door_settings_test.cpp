@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "platform/numeric_value.h"
 #include "platform/program_end.h"

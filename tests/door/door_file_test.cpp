@@ -24,6 +24,7 @@
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "support/door_node_process.h"
+#include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
 

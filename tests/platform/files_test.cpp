@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/temp_directory.h"

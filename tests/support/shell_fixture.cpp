@@ -1,5 +1,6 @@
 #include "support/shell_fixture.h"
 
+#include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/built_in_data.h"

@@ -1,0 +1,7 @@
+// Test hooks of the file steps; only tests include this.
+#pragma once
+#include "platform/files.h"
+
+// The next file operation of this kind fails with this errno.
+void InjectFileFault(FileStep step, int error_number);
+void ClearFileFaults();
