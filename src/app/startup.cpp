@@ -65,9 +65,10 @@ void StartUp() {
 
     BuiltInReader reader;
     for (int month = 1; month <= 12; ++month) Shared.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
-    const ListLoad lists[] = {{&Shared.NameLists.FirstNames, 290, 58},
-                              {&Shared.NameLists.Surnames, 390, 78},
-                              {&Shared.NameLists.Taglines, 215, 43}};
+    // Each bar moves on at every fifth of its list.
+    const ListLoad lists[] = {{&Shared.NameLists.FirstNames, static_cast<int>(FirstNameCount), static_cast<int>(FirstNameCount / 5)},
+                              {&Shared.NameLists.Surnames, static_cast<int>(SurnameCount), static_cast<int>(SurnameCount / 5)},
+                              {&Shared.NameLists.Taglines, static_cast<int>(TaglineCount), static_cast<int>(TaglineCount / 5)}};
     for (int k = 1; k <= 3; ++k) {
         ReadList(reader, k, lists[k - 1]);
         if (k < 3) PrintLineEnd();

@@ -70,8 +70,6 @@ const std::array<SettingRule, 22> Table{{
      WrittenWhen::AboveZero, Font, nullptr},
 }};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) { return UpperCase(std::string(a)) == UpperCase(std::string(b)); }
-
 std::string Whole(double value) { return std::to_string(static_cast<long long>(value)); }
 
 }  // namespace

@@ -2,15 +2,11 @@
 
 #include <ctime>
 
-namespace {
-
-double SystemElapsed() {
+double MonotonicSeconds() {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
-
-}  // namespace
 
 ClockReading SystemClockReading() {
     timespec now = {};
@@ -29,6 +25,6 @@ ClockReading SystemClockReading() {
 void AttachSystemClock() {
     PlatformBackend backend;
     backend.ReadClock = SystemClockReading;
-    backend.ElapsedSeconds = SystemElapsed;
+    backend.ElapsedSeconds = MonotonicSeconds;
     AttachBackend(backend);
 }

@@ -4,5 +4,7 @@
 #include "platform/backend.h"
 
 ClockReading SystemClockReading();
+// Seconds of the machine's monotonic clock, for pauses and deadlines.
+double MonotonicSeconds();
 // Attaches a backend that has the clock and nothing else: no keys, no screen.
 void AttachSystemClock();

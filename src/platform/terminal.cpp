@@ -249,12 +249,6 @@ std::vector<int> ShownModelRowsNow() {
     return ShownModelRows(s.Rows, LINES, Kept, s.CursorRow);
 }
 
-double MonotonicSeconds() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 int RunOnTerminal(void (*program)(), KeptRows kept) {
     Kept = kept;
     // Only the character set: numbers in the door files never take a locale's decimal comma.

@@ -1,5 +1,6 @@
 // What the files of the terminal backend share; nothing outside them uses it.
 #pragma once
+#include "platform/system_clock.h"
 #include <string>
 #include <vector>
 
@@ -35,4 +36,3 @@ bool TerminalTooSmall();             // below the least size: the notice shows, 
 std::vector<int> ShownModelRowsNow(); // the model row on each terminal row
 
 // Clocks (terminal.cpp).
-double MonotonicSeconds();

@@ -2,12 +2,15 @@
 // a typed answer are cleaned by the same rule.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Trims blanks at both ends, then drops every character outside 32 to 126.
 void CleanText(std::string& text);
 // The same cleaning as a value, for callers that keep the original.
 std::string CleanedText(std::string text);
 std::string UpperCase(std::string text);
+// Equal but for the letter case of a to z (door file names, setting keys).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // The characters a prompt takes from the keyboard: 32 to 125, so a typed text
 // never holds the "~" that separates the fields of a post.
