@@ -9,6 +9,7 @@
 #include "platform/text_screen.h"
 #include "shell/door_file_status.h"
 #include "shell/frame.h"
+#include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "toolkit/menu_bar.h"
 
@@ -17,11 +18,17 @@ namespace {
 constexpr const char* ConfigMenuItems =
     "[L]oad Saved Config   [S]ave Current Config and Return   [R]eturn without Saving";
 
+// The summary shows a delay below 3 as 3, and the settings hold it so from then on.
+void DrawSummary() {
+    RaiseDelayForShow();
+    DrawConfigSummary(DoorSettings);
+}
+
 void DrawConfigScreen() {
     Locate(3, 1);
     MenuBar(ConfigMenuItems, LineColour(2), 0);
     ClearWorkArea();
-    DrawConfigSummary();
+    DrawSummary();
 }
 
 // The editor behind a summary key, or none for a key that means nothing here.
@@ -66,7 +73,7 @@ void ConfigScreen() {
                 // The file laid over memory; the defaults are not applied again.
                 ReloadConfigFromScreen();
                 ClearWorkArea();
-                DrawConfigSummary();
+                DrawSummary();
                 continue;
             }
             editor = EditorFor(key);

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "door/number_text.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
 
@@ -41,15 +41,15 @@ std::string FontName(float font) {
     return {};
 }
 
-int UsedMacros() {
+int UsedMacros(const DoorSettingsRecord& s) {
     int used = 0;
     for (int k = 1; k <= 9; ++k)
-        if (!DoorSettings.MacroKeys[static_cast<size_t>(k)].empty()) ++used;
+        if (!s.MacroKeys[static_cast<size_t>(k)].empty()) ++used;
     return used;
 }
 
-void ColourLines() {
-    const auto& colours = DoorSettings.Colours;
+void ColourLines(const DoorSettingsRecord& s) {
+    const auto& colours = s.Colours;
     Label("[C]olors:");
     SetForeground(15);
     ColourText(" [Line Colors] Endpoints:     SubEnpoints:     Mix 1:     Mix 2:", 15, 15, 7, 7, 0);
@@ -78,18 +78,16 @@ std::string TimeLimitConversion(float limit) {
     return minutes + " Minutes)(" + hours + " Hour" + (whole_hours > 1 ? "s" : "") + ")";
 }
 
-void DrawConfigSummary() {
-    DoorSettingsRecord& s = DoorSettings;
+void DrawConfigSummary(const DoorSettingsRecord& s) {
     Locate(5, 1);
     Label("Minimum [A]ccess Level to Post:");
     PrintInColour(11, ShownNumber(s.MinimumAccessLevel));
     PrintLineEnd();
     FrameRule();
 
-    ColourLines();
+    ColourLines(s);
     FrameRule();
 
-    RaiseDelayForShow();
     Label("Startup Screen [D]elay:");
     PrintInColour(11, ShownNumber(s.StartupDelay));
     PrintInColour(15, "seconds.");
@@ -109,7 +107,7 @@ void DrawConfigSummary() {
     FrameRule();
 
     Label("Macro [K]eys:");
-    PrintInColour(11, ShownNumber(static_cast<float>(UsedMacros())));
+    PrintInColour(11, ShownNumber(static_cast<float>(UsedMacros(s))));
     PrintInColour(15, "of the 9 Custom Macros are used.");
     PrintLineEnd();
     FrameRule();

@@ -3,8 +3,11 @@
 #pragma once
 #include <string>
 
-// Drawn from row 5; a start-up delay below 3 is raised to 3 on the way.
-void DrawConfigSummary();
+#include "door/door_settings_record.h"
+
+// Draws `settings` from row 5; it only draws (the screen raises a start-up
+// delay below 3 to 3 before, as it shows it).
+void DrawConfigSummary(const DoorSettingsRecord& settings);
 
 // A number as this screen prints it: a blank (or the minus sign), the digits, a blank.
 std::string ShownNumber(float value);
