@@ -112,7 +112,7 @@ SaveOutcome Save(const AutoMessageChange& change) {
         return SaveOutcome::FileRefused;
     }
     if (saved.PostMissing) {
-        ShowFileStatus(saved.PostOutOfWindow ? PostOutOfWindowText : PostMissingText, DoorFailureColour);
+        ShowFileStatus("That " + PostMissingReason(saved) + ".", DoorFailureColour);
         return SaveOutcome::PostMissing;
     }
     return SaveOutcome::Saved;

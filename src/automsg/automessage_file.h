@@ -51,11 +51,5 @@ const TypedPost* KeptTypedPost(const std::string& edited_line);
 // Mass kill of every post, the status line saying why when it cannot be done.
 bool KillAllAutoMessages();
 
-// The status row's text when a post seen is gone; the others are the door
-// files' own (shell/door_file_status.h).
-inline constexpr const char* PostMissingText = "That post was changed or deleted meanwhile; nothing was written.";
-// ... and when a post to edit is still on disk but posts added since pushed it
-// out of the listed nine, so a save would drop it.
-inline constexpr const char* PostOutOfWindowText = "That post is no longer among the nine listed; nothing was written.";
 // Blanks the status row if a door file's text stands there.
 void ClearFileStatus();

@@ -26,8 +26,7 @@ int Refuse(CliStreams streams, const std::string& text) {
 
 int ReportSave(const AutoMessageSaved& saved, CliStreams streams) {
     if (int status = ReportDoorOutcome(saved.Result, streams)) return status;
-    if (saved.PostOutOfWindow) return Refuse(streams, "the post is no longer among the nine listed; nothing was written");
-    if (saved.PostMissing) return Refuse(streams, "the post was changed or deleted meanwhile; nothing was written");
+    if (saved.PostMissing) return Refuse(streams, "the " + PostMissingReason(saved));
     return ExitStatus::Done;
 }
 

@@ -16,10 +16,7 @@ LockWaitNotice WaitNotice(CliStreams streams) {
 
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
     const std::string file = ShownPath(streams, result.File);
-    if (result.Operation == "follow")
-        PrintMessage(streams.Err, file + " is " + DoorReasonText(result) + "; not followed");
-    else
-        PrintMessage(streams.Err, file + ": cannot " + result.Operation + ": " + DoorReasonText(result));
+    PrintMessage(streams.Err, DoorResultText(result, file));
     if (!result.Note.empty()) PrintMessage(streams.Err, file + ": " + result.Note);
     if (!result.Advice.empty()) PrintMessage(streams.Err, result.Advice);
     return result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;

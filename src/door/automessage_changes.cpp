@@ -55,6 +55,11 @@ bool StillKept(const std::vector<std::string>& kept, const AutoMessageChange& ch
 
 }  // namespace
 
+std::string PostMissingReason(const AutoMessageSaved& saved) {
+    return saved.PostOutOfWindow ? "post is no longer among the nine listed; nothing was written"
+                                 : "post was changed or deleted meanwhile; nothing was written";
+}
+
 AutoMessageChange AddChange(const std::string& line) {
     AutoMessageChange change;
     change.PendingNew = line;

@@ -41,6 +41,11 @@ struct AutoMessageSaved {
     bool PostOutOfWindow = false;
 };
 
+// Why nothing was written when the post seen cannot be changed, for the
+// screens ("That ...") and the commands ("the ..."): "post was changed or
+// deleted meanwhile; nothing was written".
+std::string PostMissingReason(const AutoMessageSaved& saved);
+
 enum class AutoMessageApplied {
     Applied,
     PostMissing,      // the post seen is gone or was changed

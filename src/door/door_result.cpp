@@ -20,10 +20,12 @@ std::string DoorReasonText(const DoorResult& result) {
     return FileErrorText(result.Error);
 }
 
-std::string DoorResultText(const DoorResult& result) {
+std::string DoorResultText(const DoorResult& result, const std::string& file) {
     if (result.Ok) return "";
-    if (result.Operation == "follow") return result.File + " is " + DoorReasonText(result) + "; not followed";
-    return result.File + ": " + result.Operation + ": " + DoorReasonText(result);
+    if (result.Operation == "follow") return file + " is " + DoorReasonText(result) + "; not followed";
+    return file + ": cannot " + result.Operation + ": " + DoorReasonText(result);
 }
+
+std::string DoorResultText(const DoorResult& result) { return DoorResultText(result, result.File); }
 
 std::string DoorWaitText(const std::string& file) { return file + " is locked by another program; waiting..."; }

@@ -17,9 +17,13 @@ struct DoorResult {
 
 DoorResult DoorFailure(std::string file, std::string operation, int error);
 
-// "BRIVELLE.CFG: write: No space left on device"; "" for a success. A link not
-// followed: "BRIVELLE.DAT is a link owned by door (uid 2000) to a file owned
-// by root; not followed".
+// The commands' form of a failure, with the file named as `file` (the sysop's
+// path): "nodes/3/BRIVELLE.CFG: cannot write: No space left on device"; a link
+// not followed: "BRIVELLE.DAT is a link owned by door (uid 2000) to a file
+// owned by root; not followed"; "" for a success. The screens' form is
+// shell/door_file_status's.
+std::string DoorResultText(const DoorResult& result, const std::string& file);
+// The same with the file as the core named it.
 std::string DoorResultText(const DoorResult& result);
 // Only the reason: "No space left on device", "locked by another program".
 std::string DoorReasonText(const DoorResult& result);

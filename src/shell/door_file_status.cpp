@@ -12,6 +12,14 @@ namespace {
 
 bool StatusShown = false;
 
+// The screens' one form of a failure, after "Cannot" on the status row and
+// "bvconfig: cannot" in the report that ends the program: "write BRIVELLE.CFG:
+// No space left on device", and what the core had to say beside it.
+std::string FailureClause(const DoorResult& result) {
+    std::string text = result.Operation + " " + result.File + ": " + DoorReasonText(result);
+    return result.Note.empty() ? text : text + "; " + result.Note;
+}
+
 }  // namespace
 
 bool DoorFileHasContent(std::string_view name) {
@@ -21,14 +29,11 @@ bool DoorFileHasContent(std::string_view name) {
     return has_content;
 }
 
-std::string DoorFailureText(const DoorResult& result) {
-    std::string text = "Cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result);
-    return result.Note.empty() ? text : text + "; " + result.Note;
-}
+std::string DoorFailureText(const DoorResult& result) { return "Cannot " + FailureClause(result); }
 
 void EndWithDoorFailure(const DoorResult& result) {
     if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result));
-    EndWithReport("bvconfig: cannot " + result.Operation + " " + result.File + ": " + DoorReasonText(result));
+    EndWithReport("bvconfig: cannot " + FailureClause(result));
 }
 
 std::string DoorNoteText(const DoorResult& result) { return result.File + ": " + result.Note; }

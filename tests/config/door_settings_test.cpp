@@ -208,7 +208,7 @@ TEST_F(DoorSettingsTest, AFailedSaveLeavesTheOldFileAndReturnsTheReason) {
     InjectFileFault(FileStep::Write, ENOSPC);
     ConfigSave save = SaveDoorSettings();
     EXPECT_FALSE(save.Result.Ok);
-    EXPECT_EQ(DoorResultText(save.Result), "BRIVELLE.CFG: write: No space left on device");
+    EXPECT_EQ(DoorResultText(save.Result), "BRIVELLE.CFG: cannot write: No space left on device");
     EXPECT_EQ(DoorSettings.TitleFont, 2);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
 }

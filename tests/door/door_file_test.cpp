@@ -278,7 +278,7 @@ TEST_F(DoorFileTest, AFullDiskKeepsTheOldFileAndReportsTheReason) {
     umount("small");
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Error, ENOSPC);
-    EXPECT_EQ(DoorResultText(result), "small/BRIVELLE.CFG: write: No space left on device");
+    EXPECT_EQ(DoorResultText(result), "small/BRIVELLE.CFG: cannot write: No space left on device");
     EXPECT_EQ(bytes, "old\r\n");
     EXPECT_FALSE(leftovers);
 }
@@ -338,9 +338,9 @@ TEST_F(DoorFileTest, ADoorFileThatIsNotARegularFileIsReportedByWhatItIs) {
     DoorResult fifo_read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
     DoorResult fifo_write = Append("BRIVELLE.CFG", "x");
     DoorResult device = Append("BRIVELLE.DAT", "x");
-    EXPECT_EQ(DoorResultText(fifo_read), "BRIVELLE.CFG: open: Not a regular file (a FIFO)");
-    EXPECT_EQ(DoorResultText(fifo_write), "BRIVELLE.CFG: open: Not a regular file (a FIFO)");
-    EXPECT_EQ(DoorResultText(device), "BRIVELLE.DAT: open: Not a regular file (a device)");
+    EXPECT_EQ(DoorResultText(fifo_read), "BRIVELLE.CFG: cannot open: Not a regular file (a FIFO)");
+    EXPECT_EQ(DoorResultText(fifo_write), "BRIVELLE.CFG: cannot open: Not a regular file (a FIFO)");
+    EXPECT_EQ(DoorResultText(device), "BRIVELLE.DAT: cannot open: Not a regular file (a device)");
     bool has_content = true;
     EXPECT_EQ(TestDoorFile("BRIVELLE.CFG", has_content), NotRegularFifo);
     std::filesystem::create_directory("BRIVELLE.LOG");
@@ -459,7 +459,7 @@ TEST_F(DoorFileTest, ALockNeverReleasedGivesUpAfterTheWaitWithNothingWritten) {
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.LockTimedOut);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(DoorResultText(result), "BRIVELLE.CFG: lock: locked by another program");
+    EXPECT_EQ(DoorResultText(result), "BRIVELLE.CFG: cannot lock: locked by another program");
     EXPECT_TRUE(read.LockTimedOut);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\n");
     EXPECT_TRUE(Leftovers().empty());

@@ -38,7 +38,7 @@ TEST_F(DoorMachinesTest, AChangeWhereLocksStayWithEachClientIsRefusedUnlessAllow
     MountCurrentDirectoryAs("fuse.sshfs", "door@board:/bbs");
     DoorResult refused = Append("B~01-01-2026~two");
     EXPECT_FALSE(refused.Ok);
-    EXPECT_EQ(DoorResultText(refused), "BRIVELLE.DAT: write: locks on sshfs reach no other machine");
+    EXPECT_EQ(DoorResultText(refused), "BRIVELLE.DAT: cannot write: locks on sshfs reach no other machine");
     EXPECT_NE(refused.Advice.find("--force-local-locks"), std::string::npos);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "A~01-01-2026~one\r\n");
     std::remove("BRIVELLE.CFG");
@@ -91,7 +91,7 @@ TEST_F(DoorMachinesTest, AHandleStaleEveryTimeFailsTheChangeAfterTheAttemptsWith
     InjectDoorStepFault(DoorStep::Open, ESTALE, 1000);
     DoorResult failed = Append("B~01-01-2026~two");
     EXPECT_FALSE(failed.Ok);
-    EXPECT_EQ(DoorResultText(failed), "BRIVELLE.DAT: open: Stale file handle");
+    EXPECT_EQ(DoorResultText(failed), "BRIVELLE.DAT: cannot open: Stale file handle");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "A~01-01-2026~one\r\n");
 }
 
