@@ -1,14 +1,9 @@
 #include "viewer/directory_listing.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/codepage437.h"
+#include "platform/directory.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -17,13 +12,6 @@ constexpr size_t CellWidth = 18;
 constexpr size_t NameWidth = 8;
 constexpr size_t ExtensionWidth = 4;  // the full stop and three characters
 constexpr size_t TagWidth = 6;
-
-bool IsDirectoryEntry(const dirent& entry) {
-    if (entry.d_type == DT_DIR) return true;
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-    struct stat info {};
-    return stat(entry.d_name, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 void PrintCell(const std::string& cell) {
     int column = CursorColumn();
@@ -59,31 +47,14 @@ std::string ShownName(std::string_view name) { return Utf8ToCp437Replacing(name,
 
 bool IsListed(std::string_view name) { return name == "." || name == ".." || (!name.empty() && name[0] != '.'); }
 
-std::string CurrentDirectoryPath() {
-    char* path = getcwd(nullptr, 0);
-    if (!path) return ".";
-    std::string text = path;
-    std::free(path);
-    return text;
-}
-
-std::uint64_t FreeBytes() {
-    struct statvfs info {};
-    if (statvfs(".", &info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
-}
-
 void PrintDirectoryListing() {
     PrintText(ShownName(CurrentDirectoryPath()));
     PrintLineEnd();
     bool listed = false;
-    if (DIR* directory = opendir(".")) {
-        while (const dirent* entry = readdir(directory)) {
-            if (!IsListed(entry->d_name)) continue;
-            PrintCell(ListingCell(ShownName(entry->d_name), IsDirectoryEntry(*entry)));
-            listed = true;
-        }
-        closedir(directory);
+    for (const DirectoryEntry& entry : CurrentDirectoryEntries()) {
+        if (!IsListed(entry.Name)) continue;
+        PrintCell(ListingCell(ShownName(entry.Name), entry.Directory));
+        listed = true;
     }
     if (listed) PrintLineEnd();
     PrintText(" " + std::to_string(FreeBytes()) + " Bytes free");

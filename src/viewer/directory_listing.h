@@ -1,7 +1,6 @@
 // The listing of the current directory that the viewer menu shows, in the
 // layout of the DOS FILES command, with Linux names in place of 8.3 ones.
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +20,3 @@ bool IsListed(std::string_view name);
 // The path line, the cells in the order the file system gives them, and the
 // free-space line, printed at the cursor with line ends.
 void PrintDirectoryListing();
-
-std::string CurrentDirectoryPath();
-// Bytes the current directory's file system has free for the user.
-std::uint64_t FreeBytes();
