@@ -21,10 +21,14 @@ struct StatusText {
 StatusText Shown;
 StatusText BeforeWait;
 
+}  // namespace
+
 void ShowFileStatus(const std::string& text, int colour) {
     ShowDoorStatus(text, colour);
     Shown = {text, colour};
 }
+
+namespace {
 
 // The status line names the file while a lock is waited for.
 LockWaitNotice ShowLockWait(bool& waited) {

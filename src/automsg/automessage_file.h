@@ -43,3 +43,5 @@ inline constexpr const char* PostMissingText = "That post was changed or deleted
 inline constexpr const char* PostOutOfWindowText = "That post is no longer among the nine listed; nothing was written.";
 // Blanks the status row if a door file's text stands there.
 void ClearFileStatus();
+// A text of the editor's own on the status row, standing until the next command.
+void ShowFileStatus(const std::string& text, int colour);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/config_follow.h"
 #include "config/config_save.h"
 #include "config/config_screen_summary.h"
 #include "config/setting_editors.h"
@@ -18,6 +19,7 @@ constexpr const char* ConfigMenuItems =
     "[L]oad Saved Config   [S]ave Current Config and Return   [R]eturn without Saving";
 
 void DrawConfigScreen() {
+    ForgetConfigFileLook();
     Locate(3, 1);
     MenuBar(ConfigMenuItems, LineColour(2), 0);
     ClearWorkArea();
@@ -50,7 +52,7 @@ void ConfigScreen() {
         DrawConfigScreen();
         Editor editor = nullptr;
         while (editor == nullptr) {
-            WaitMenuKey(key);
+            WaitMenuKey(key, LookAtConfigFile);
             if (key == "R" || key == Key::Escape) {
                 ClearDoorStatus();  // a failed save's or load's text is no news any more
                 ClearWorkArea();
@@ -58,13 +60,17 @@ void ConfigScreen() {
             }
             if (key == "S") {
                 // A save that cannot be made keeps the screen and every edit; S may be pressed again.
-                if (!SaveConfigFromScreen()) continue;
+                if (!SaveConfigFromScreen()) {
+                    ConfigFileNoticeCovered();
+                    continue;
+                }
                 ClearWorkArea();
                 return;
             }
             if (key == "L") {
                 // The file laid over memory; the defaults are not applied again.
                 ReloadConfigFromScreen();
+                ConfigFileNoticeCovered();
                 ClearWorkArea();
                 DrawConfigSummary();
                 continue;
