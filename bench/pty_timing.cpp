@@ -3,6 +3,9 @@
 //   pty_timing true RUNS -- PROGRAM...                 median seconds until the program has exited
 //   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU share of the program while it waits
 //   pty_timing keybytes 1 DIR MARKER -- PROGRAM...     bytes painted for one character typed in a prompt
+//   pty_timing idlein SECONDS DIR AFTER MARKER KEYS SHOWN -- PROGRAM...
+//                                                      KEYS typed once MARKER shows, then the CPU share
+//                                                      and clock ticks while the screen that shows SHOWN waits
 // For the start-up figure the marker's first byte must come after the whole frame is painted.
 #include <pty.h>
 #include <sys/wait.h>
@@ -179,9 +182,23 @@ int main(int argc, char** argv) {
         Finish(child);
         return 0;
     }
-    if (mode == "idle") {
+    if (mode == "idle" || mode == "idlein") {
         Child child = Spawn(directory, program);
+        bool in_screen = mode == "idlein";
+        if (in_screen) {
+            if (dash != 8) return 2;
+            after = argv[4];
+            marker = argv[5];
+        }
         if (!ReadUntil(child.Master, after, marker)) return 1;
+        if (in_screen) {
+            Type(child, argv[6]);
+            if (!ReadUntil(child.Master, "", argv[7])) {
+                std::fprintf(stderr, "the screen never showed %s\n", argv[7]);
+                return 1;
+            }
+            ReadQuiet(child.Master, 0.5);
+        }
         double seconds = std::atof(argv[2]);
         double cpu_before = CpuSeconds(child.Pid);
         auto start = Clock::now();
@@ -198,7 +215,13 @@ int main(int argc, char** argv) {
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
         double cpu = CpuSeconds(child.Pid) - cpu_before;
-        std::printf("%.4f\n", 100.0 * cpu / wall);
+        if (in_screen) {
+            std::printf("%.4f %.0f\n", 100.0 * cpu / wall, cpu * static_cast<double>(sysconf(_SC_CLK_TCK)));
+            Type(child, "r");  // back to the main menu, which Finish leaves
+            ReadQuiet(child.Master, 0.3);
+        } else {
+            std::printf("%.4f\n", 100.0 * cpu / wall);
+        }
         Finish(child);
         return 0;
     }
