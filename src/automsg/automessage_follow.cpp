@@ -3,6 +3,7 @@
 #include <map>
 
 #include "door/door_file_stamp.h"
+#include "platform/change_watch.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void NoteListedFile() { Listed = StampDoorFile(AutoMessageFileName); }
 
 bool ListedFileChanged(const AutoMessageListing& listed) {
     DoorFileStamp now = StampDoorFile(AutoMessageFileName);
+    WatchChangesOf(now.Path);
     if (now == Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
     AutoMessageListing peek;
     // No notice: the listing that follows a change shows its own wait.

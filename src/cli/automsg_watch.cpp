@@ -126,6 +126,7 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
     CatchCommandEndSignals();
     StartChangeWatch();  // without one, the looks once an interval do
     DoorFileStamp stamp = StampDoorFile(AutoMessageFileName);
+    WatchChangesOf(stamp.Path);
     WatchedFile file;
     DoorResult read = ReadWatchedFile(file);
     if (!read.Ok) return ReportDoorFailure(read, streams);
@@ -141,6 +142,7 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
             return ExitStatus::FileError;
         }
         DoorFileStamp now = StampDoorFile(AutoMessageFileName);
+        WatchChangesOf(now.Path);
         // A change still being written is read once it is done.
         if (now == stamp || DoorFileBeingChanged(AutoMessageFileName)) continue;
         WatchedFile next;

@@ -174,7 +174,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     std::string interval = "1";
     CLI::App* automsg_watch = AddCommand(
         *automsg, "watch", "The posts listed now, then each new post as it comes",
-        HelpFooter({"bvconfig automsg watch --json | while read -r post; do ...; done"},
+        HelpFooter({"bvconfig automsg watch | while read -r post; do logger \"$post\"; done"},
                    "One line a post, as 'automsg list' prints it; with --json one object a line\n"
                    "with \"event\": \"listed\" or \"new\" (\"number\" is null for a post not among\n"
                    "the nine). It only reads the file, and runs until SIGINT, SIGTERM or the\n"

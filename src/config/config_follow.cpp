@@ -1,6 +1,7 @@
 #include "config/config_follow.h"
 
 #include "door/door_file_stamp.h"
+#include "platform/change_watch.h"
 #include "platform/files.h"
 #include "shell/door_file_status.h"
 #include "shell/shared_settings.h"
@@ -52,6 +53,7 @@ std::string ChangedOnDiskText(const std::vector<const SettingRule*>& changed) {
 
 void LookAtConfigFile() {
     DoorFileStamp now = StampDoorFile(ConfigFileName);
+    WatchChangesOf(now.Path);
     if (now == Look.Seen || DoorFileBeingChanged(ConfigFileName)) return;
     DoorSettingsRecord on_disk = UnwrittenSettings();
     // Read only: an empty file stays, and a failure is tried again at the next look.

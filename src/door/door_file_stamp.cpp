@@ -18,8 +18,9 @@ bool operator==(const DoorFileStamp& a, const DoorFileStamp& b) {
 DoorFileStamp StampDoorFile(std::string_view name) {
     DoorFileStamp stamp;
     stamp.Taken = true;
+    stamp.Path = DoorFilePath(name);
     struct stat info {};
-    if (stat(DoorFilePath(name).c_str(), &info) != 0) {
+    if (stat(stamp.Path.c_str(), &info) != 0) {
         stamp.Error = errno == ENOENT ? 0 : errno;
         return stamp;
     }

@@ -4,6 +4,7 @@
 // the file again under its lock.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct DoorFileStamp {
@@ -14,6 +15,7 @@ struct DoorFileStamp {
     std::uint64_t Inode = 0;
     std::int64_t Size = 0;
     std::int64_t ModifiedNs = 0;
+    std::string Path;     // the name found (not compared)
 };
 
 bool operator==(const DoorFileStamp& a, const DoorFileStamp& b);

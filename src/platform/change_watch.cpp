@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace {
 
@@ -13,15 +14,25 @@ struct ChangeWatchState {
     bool Active = false;
     dev_t Device = 0;  // the directory watched
     ino_t Inode = 0;
+    double Drained = -1;  // monotonic seconds of the last wake taken in
+    int File = -1;        // the watch of the file looked at
 };
+
+constexpr double WakeInterval = 0.1;
+
+double Now() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 ChangeWatchState Watch;
 
-// Entries made, removed, renamed, written or given new rights: every way the
-// door, a console or a script changes a door file. Reads and opens are left
-// out, so our own looks never wake us.
-constexpr uint32_t WatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
-                                   IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+// Every way the door, a console or a script changes a door file: entries of
+// the directory made, removed or renamed; the file written or given new
+// rights. Reads and opens are left out, so our own looks never wake us.
+constexpr uint32_t DirectoryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t FileEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
 
 }  // namespace
 
@@ -32,7 +43,7 @@ bool StartChangeWatch() {
     if (Watch.Descriptor < 0) {
         Watch.Descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (Watch.Descriptor < 0) return false;
-        if (inotify_add_watch(Watch.Descriptor, ".", WatchedEvents | IN_ONLYDIR) < 0) {
+        if (inotify_add_watch(Watch.Descriptor, ".", DirectoryEvents | IN_ONLYDIR) < 0) {
             StopChangeWatch();
             return false;
         }
@@ -44,16 +55,32 @@ bool StartChangeWatch() {
     return true;
 }
 
+void WatchChangesOf(const std::string& path) {
+    if (Watch.Descriptor < 0) return;
+    // The same file gives the same watch back; a missing one is told by the directory's.
+    int watch = inotify_add_watch(Watch.Descriptor, path.c_str(), FileEvents);
+    if (watch < 0) return;
+    if (Watch.File >= 0 && Watch.File != watch) inotify_rm_watch(Watch.Descriptor, Watch.File);
+    Watch.File = watch;
+}
+
 void SetChangeWatchActive(bool active) {
     if (active && Watch.Descriptor >= 0) DrainChangeWatch();  // what came while nobody looked is old news
     Watch.Active = active && Watch.Descriptor >= 0;
 }
 
-int ChangeWatchDescriptor() { return Watch.Active ? Watch.Descriptor : -1; }
+int ChangeWatchDescriptor() { return Watch.Active && ChangeWatchPause() == 0 ? Watch.Descriptor : -1; }
+
+double ChangeWatchPause() {
+    if (!Watch.Active || Watch.Drained < 0) return 0;
+    double left = Watch.Drained + WakeInterval - Now();
+    return left > 0 ? left : 0;
+}
 
 void DrainChangeWatch() {
     if (Watch.Descriptor < 0) return;
     // The events only wake the wait; the caller's look finds what changed.
+    Watch.Drained = Now();
     char buffer[4096];
     for (;;) {
         ssize_t n = read(Watch.Descriptor, buffer, sizeof buffer);

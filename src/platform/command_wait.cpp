@@ -55,7 +55,9 @@ CommandWake AwaitCommandEvent(double seconds, int output) {
         if (Ended) return CommandWake::Ended;
         double left = until - Now();
         if (left <= 0) return CommandWake::Due;
-        int timeout = static_cast<int>(std::min(std::ceil(left * 1000), static_cast<double>(INT_MAX)));
+        double wait = left;
+        if (double pause = ChangeWatchPause(); pause > 0) wait = std::min(wait, pause);
+        int timeout = static_cast<int>(std::min(std::ceil(wait * 1000), static_cast<double>(INT_MAX)));
         // No events asked of the output: poll still reports an error (a pipe
         // without a reader) or a hang-up, and nothing else of it.
         pollfd waits[3] = {{EndPipe[0], POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}, {output, 0, 0}};
@@ -67,7 +69,10 @@ CommandWake AwaitCommandEvent(double seconds, int output) {
             nanosleep(&pause, nullptr);
             return CommandWake::Due;
         }
-        if (ready == 0) return CommandWake::Due;
+        if (ready == 0) {
+            if (Now() < until) continue;  // the change watch's pause ended: offered again
+            return CommandWake::Due;
+        }
         if (waits[0].revents) return CommandWake::Ended;
         if (waits[2].revents & (POLLERR | POLLHUP | POLLNVAL)) return CommandWake::OutputClosed;
         if (waits[1].revents) {

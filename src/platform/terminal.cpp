@@ -136,10 +136,15 @@ void WaitForEvent(double deadline) {
         double left = deadline - (MonotonicSeconds() - Times.Start);  // deadlines are ElapsedSeconds() readings
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
+        // Past the change watch's pause, the wait goes on with it offered again.
+        double pause = ChangeWatchPause();
+        bool paused = pause > 0 && pause < wait;
+        if (paused) wait = pause;
         int timeout = static_cast<int>(std::ceil(wait * 1000));
         // Unused places get -1, which poll passes over.
         pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}};
         int ready = poll(waits, 3, timeout);
+        if (ready == 0 && paused) continue;
         if (ready == 0) return;  // the second changed or the deadline came
         if (ready < 0) {
             if (errno == EINTR) continue;
