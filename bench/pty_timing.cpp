@@ -4,6 +4,9 @@
 //   pty_timing idle SECONDS DIR MARKER -- PROGRAM...   CPU the program used while it waits: its share in
 //                                                      percent, the clock ticks (/proc) and the seconds
 //   pty_timing keybytes 1 DIR MARKER -- PROGRAM...     bytes painted for one character typed in a prompt
+//   pty_timing idlein SECONDS DIR AFTER MARKER KEYS SHOWN -- PROGRAM...
+//                                                      KEYS typed once MARKER shows, then the CPU share
+//                                                      and clock ticks while the screen that shows SHOWN waits
 // For the start-up figure the marker's first byte must come after the whole frame is painted.
 #include <pty.h>
 #include <sys/wait.h>
@@ -180,9 +183,23 @@ int main(int argc, char** argv) {
         Finish(child);
         return 0;
     }
-    if (mode == "idle") {
+    if (mode == "idle" || mode == "idlein") {
         Child child = Spawn(directory, program);
+        bool in_screen = mode == "idlein";
+        if (in_screen) {
+            if (dash != 8) return 2;
+            after = argv[4];
+            marker = argv[5];
+        }
         if (!ReadUntil(child.Master, after, marker)) return 1;
+        if (in_screen) {
+            Type(child, argv[6]);
+            if (!ReadUntil(child.Master, "", argv[7])) {
+                std::fprintf(stderr, "the screen never showed %s\n", argv[7]);
+                return 1;
+            }
+            ReadQuiet(child.Master, 0.5);
+        }
         double seconds = std::atof(argv[2]);
         long long ticks_before = CpuTicks(child.Pid);
         auto start = Clock::now();
@@ -202,6 +219,10 @@ int main(int argc, char** argv) {
         // No tick in the span: the share is below one tick's worth, which is printed as its bound.
         double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
         std::printf("%.4f %lld %.1f\n", 100.0 * static_cast<double>(std::max(ticks, 1LL)) * tick / wall, ticks, wall);
+        if (in_screen) {
+            Type(child, "r");  // back to the main menu, which Finish leaves
+            ReadQuiet(child.Master, 0.3);
+        }
         Finish(child);
         return 0;
     }

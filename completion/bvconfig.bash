@@ -8,7 +8,7 @@ _bvconfig() {
     # The command and its action, skipping -d DIR wherever it stands.
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            -d|--dir|--name|--date|--text|--poster|--max-findings) ((i++)) ;;
+            -d|--dir|--name|--date|--text|--poster|--max-findings|--interval) ((i++)) ;;
             -*) ;;
             help) if [[ -z $command && -z $help ]]; then help=1;
                   elif [[ -z $command ]]; then command=help;
@@ -19,14 +19,14 @@ _bvconfig() {
     done
     case $prev in
         -d|--dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        --date|--name|--text|--poster|--max-findings) return ;;
+        --date|--name|--text|--poster|--max-findings|--interval) return ;;
     esac
     if [[ -n $help ]]; then
         # bvconfig help [COMMAND [ACTION]]
         case $command/$action in
             /) words=(config automsg check) ;;
             config/) words=(list get set unset) ;;
-            automsg/) words=(list post delete kill) ;;
+            automsg/) words=(list post delete kill watch) ;;
         esac
         COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
         return
@@ -51,10 +51,11 @@ _bvconfig() {
                 done
             fi
             return ;;
-        automsg/) words=(list post delete kill --help) ;;
+        automsg/) words=(list post delete kill watch --help) ;;
         automsg/post) words=(--name --date --help) ;;
         automsg/delete) words=(1 2 3 4 5 6 7 8 9 --text --poster --help) ;;
         automsg/kill) words=(--yes --help) ;;
+        automsg/watch) words=(--json --once --interval --help) ;;
     esac
     COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
 }

@@ -4,6 +4,7 @@
 
 #include "automsg/automessage_commands.h"
 #include "automsg/automessage_file.h"
+#include "automsg/automessage_follow.h"
 #include "automsg/made_up_posts.h"
 #include "automsg/mass_kill.h"
 #include "platform/keyboard.h"
@@ -42,7 +43,11 @@ void DrawPost(const AutoMessage& post, int number) {
     PrintLineEnd();
 }
 
+// The status row's colour when the listing followed another program's change.
+constexpr int FollowedColour = 10;
+
 void ShowEditorListing() {
+    NoteListedFile();
     ClearWorkArea();
     Locate(3, 1);
     MenuBar(EditorMenu, LineColour(2), 0);
@@ -52,6 +57,17 @@ void ShowEditorListing() {
         PrintText("No Posts.");
         PrintLineEnd();
     }
+}
+
+// While the editor waits for a command key, the listing follows the file:
+// drawn again from it, the status row saying what changed. A command that has
+// begun keeps the listing it began with.
+void FollowListing() {
+    if (!ListedFileChanged(AutoMessageList)) return;
+    const AutoMessageListing before = AutoMessageList;
+    ShowEditorListing();
+    std::string change = ListingChangeText(before, AutoMessageList);
+    if (!change.empty()) ShowFileStatus(change, FollowedColour);
 }
 
 enum class EditorStep { Ignored, Relist, Leave };
@@ -88,7 +104,7 @@ void AutoMessageEditor() {
         ShowEditorListing();
         EditorStep step = EditorStep::Ignored;
         while (step == EditorStep::Ignored) {
-            WaitMenuKey(key);
+            WaitMenuKey(key, FollowListing);
             step = RunCommand(key);
         }
         if (step == EditorStep::Leave) {

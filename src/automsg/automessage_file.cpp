@@ -25,10 +25,14 @@ StatusText BeforeWait;
 bool TypedPostKept = false;
 TypedPost KeptPost;
 
+}  // namespace
+
 void ShowFileStatus(const std::string& text, int colour) {
     ShowDoorStatus(text, colour);
     Shown = {text, colour};
 }
+
+namespace {
 
 // The status line names the file while a lock is waited for.
 LockWaitNotice ShowLockWait(bool& waited) {

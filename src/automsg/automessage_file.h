@@ -53,3 +53,5 @@ bool KillAllAutoMessages();
 
 // Blanks the status row if a door file's text stands there.
 void ClearFileStatus();
+// A text of the editor's own on the status row, standing until the next command.
+void ShowFileStatus(const std::string& text, int colour);

@@ -2,6 +2,7 @@
 // with the editor's numbers and the rules of its Add.
 #include <nlohmann/json.hpp>
 
+#include "cli/automsg_posts.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_door.h"
 #include "cli/cli_text.h"
@@ -67,16 +68,10 @@ int AutomsgList(bool json, CliStreams streams) {
     if (int status = ReadListing(listing, streams)) return status;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ListedPost& listed : listing.Posts) {
-        const AutoMessage& post = listed.Post;
-        if (json) {
-            list.push_back({{"number", listed.Number},
-                            {"poster", OutputText(post.Poster.substr(0, PosterShown))},
-                            {"date", OutputText(post.Date)},
-                            {"text", OutputText(post.Text)}});
-        } else {
-            streams.Out << listed.Number << "  " << OutputText(post.Date) << "  "
-                        << OutputText(post.Poster.substr(0, PosterShown)) << ": " << OutputText(post.Text) << "\n";
-        }
+        if (json)
+            list.push_back(PostOutputObject(listed.Number, listed.Post));
+        else
+            streams.Out << PostOutputLine(listed.Number, listed.Post);
     }
     if (json) streams.Out << list.dump(2) << "\n";
     return ExitStatus::Done;

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,6 +42,14 @@ constexpr const char* Description =
 std::string ActionHelpText(const std::string& command) {
     return "Run 'bvconfig help " + command + " ACTION' or 'bvconfig " + command +
            " ACTION --help' for the\nhelp of an action.";
+}
+
+// A look at the file between a tenth of a second and an hour apart.
+bool WatchInterval(const std::string& text, double& seconds) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return *end == '\0' && seconds >= 0.1 && seconds <= 3600;
 }
 
 // The door directory becomes the current one, for the commands and the console alike.
@@ -166,6 +175,29 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
     automsg_kill->add_flag("--yes", confirmed, "Confirm that every post is to go");
     automsg_kill->callback([&] { command = [&](CliStreams s) { return AutomsgKill(confirmed, s); }; });
 
+    WatchRequest watch;
+    std::string interval = "1";
+    CLI::App* automsg_watch = AddCommand(
+        *automsg, "watch", "The posts listed now, then each new post as it comes",
+        HelpFooter({"bvconfig automsg watch | while read -r post; do logger \"$post\"; done"},
+                   "One line a post, as 'automsg list' prints it; with --json one object a line\n"
+                   "with \"event\": \"listed\" or \"new\" (\"number\" is null for a post not among\n"
+                   "the nine). It only reads the file, and runs until SIGINT, SIGTERM or the\n"
+                   "end of its reader (exit status 0); a door directory that is gone ends it\n"
+                   "with 74."),
+        directory, local_locks);
+    automsg_watch->add_flag("--json", json, "One JSON object a line: {number, poster, date, text, event}");
+    automsg_watch->add_flag("--once", watch.Once, "Print what 'automsg list' prints and end");
+    automsg_watch->add_option("--interval", interval, "Seconds between two looks at the file (default 1)")
+        ->type_name("SECONDS");
+    automsg_watch->callback([&] {
+        command = [&](CliStreams s) {
+            watch.Json = json;
+            watch.Output = STDOUT_FILENO;
+            return AutomsgWatch(watch, s);
+        };
+    });
+
     std::string most_findings = "100";
     CLI::App* check = AddCommand(
         app, "check", "Report what the door would ignore, cut or prune",
@@ -201,6 +233,11 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
             return ExitStatus::Usage;
         }
         most = std::stoul(most_findings);
+    }
+    if (automsg_watch->parsed() && !WatchInterval(interval, watch.Interval)) {
+        PrintMessage(err, "--interval takes a number of seconds from 0.1 to 3600, not " + QuotedArgument(interval));
+        err << "Run 'bvconfig automsg watch --help' for usage.\n";
+        return ExitStatus::Usage;
     }
     if (!EnterDirectory(directory, err)) return ExitStatus::FileError;
     AllowLocalLocks(local_locks);

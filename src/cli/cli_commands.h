@@ -26,6 +26,15 @@ struct DeleteRequest {
 };
 int AutomsgDelete(const DeleteRequest& request, CliStreams streams);
 int AutomsgKill(bool confirmed, CliStreams streams);
+struct WatchRequest {
+    bool Json = false;
+    bool Once = false;     // what list prints, then the end
+    double Interval = 1;   // seconds between two looks at the file
+    int Output = 1;        // the descriptor the posts are written to as they come
+};
+// Runs until SIGINT, SIGTERM or the output's reader ends it (exit status 0),
+// or the door directory is gone (74).
+int AutomsgWatch(const WatchRequest& request, CliStreams streams);
 
 // At most `most_findings` findings of each file are printed (0: all), then a count of the rest.
 int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams);

@@ -4,6 +4,10 @@
 #include <ostream>
 #include <string_view>
 
+enum class OutputWritten { All, ReaderGone, Failed };
+// Writes all of `text`; `error` is the errno of a failure.
+OutputWritten WriteWholeOutput(int descriptor, std::string_view text, int& error);
+
 // Writes `text` to `descriptor`; the exit status: `status` when all of it was
 // written, else 74, with "bvconfig: cannot write the output: REASON" on `err`,
 // except for a closed pipe, which ends quietly as it does for every Unix tool.

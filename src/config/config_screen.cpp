@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/config_follow.h"
 #include "config/config_save.h"
 #include "config/config_screen_summary.h"
 #include "config/setting_editors.h"
@@ -25,6 +26,7 @@ void DrawSummary() {
 }
 
 void DrawConfigScreen() {
+    ForgetConfigFileLook();
     Locate(3, 1);
     MenuBar(ConfigMenuItems, LineColour(2), 0);
     ClearWorkArea();
@@ -57,7 +59,7 @@ void ConfigScreen() {
         DrawConfigScreen();
         Editor editor = nullptr;
         while (editor == nullptr) {
-            WaitMenuKey(key);
+            WaitMenuKey(key, LookAtConfigFile);
             if (key == "R" || key == Key::Escape) {
                 ClearDoorStatus();  // a failed save's or load's text is no news any more
                 ClearWorkArea();
@@ -65,13 +67,17 @@ void ConfigScreen() {
             }
             if (key == "S") {
                 // A save that cannot be made keeps the screen and every edit; S may be pressed again.
-                if (!SaveConfigFromScreen()) continue;
+                if (!SaveConfigFromScreen()) {
+                    ConfigFileNoticeCovered();
+                    continue;
+                }
                 ClearWorkArea();
                 return;
             }
             if (key == "L") {
                 // The file laid over memory; the defaults are not applied again.
                 ReloadConfigFromScreen();
+                ConfigFileNoticeCovered();
                 ClearWorkArea();
                 DrawSummary();
                 continue;

@@ -27,8 +27,9 @@ bool KeepAutoMessageLine(std::string& line) {
 AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, bool has_posts, int current_year) {
     AutoMessageListing listing;
     listing.HasPosts = has_posts;
+    // The last 17, as the reader keeps them, whoever read more.
     size_t kept = std::min(kept_lines.size(), static_cast<size_t>(KeptLimit));
-    listing.KeptLines.assign(kept_lines.begin(), kept_lines.begin() + static_cast<std::ptrdiff_t>(kept));
+    listing.KeptLines.assign(kept_lines.end() - static_cast<std::ptrdiff_t>(kept), kept_lines.end());
     for (size_t i = kept > ShownLimit ? kept - ShownLimit : 0; i < kept; ++i) {
         const std::string& line = listing.KeptLines[i];
         // The number is used up before the check, so a failed post leaves a gap.

@@ -11,10 +11,11 @@
 namespace {
 
 struct ScriptStep {
-    std::string Key;       // empty for a wait
+    std::string Key;       // empty for a wait or an action
     double WaitUntil = 0;  // for a wait: elapsed time at which it ends, set when it starts
     double WaitSeconds = 0;
     bool WaitStarted = false;
+    std::function<void()> Action{};
 };
 
 struct Simulation {
@@ -37,6 +38,12 @@ void StartFrontWait() {
 
 void DropFinishedWaits() {
     for (;;) {
+        if (!Sim.Script.empty() && Sim.Script.front().Action) {
+            std::function<void()> action = std::move(Sim.Script.front().Action);
+            Sim.Script.pop_front();
+            action();
+            continue;
+        }
         StartFrontWait();
         if (Sim.Script.empty() || !Sim.Script.front().Key.empty()) return;
         if (Sim.Elapsed + 1e-9 < Sim.Script.front().WaitUntil) return;
@@ -122,6 +129,12 @@ void ScriptWait(double seconds) {
     ScriptStep step;
     step.WaitSeconds = seconds;
     Sim.Script.push_back(step);
+}
+
+void ScriptAction(std::function<void()> action) {
+    ScriptStep step;
+    step.Action = std::move(action);
+    Sim.Script.push_back(std::move(step));
 }
 
 bool ScriptFinished() { return Sim.Script.empty(); }

@@ -2,6 +2,7 @@
 // clock moves only while the program waits, so a two-minute time-out takes no
 // real time and no test sleeps.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ void ScriptKeys(std::string_view text);
 void ScriptKey(const std::string& key);
 // The operator does nothing for this long before the next scripted key.
 void ScriptWait(double seconds);
+// Another program's move at this point of the script, between two keys or
+// waits: run as soon as the program looks for a key (or waits) after the step
+// before it, taking no time and no key.
+void ScriptAction(std::function<void()> action);
 bool ScriptFinished();
 
 // Thrown when the program waits for a key the script no longer has: the test

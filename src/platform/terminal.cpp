@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/change_watch.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
@@ -135,15 +136,26 @@ void WaitForEvent(double deadline) {
         double left = deadline - (MonotonicSeconds() - Times.Start);  // deadlines are ElapsedSeconds() readings
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
+        // Past the change watch's pause, the wait goes on with it offered again.
+        double pause = ChangeWatchPause();
+        bool paused = pause > 0 && pause < wait;
+        if (paused) wait = pause;
         int timeout = static_cast<int>(std::ceil(wait * 1000));
-        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-        int ready = poll(waits, WakeDescriptor() >= 0 ? 2 : 1, timeout);
+        // Unused places get -1, which poll passes over.
+        pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}};
+        int ready = poll(waits, 3, timeout);
+        if (ready == 0 && paused) continue;
         if (ready == 0) return;  // the second changed or the deadline came
         if (ready < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (waits[1].revents) DrainWakes();
+        if (waits[2].revents) {
+            // A door file may have changed: the waiting screen looks now.
+            DrainChangeWatch();
+            return;
+        }
         if (HungUp(waits[0].revents)) {
             NoteEndSignal(SIGHUP);
         } else if (waits[0].revents & POLLIN) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-
+#include "platform/change_watch.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/numeric_value.h"
@@ -78,15 +78,24 @@ void IdleGauge(double done, double total) {
     Locate(row, column);
 }
 
-void WaitMenuKey(std::string& key) {
+void WaitMenuKey(std::string& key) { WaitMenuKey(key, nullptr); }
+
+void WaitMenuKey(std::string& key, MenuWaitLook look) {
     key.clear();
     MenuWait.IdleSeconds = 0;
+    if (look) {
+        StartChangeWatch();
+        look();
+    }
     for (;;) {
         key = ReadKey();
         IdleTick();
         if (!key.empty()) break;
         AwaitEvent();
+        // The wait ended on a key, the next second or a change in the directory.
+        if (look) look();
     }
+    if (look) SetChangeWatchActive(false);
     key = UpperCase(key);
 }
 

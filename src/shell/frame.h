@@ -38,6 +38,11 @@ void FrameRule();
 void IdleGauge(double done, double total);
 // Waits for one key, counting idle seconds; the key comes back in upper case.
 void WaitMenuKey(std::string& key);
+// The same, with a look at the screen's files at the start, after each second
+// counted and whenever a change in the door directory wakes the wait. What a
+// look draws is no key: the idle seconds go on counting.
+using MenuWaitLook = void (*)();
+void WaitMenuKey(std::string& key, MenuWaitLook look);
 void IdleTick();
 // "EXIT" or "INACT"; never returns.
 [[noreturn]] void ExitProgram(std::string_view reason);

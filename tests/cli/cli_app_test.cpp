@@ -114,6 +114,8 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"config set MS ", ""},
         {"help config s", "set"},
         {"automsg delete 3 --", "--text --poster --help"},
+        {"automsg w", "watch"},
+        {"automsg watch --interval 2 --", "--json --once --interval --help"},
     };
     const std::string completion = std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash";
     for (const Case& c : cases) {
@@ -141,15 +143,15 @@ TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
     } const cases[] = {
         {{"bogus"}, "unknown command 'bogus' (config, automsg or check)", "bvconfig"},
         {{"config", "frobnicate"}, "unknown action 'frobnicate' of config (list, get, set or unset)", "bvconfig config"},
-        {{"automsg", "show"}, "unknown action 'show' of automsg (list, post, delete or kill)", "bvconfig automsg"},
+        {{"automsg", "show"}, "unknown action 'show' of automsg (list, post, delete, kill or watch)", "bvconfig automsg"},
         {{"config", "list", "--jsn"}, "unknown option '--jsn' (a value that begins with '-' goes after '--')",
          "bvconfig config list"},
-        {{"--json", "config", "list"}, "'--json' is no option of 'bvconfig'; it follows config list, automsg list or check",
+        {{"--json", "config", "list"}, "'--json' is no option of 'bvconfig'; it follows config list, automsg list, automsg watch or check",
          "bvconfig"},
         {{"-d", "", "config", "list"}, "--dir: the door directory is empty", "bvconfig"},
         {{"--dir=", "check"}, "--dir: the door directory is empty", "bvconfig"},
         {{"config"}, "config needs an action: list, get, set or unset", "bvconfig config"},
-        {{"-d", ".", "automsg"}, "automsg needs an action: list, post, delete or kill", "bvconfig automsg"},
+        {{"-d", ".", "automsg"}, "automsg needs an action: list, post, delete, kill or watch", "bvconfig automsg"},
         {{"-d", "a", "-d", "b", "config", "list"}, "--dir is given twice; give it once", "bvconfig"},
         {{"config", "list", "--dir", "a", "-db"}, "--dir is given twice; give it once", "bvconfig config list"},
         {{"check", "extra"}, "'check' takes no argument; 'extra' is one too many (a text with blanks goes in quotes)",

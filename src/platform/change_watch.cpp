@@ -1,0 +1,95 @@
+#include "platform/change_watch.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+struct ChangeWatchState {
+    int Descriptor = -1;
+    bool Active = false;
+    dev_t Device = 0;  // the directory watched
+    ino_t Inode = 0;
+    double Drained = -1;  // monotonic seconds of the last wake taken in
+    int File = -1;        // the watch of the file looked at
+};
+
+constexpr double WakeInterval = 0.1;
+
+double Now() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+ChangeWatchState Watch;
+
+// Every way the door, a console or a script changes a door file: entries of
+// the directory made, removed or renamed; the file written or given new
+// rights. Reads and opens are left out, so our own looks never wake us.
+constexpr uint32_t DirectoryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t FileEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
+
+}  // namespace
+
+bool StartChangeWatch() {
+    struct stat here {};
+    if (stat(".", &here) != 0) return false;
+    if (Watch.Descriptor >= 0 && (here.st_dev != Watch.Device || here.st_ino != Watch.Inode)) StopChangeWatch();
+    if (Watch.Descriptor < 0) {
+        Watch.Descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (Watch.Descriptor < 0) return false;
+        if (inotify_add_watch(Watch.Descriptor, ".", DirectoryEvents | IN_ONLYDIR) < 0) {
+            StopChangeWatch();
+            return false;
+        }
+        Watch.Device = here.st_dev;
+        Watch.Inode = here.st_ino;
+    }
+    DrainChangeWatch();
+    Watch.Active = true;
+    return true;
+}
+
+void WatchChangesOf(const std::string& path) {
+    if (Watch.Descriptor < 0) return;
+    // The same file gives the same watch back; a missing one is told by the directory's.
+    int watch = inotify_add_watch(Watch.Descriptor, path.c_str(), FileEvents);
+    if (watch < 0) return;
+    if (Watch.File >= 0 && Watch.File != watch) inotify_rm_watch(Watch.Descriptor, Watch.File);
+    Watch.File = watch;
+}
+
+void SetChangeWatchActive(bool active) {
+    if (active && Watch.Descriptor >= 0) DrainChangeWatch();  // what came while nobody looked is old news
+    Watch.Active = active && Watch.Descriptor >= 0;
+}
+
+int ChangeWatchDescriptor() { return Watch.Active && ChangeWatchPause() == 0 ? Watch.Descriptor : -1; }
+
+double ChangeWatchPause() {
+    if (!Watch.Active || Watch.Drained < 0) return 0;
+    double left = Watch.Drained + WakeInterval - Now();
+    return left > 0 ? left : 0;
+}
+
+void DrainChangeWatch() {
+    if (Watch.Descriptor < 0) return;
+    // The events only wake the wait; the caller's look finds what changed.
+    Watch.Drained = Now();
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(Watch.Descriptor, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+    }
+}
+
+void StopChangeWatch() {
+    if (Watch.Descriptor >= 0) close(Watch.Descriptor);
+    Watch = ChangeWatchState{};
+}
