@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
@@ -11,7 +12,7 @@
 
 void StartCommand() {
     MenuWait.IdleSeconds = 0;
-    IdleGauge(0, 120);
+    IdleGauge(0, MenuIdleLimitSeconds);
     ClearPromptRow();
 }
 

@@ -15,11 +15,12 @@
 #include "cli/cli_text.h"
 #include "door/door_lock_reach.h"
 #include "platform/file_errors.h"
+#include "platform/keyboard.h"
 #include "platform/system_clock.h"
 
 namespace {
 
-constexpr const char* Description =
+const std::string Description =
     "bvconfig is the sysop console of the Brivelle BBS door. Without a command it\n"
     "opens the console on the door files of the door directory (the current\n"
     "directory unless -d names another) in an 80x25 colour text screen:\n"
@@ -35,7 +36,7 @@ constexpr const char* Description =
     "  V       view files\n"
     "  Q, Esc  quit\n"
     "\n"
-    "The console ends by itself after 120 seconds without a key on a menu.\n"
+    "The console ends by itself after " + std::to_string(MenuIdleLimitSeconds) + " seconds without a key on a menu.\n"
     "With NO_COLOR set (not empty) it draws without colours, bright ones in bold.\n"
     "The commands work on the same files for scripts, under the same locks.";
 

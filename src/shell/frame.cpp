@@ -104,8 +104,8 @@ void IdleTick() {
     if (clock == MenuWait.LastClock) return;
     MenuWait.LastClock = clock;
     ++MenuWait.IdleSeconds;
-    if (MenuWait.IdleSeconds % 2 == 0 || MenuWait.IdleSeconds == 1) IdleGauge(MenuWait.IdleSeconds, 120);
-    if (MenuWait.IdleSeconds > 119) ExitProgram("INACT");
+    if (MenuWait.IdleSeconds % 2 == 0 || MenuWait.IdleSeconds == 1) IdleGauge(MenuWait.IdleSeconds, MenuIdleLimitSeconds);
+    if (MenuWait.IdleSeconds >= MenuIdleLimitSeconds) ExitProgram("INACT");
 }
 
 void ExitProgram(std::string_view reason) {
