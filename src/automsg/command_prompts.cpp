@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/automessage_date.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/numeric_value.h"
@@ -19,10 +20,11 @@ void StartCommand() {
 void SettleAfterAnswer() { Pause(0.1, 0); }
 
 CalendarDay Today() {
-    std::string date = DateText();
+    const std::string date = DateText();
+    const DateTextParts parts = CutDateText(date);
     CalendarDay today;
-    today.Month = static_cast<int>(RoundToWhole(NumericValue(date.substr(0, 2))));
-    today.Day = static_cast<int>(RoundToWhole(NumericValue(date.substr(3, 2))));
-    today.Year = static_cast<int>(RoundToWhole(NumericValue(date.substr(6))));
+    today.Month = static_cast<int>(RoundToWhole(NumericValue(parts.Month)));
+    today.Day = static_cast<int>(RoundToWhole(NumericValue(parts.Day)));
+    today.Year = static_cast<int>(RoundToWhole(NumericValue(parts.Year)));
     return today;
 }

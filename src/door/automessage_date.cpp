@@ -54,3 +54,11 @@ bool CheckedDate(std::string_view text, int current_year, std::string& stored) {
     stored = JoinedDate(month, day, year);
     return true;
 }
+
+DateTextParts CutDateText(std::string_view date) {
+    DateTextParts parts;
+    parts.Month = date.substr(0, 2);
+    if (date.size() > 3) parts.Day = date.substr(3, 2);
+    parts.Year = date.size() > 4 ? date.substr(date.size() - 4) : date;
+    return parts;
+}

@@ -23,6 +23,16 @@ inline constexpr size_t YearLength = 4;
 // A one-character month or day answer gets its leading zero.
 std::string TwoCharacters(const std::string& answer);
 
+// An MM-DD-YYYY text cut by position, as every reader of a stored date cuts
+// it: the first two characters, characters 4 and 5, the last four (the whole
+// text when it is shorter). Parts past a short text's end are empty.
+struct DateTextParts {
+    std::string_view Month;
+    std::string_view Day;
+    std::string_view Year;
+};
+DateTextParts CutDateText(std::string_view date);
+
 // MM-DD-YYYY as the file stores it, from the three answers as typed.
 std::string JoinedDate(const std::string& month, const std::string& day, const std::string& year);
 

@@ -36,9 +36,10 @@ bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_ye
     if (text.empty()) return fail("no text");
 
     const std::string& date = post.Date;
-    double month = NumericValue(date);
-    double day = NumericValue(date.size() > 3 ? std::string_view(date).substr(3, 2) : std::string_view());
-    double year = NumericValue(date.size() > 4 ? std::string_view(date).substr(date.size() - 4) : std::string_view(date));
+    const DateTextParts parts = CutDateText(date);
+    double month = NumericValue(date);  // the number the whole date begins with, not its first two characters
+    double day = NumericValue(parts.Day);
+    double year = NumericValue(parts.Year);
     post.Month = SingleValue(month);
     post.Day = SingleValue(day);
     post.Year = SingleValue(year);

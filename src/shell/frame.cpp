@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/automessage_date.h"
 #include "platform/change_watch.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -123,12 +124,12 @@ void ExitProgram(std::string_view reason) {
 
 void ShowDate(std::string_view date_text, DateForm form) {
     std::string date = date_text.empty() ? DateText() : std::string(date_text);
-    int month = static_cast<int>(RoundToWhole(SingleValue(NumericValue(date.substr(0, 2)))));
-    std::string day_digits = date.size() > 3 ? date.substr(3, 2) : std::string();
-    float day = SingleValue(NumericValue(day_digits));
+    const DateTextParts digits = CutDateText(date);
+    int month = static_cast<int>(RoundToWhole(SingleValue(NumericValue(digits.Month))));
+    float day = SingleValue(NumericValue(digits.Day));
     ReplaceText(date, '0', "O");
-    std::string day_part = date.size() > 3 ? date.substr(3, 2) : std::string();
-    std::string year_part = date.size() >= 4 ? date.substr(date.size() - 4) : date;
+    const DateTextParts shown = CutDateText(date);
+    const std::string day_part(shown.Day), year_part(shown.Year);
     std::string name = MonthName(month);
     if (form == DateForm::Short) {
         ColourText(name.substr(0, 3) + "." + day_part + "." + year_part, 15, 15, 7, 7, 0);

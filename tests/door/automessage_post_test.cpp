@@ -163,3 +163,26 @@ TEST(AutoMessagePostTest, ATextThatCleansToNothingIsNoPostText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every reader of a stored date cuts it by position alike.
+TEST(DateTextTest, ADateTextIsCutByPosition) {
+    const struct {
+        const char* Date;
+        const char* Month;
+        const char* Day;
+        const char* Year;
+    } cases[] = {
+        {"12-25-2026", "12", "25", "2026"}, {"1-2-2026", "1-", "-2", "2026"}, {"12-2", "12", "2", "12-2"},
+        {"12-", "12", "", "12-"},           {"", "", "", ""},                  {"12-25-26", "12", "25", "5-26"},
+    };
+    for (const auto& c : cases) {
+        DateTextParts parts = CutDateText(c.Date);
+        EXPECT_EQ(parts.Month, c.Month) << c.Date;
+        EXPECT_EQ(parts.Day, c.Day) << c.Date;
+        EXPECT_EQ(parts.Year, c.Year) << c.Date;
+    }
+}
+
+}  // namespace
