@@ -4,32 +4,11 @@
 #include "platform/program_end.h"
 #include "shell/door_file_status.h"
 
-AutoMessageListing AutoMessageList;
-
-namespace {
-
-// A change that could not be written leaves the listing as it was on screen:
-// the file would only be locked again, or unreadable, and the sysop keeps what he saw.
-bool ListingKept = false;
-
-// The text this editor put on the status row, and the one a lock wait covered,
-// to come back after it.
-struct StatusText {
-    std::string Text;  // "" when none
-    int Colour = 0;
-};
-StatusText Shown;
-StatusText BeforeWait;
-
-// The typed post of a save the file refused.
-bool TypedPostKept = false;
-TypedPost KeptPost;
-
-}  // namespace
+AutoMessageStateRecord AutoMessageState;
 
 void ShowFileStatus(const std::string& text, int colour) {
     ShowDoorStatus(text, colour);
-    Shown = {text, colour};
+    AutoMessageState.Shown = {text, colour};
 }
 
 namespace {
@@ -37,7 +16,7 @@ namespace {
 // The status line names the file while a lock is waited for.
 LockWaitNotice ShowLockWait(bool& waited) {
     return [&waited](const std::string& file) {
-        if (!waited) BeforeWait = Shown;
+        if (!waited) AutoMessageState.BeforeWait = AutoMessageState.Shown;
         waited = true;
         ShowFileStatus(DoorWaitText(file), DoorWaitColour);
     };
@@ -45,16 +24,16 @@ LockWaitNotice ShowLockWait(bool& waited) {
 
 // After a wait that ended in success, the waiting text gives way to what stood before it.
 void EndWait() {
-    if (BeforeWait.Text.empty())
+    if (AutoMessageState.BeforeWait.Text.empty())
         ClearFileStatus();
     else
-        ShowFileStatus(BeforeWait.Text, BeforeWait.Colour);
-    BeforeWait = {};
+        ShowFileStatus(AutoMessageState.BeforeWait.Text, AutoMessageState.BeforeWait.Colour);
+    AutoMessageState.BeforeWait = {};
 }
 
 bool Reported(const DoorResult& result, bool& waited) {
     if (!result.Ok) {
-        BeforeWait = {};
+        AutoMessageState.BeforeWait = {};
         ShowFileStatus(DoorFailureText(result), DoorFailureColour);
         return false;
     }
@@ -66,23 +45,16 @@ bool Reported(const DoorResult& result, bool& waited) {
 
 }  // namespace
 
-void ResetAutoMessageState() {
-    AutoMessageList = AutoMessageListing{};
-    Shown = {};
-    BeforeWait = {};
-    ListingKept = false;
-    TypedPostKept = false;
-    KeptPost = {};
-}
+void ResetAutoMessageState() { AutoMessageState = AutoMessageStateRecord{}; }
 
 void ClearFileStatus() {
     ClearDoorStatus();
-    Shown = {};
+    AutoMessageState.Shown = {};
 }
 
 bool LoadAutoMessages(const PostDrawing& draw) {
-    if (ListingKept) {
-        ListingKept = false;
+    if (AutoMessageState.ListingKept) {
+        AutoMessageState.ListingKept = false;
         for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
         return AutoMessageList.HasPosts;
     }
@@ -112,7 +84,7 @@ SaveOutcome Save(const AutoMessageChange& change) {
     bool waited = false;
     AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
     if (!Reported(saved.Result, waited)) {
-        ListingKept = true;
+        AutoMessageState.ListingKept = true;
         return SaveOutcome::FileRefused;
     }
     if (saved.PostMissing) {
@@ -128,18 +100,19 @@ bool SaveAutoMessages(const AutoMessageChange& change) { return Save(change) == 
 
 bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed) {
     SaveOutcome outcome = Save(change);
-    TypedPostKept = outcome == SaveOutcome::FileRefused;
-    KeptPost = TypedPostKept ? typed : TypedPost{};
+    AutoMessageState.TypedPostKept = outcome == SaveOutcome::FileRefused;
+    AutoMessageState.KeptPost = AutoMessageState.TypedPostKept ? typed : TypedPost{};
     return outcome == SaveOutcome::Saved;
 }
 
 const TypedPost* KeptTypedPost(const std::string& edited_line) {
-    return TypedPostKept && KeptPost.EditedLine == edited_line ? &KeptPost : nullptr;
+    const AutoMessageStateRecord& e = AutoMessageState;
+    return e.TypedPostKept && e.KeptPost.EditedLine == edited_line ? &e.KeptPost : nullptr;
 }
 
 bool KillAllAutoMessages() {
     bool waited = false;
     if (Reported(KillAutoMessages(ShowLockWait(waited)), waited)) return true;
-    ListingKept = true;
+    AutoMessageState.ListingKept = true;
     return false;
 }

@@ -10,10 +10,8 @@
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/automessage_post.h"
-#include "automsg/date_entry.h"
+#include "automsg/automessage_state.h"
 
-// The editor's in-memory list: what the last listing showed.
-extern AutoMessageListing AutoMessageList;
 // The editor as at start: no listing, no status text of its own.
 void ResetAutoMessageState();
 
@@ -33,15 +31,6 @@ bool LoadAutoMessages(const PostDrawing& draw);
 // or is no longer among the nine listed, or the file's reason), and the editor goes on with its listing.
 bool SaveAutoMessages(const AutoMessageChange& change);
 
-// A post typed at Add or Edit whose save the file refused (no lock in time, no
-// space, no right): the next Add, or the next Edit of the same post, offers it
-// as its defaults, so Enter through the prompts saves it.
-struct TypedPost {
-    std::string Poster;
-    DateAnswers Date;
-    std::string Text;
-    std::string EditedLine;  // the line of the post edited; "" for an Add
-};
 // SaveAutoMessages that keeps `typed` when the file refuses the change, and
 // forgets any kept post once one is saved.
 bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed);

@@ -2,12 +2,11 @@
 
 #include <map>
 
+#include "automsg/automessage_state.h"
 #include "door/door_file_stamp.h"
 #include "platform/change_watch.h"
 
 namespace {
-
-DoorFileStamp Listed;
 
 std::string Counted(size_t count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
@@ -32,17 +31,17 @@ bool AsListed(const AutoMessageListing& peek, const AutoMessageListing& listed) 
 
 }  // namespace
 
-void NoteListedFile() { Listed = StampDoorFile(AutoMessageFileName); }
+void NoteListedFile() { AutoMessageState.Listed = StampDoorFile(AutoMessageFileName); }
 
 bool ListedFileChanged(const AutoMessageListing& listed) {
     DoorFileStamp now = StampDoorFile(AutoMessageFileName);
     WatchChangesOf(now.Path);
-    if (now == Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
+    if (now == AutoMessageState.Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
     AutoMessageListing peek;
     // No notice: the listing that follows a change shows its own wait.
     if (!ReadAutoMessages(peek, {}).Ok) return false;  // looked at again at the next change
     if (AsListed(peek, listed)) {
-        Listed = now;  // touched, written back alike, or pruned by the listing itself
+        AutoMessageState.Listed = now;  // touched, written back alike, or pruned by the listing itself
         return false;
     }
     return true;
