@@ -28,12 +28,6 @@ int ReportDoorOutcome(const DoorResult& result, CliStreams streams) {
     return ExitStatus::Done;
 }
 
-void PutSettingsInUse(DoorSettingsRecord& settings) {
-    // A colour out of range is its default, a delay below 3 is 3.
-    ApplySettingDefaults(settings);
-    settings.StartupDelay = DelayInUse(settings.StartupDelay);
-}
-
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));

@@ -26,8 +26,6 @@ int ReportDoorOutcome(const DoorResult& result, CliStreams streams);
 // at its default, a colour out of range at its default, a delay below 3 as 3.
 // 0, or the exit status of a failure (already reported).
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams);
-// The values the door uses of the settings as read from the file.
-void PutSettingsInUse(DoorSettingsRecord& settings);
 // A locked change of the settings on disk now; everything `change` leaves alone stays.
 int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams);
 

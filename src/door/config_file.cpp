@@ -208,6 +208,11 @@ void ApplySettingDefaults(DoorSettingsRecord& settings) {
     }
 }
 
+void PutSettingsInUse(DoorSettingsRecord& settings) {
+    ApplySettingDefaults(settings);
+    settings.StartupDelay = DelayInUse(settings.StartupDelay);
+}
+
 int ColourNumber(float colour) { return static_cast<int>(RoundToWhole(colour) & 31); }
 
 DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice,

@@ -44,6 +44,8 @@ float DelayInUse(float delay);
 
 // The time limit 0 becomes 300; a colour outside 1 to 15 its default.
 void ApplySettingDefaults(DoorSettingsRecord& settings);
+// The values the door uses: ApplySettingDefaults, and a delay below 3 as 3.
+void PutSettingsInUse(DoorSettingsRecord& settings);
 // A setting colour as the whole colour number the console takes.
 int ColourNumber(float colour);
 
