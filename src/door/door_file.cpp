@@ -58,21 +58,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return data;
 }
 
-int ReadBytes(int fd, off_t length, std::string& bytes) {
-    if (int fault = TakeDoorStepFault(DoorStep::Read)) return fault;
-    bytes.assign(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return 0;
-}
-
 DoorResult WithNote(DoorResult result, const std::string& file, const std::string& note) {
     if (note.empty()) return result;
     result.Note = note;
@@ -177,7 +162,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         rewrite.OldWhole = file.Held.st_size <= OldKeptWhole;
         off_t old_read = rewrite.OldWhole ? file.Held.st_size
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
-        if (int error = ReadBytes(file.Fresh, old_read, rewrite.Old)) {
+        if (int error = ReadFileStart(file.Fresh, static_cast<std::uint64_t>(old_read), rewrite.Old)) {
             CloseDoorFile(file);
             if (DoorFileReplaced(error)) {
                 PauseAfterReplaced(stale++);

@@ -70,17 +70,9 @@ DoorJournalFound ReadDoorJournal(const std::string& path, uid_t file_owner, Door
     std::string bytes;
     bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= LargestJournal &&
                   Trusted(info.st_uid, file_owner);
-    if (usable) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        usable = done == bytes.size();
-    }
+    if (usable)
+        usable = ReadFileStart(fd, static_cast<std::uint64_t>(info.st_size), bytes) == 0 &&
+                 bytes.size() == static_cast<size_t>(info.st_size);
     close(fd);
     if (!usable || !DecodeDoorJournal(bytes, journal)) return DoorJournalFound::Unusable;
     return DoorJournalFound::Read;

@@ -7,23 +7,7 @@
 #include "door/door_journal_file.h"
 #include "door/door_path.h"
 #include "door/door_rewrite.h"
-
-namespace {
-
-std::string ReadPrefix(int fd, std::uint64_t length) {
-    std::string bytes(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-}  // namespace
+#include "platform/files.h"
 
 bool DoorJournalPresent(const LockedDoorFile& file) {
     struct stat info {};
@@ -50,7 +34,8 @@ void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
         RemoveDoorJournal(path);
         return;
     }
-    std::string content = ReadPrefix(file.Fresh, DoorJournalReadLength(journal));
+    std::string content;
+    ReadFileStart(file.Fresh, DoorJournalReadLength(journal), content);  // a read cut short judges as Other
     switch (JudgeDoorJournal(journal, content)) {
         case DoorJournalState::New:
             if (fsync(file.Descriptor) == 0) RemoveDoorJournal(path);

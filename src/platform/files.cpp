@@ -40,3 +40,20 @@ FileProbe ProbeFile(std::string_view path) {
     probe.Length = info.st_size;
     return probe;
 }
+
+int ReadFileStart(int fd, std::uint64_t length, std::string& bytes) {
+    bytes.assign(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.resize(done);
+            return errno;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return 0;
+}

@@ -24,6 +24,10 @@ struct FileProbe {
 FileProbe ProbeFile(std::string_view path);
 
 
+// Reads up to `length` bytes of `fd` from offset 0 into `bytes` (fewer at the
+// end of the file); 0, or the errno of a failed read.
+int ReadFileStart(int fd, std::uint64_t length, std::string& bytes);
+
 // Where a test may make a file step fail (platform/file_faults_testing.h sets
 // the fault): consumes the fault set for this step, its errno, or 0 when none.
 enum class FileStep { Open, Write, Truncate, Sync, Remove, Count };
