@@ -35,7 +35,14 @@ void SyncDirectory(const std::string& directory) {
     close(fd);
 }
 
-bool Trusted(uid_t owner, uid_t file_owner) { return owner == geteuid() || owner == 0 || owner == file_owner; }
+// A journal can only make us write into the file, so it is taken from whoever
+// may write the file anyway: the user, root, the file's owner, or (the journal
+// given the file's group, which only its members can) a member of the group
+// the file lets write.
+bool Trusted(const struct stat& journal, const struct stat& file) {
+    if (journal.st_uid == geteuid() || journal.st_uid == 0 || journal.st_uid == file.st_uid) return true;
+    return journal.st_gid == file.st_gid && (file.st_mode & S_IWGRP) != 0;
+}
 
 }  // namespace
 
@@ -44,7 +51,11 @@ int WriteDoorJournal(const std::string& path, const DoorJournal& journal, const 
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     // Readable by whoever may read the file, so the door's user can settle it too.
-    if (geteuid() == 0) [[maybe_unused]] int owned = fchown(fd, held.st_uid, held.st_gid);
+    if (geteuid() == 0) {
+        [[maybe_unused]] int owned = fchown(fd, held.st_uid, held.st_gid);
+    } else if (held.st_gid != getegid()) {
+        [[maybe_unused]] int grouped = fchown(fd, static_cast<uid_t>(-1), held.st_gid);  // a member of its group
+    }
     fchmod(fd, held.st_mode & 0666);
     int error = WriteWhole(fd, EncodeDoorJournal(journal));
     // Its bytes and length; its name is the directory's, flushed below.
@@ -60,7 +71,7 @@ int WriteDoorJournal(const std::string& path, const DoorJournal& journal, const 
 
 void RemoveDoorJournal(const std::string& path) { unlink(path.c_str()); }
 
-DoorJournalFound ReadDoorJournal(const std::string& path, uid_t file_owner, DoorJournal& journal) {
+DoorJournalFound ReadDoorJournal(const std::string& path, const struct stat& file, DoorJournal& journal) {
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return DoorJournalFound::None;
@@ -69,7 +80,7 @@ DoorJournalFound ReadDoorJournal(const std::string& path, uid_t file_owner, Door
     struct stat info {};
     std::string bytes;
     bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= LargestJournal &&
-                  Trusted(info.st_uid, file_owner);
+                  Trusted(info, file);
     if (usable)
         usable = ReadFileStart(fd, static_cast<std::uint64_t>(info.st_size), bytes) == 0 &&
                  bytes.size() == static_cast<size_t>(info.st_size);
@@ -103,13 +114,13 @@ std::vector<KeptDoorJournal> FindKeptDoorJournals(const std::string& target) {
     DIR* folder = opendir(directory.c_str());
     if (!folder) return kept;
     struct stat file {};
-    uid_t owner = stat(target.c_str(), &file) == 0 ? file.st_uid : geteuid();
+    if (stat(target.c_str(), &file) != 0) file.st_uid = geteuid();
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         KeptDoorJournal found;
         found.Path = InDirectory(directory, name);
-        found.Readable = ReadDoorJournal(found.Path, owner, found.Journal) == DoorJournalFound::Read;
+        found.Readable = ReadDoorJournal(found.Path, file, found.Journal) == DoorJournalFound::Read;
         kept.push_back(found);
     }
     closedir(folder);

@@ -16,8 +16,9 @@ void RemoveDoorJournal(const std::string& path);
 
 enum class DoorJournalFound { None, Read, Unreadable, Unusable };
 // Unreadable: there, but this user may not read it. Unusable: torn, not a
-// journal, or of an owner it may not be trusted from.
-DoorJournalFound ReadDoorJournal(const std::string& path, uid_t file_owner, DoorJournal& journal);
+// journal, or of an owner it may not be trusted from (one who could not write
+// `file` itself).
+DoorJournalFound ReadDoorJournal(const std::string& path, const struct stat& file, DoorJournal& journal);
 
 // Moves the journal of `target` that may not be applied aside, under a name
 // of its own; the new name, or "" when it could not be moved.

@@ -18,7 +18,7 @@ void SettleDoorJournal(LockedDoorFile& file, std::string& note) {
     const std::string& target = file.Path.Target;
     const std::string path = DoorJournalPath(target);
     DoorJournal journal;
-    switch (ReadDoorJournal(path, file.Held.st_uid, journal)) {
+    switch (ReadDoorJournal(path, file.Held, journal)) {
         case DoorJournalFound::None: return;
         case DoorJournalFound::Unreadable:
             note = "the journal " + BaseOf(path) + " of a change interrupted earlier cannot be read by this user";

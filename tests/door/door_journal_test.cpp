@@ -1,6 +1,7 @@
 // The journal of an in-place rewrite: what a journal says of a file as it is,
 // and what the next run does with one a dead writer left.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +189,32 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
         return true;
     }, Keep, Lines, {}).Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node + "MS:600\r\n");
+}
+
+// A member of the file's group that may write it left the journal: it could
+// have written the file itself, so its journal is taken and the rewrite finished.
+TEST_F(DoorJournalFileTest, AJournalOfTheFilesWritingGroupIsTaken) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to the door's group";
+    chmod(".", 0777);
+    WriteFileBytes("BRIVELLE.CFG", "TS:an old topic, long enough\r\nAC:10\r\n");
+    ASSERT_EQ(chown("BRIVELLE.CFG", 0, 65534), 0);
+    ASSERT_EQ(chmod("BRIVELLE.CFG", 0664), 0);
+    EXPECT_EQ(InChild([] {
+                  if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 99;
+                  DieAt = DoorRewriteStep::ContentWritten;
+                  SetDoorRewriteHook(Die);
+                  UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
+                      now = {"AC:20"};
+                      return true;
+                  }, Keep, Lines, {});
+                  return 1;
+              }),
+              0);
+    ASSERT_EQ(JournalsHere().size(), 1u);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {}).Ok);
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "AC:20\r\n");
+    EXPECT_TRUE(JournalsHere().empty());
 }
 
 // As root, a journal another user planted beside root's file is never read.
