@@ -1,11 +1,13 @@
 #include "textscan/line_marks.h"
 
+#include <algorithm>
+
 #include "textscan/line_marks_forms.h"
 #include "textscan/scan_width.h"
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& shared) {
     MarkRun run = shared;
     for (size_t word = 0; word < words; ++word) {
         std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
@@ -20,7 +22,17 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
                 match = (static_cast<unsigned char>(at[j]) | keyword.Fold[j]) == keyword.Want[j];
             if (match) hits |= bit;
         }
-        MarkWord(run, word, cr, lf, space, hits);
+        if (word >= run.PlainWords) {
+            MarkEdgeWord(run, word, cr, lf, space, hits);
+        } else if (fully) {
+            MarkWordFully(run, word, cr, lf, space, hits);
+        } else {
+            QuickCarry carry{run.Before, run.LastStart, run.Counted};
+            MarkWord(run, carry, word, cr, lf, space, hits);
+            run.Before = carry.Before;
+            run.LastStart = carry.LastStart;
+            run.Counted = carry.Counted;
+        }
     }
     shared = run;
 }
@@ -44,32 +56,15 @@ void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& k
 
 }  // namespace
 
-WordBits MarkLongLine(const char* data, std::uint64_t* hit_words, size_t longest, size_t keyword_size, size_t start,
-                      size_t stop, size_t word, WordBits bits) {
-    const size_t kept_end = start + longest;
-    const std::uint64_t stop_bit = std::uint64_t{1} << (stop % 64);
-    bool blank = true;
-    for (size_t at = start; at < kept_end && blank; ++at) blank = data[at] == ' ';
-    bits.Blanks = blank ? bits.Blanks | stop_bit : bits.Blanks & ~stop_bit;
-    if (keyword_size == 0) return bits;
-    // No occurrence begins past kept_end - size: clear the hits from there to the stop.
-    size_t from = kept_end + 1 > start + keyword_size ? kept_end + 1 - keyword_size : start;
-    for (size_t w = from / 64; w <= word; ++w) {
-        std::uint64_t clear = ~std::uint64_t{0};
-        if (w == from / 64) clear &= ~std::uint64_t{0} << (from % 64);
-        if (w == word) clear &= stop_bit - 1;
-        if (w == word) {
-            bits.Hits &= ~clear;
-        } else {
-            hit_words[w] &= ~clear;
-        }
-    }
-    return bits;
+void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
+                   std::uint64_t hits) {
+    ++run.FullWords;
+    MarkWordFully(run, word, cr, lf, space, hits);
 }
 
 namespace {
 
-using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
+using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, bool, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
           LineMarks& marks) {
@@ -79,11 +74,23 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
     marks.Hits.resize(words);
     marks.Ranks.resize(words + 1);
     marks.Length = length;
-    MarkRun run{data,   marks.Stops.data(), marks.Blanks.data(), marks.Hits.data(), marks.Ranks.data(),
-                length, length >= keyword.Text.size() ? length - keyword.Text.size() + 1 : 0, longest,
-                keyword.Text.size()};
-    form(data, words, keyword, run);
+    const size_t size = keyword.Text.size();
+    const size_t hit_end = length >= size ? length - size + 1 : 0;
+    MarkRun run{marks.Stops.data(), marks.Blanks.data(), marks.Hits.data(), marks.Ranks.data(),
+                length,
+                hit_end,
+                longest,
+                size <= longest ? longest - size + 1 : 0,
+                std::min(length, hit_end) / 64};
+    const bool fully = MarkWordsFully(marks, words);
+    form(data, words, keyword, fully, run);
     marks.Ranks[words] = run.Counted;
+    if (fully) {
+        ++marks.FullyInARow;
+    } else {
+        marks.FullWords = run.FullWords;
+        marks.FullyInARow = 0;
+    }
     if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
 }
 
