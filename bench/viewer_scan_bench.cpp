@@ -2,12 +2,13 @@
 // a screen: a file's first 16 MB are read into memory and marked 64 kB at a
 // time, as the viewer marks each read, each buffer first copied where a read
 // would put it. Prints the nanoseconds a 64-byte word of marking takes (the
-// copy taken off), the least of several rounds, so a busy moment of a shared
-// machine counts as little as it can; then the same for each narrower form
+// copy taken off), the least of several rounds in the CPU time of the
+// process, so a busy moment of a shared machine counts as little as it can; then the same for each narrower form
 // (or for the one of WIDTH bytes alone: 64, 32 or 16).
 //   viewer_scan_bench FILE KEYWORD [ROUNDS [WIDTH]]
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +24,16 @@ namespace {
 constexpr size_t Chunk = 64 * 1024;
 constexpr size_t Longest = 80;  // as the viewer keeps a line
 
-using Clock = std::chrono::steady_clock;
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Seconds of one pass over `text`, a chunk at a time: copied, and marked when `mark`.
 double Pass(const std::vector<char>& text, std::vector<char>& buffer, const KeywordSearch& keyword, bool mark,
             LineMarks& marks, size_t& lines) {
-    auto start = Clock::now();
+    const double start = CpuSeconds();
     lines = 0;
     for (size_t at = 0; at < text.size(); at += Chunk) {
         size_t length = std::min(Chunk, text.size() - at);
@@ -38,7 +43,7 @@ double Pass(const std::vector<char>& text, std::vector<char>& buffer, const Keyw
             lines += marks.Ranks.back();
         }
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return CpuSeconds() - start;
 }
 
 }  // namespace

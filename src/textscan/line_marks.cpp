@@ -7,8 +7,7 @@
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& shared) {
-    MarkRun run = shared;
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
     for (size_t word = 0; word < words; ++word) {
         std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
         for (size_t i = 0; i < 64; ++i) {
@@ -24,17 +23,14 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
         }
         if (word >= run.PlainWords) {
             MarkEdgeWord(run, word, cr, lf, space, hits);
-        } else if (fully) {
-            MarkWordFully(run, word, cr, lf, space, hits);
+        } else if (way == MarkFully) {
+            MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
+        } else if (way == MarkQuicklyWithHits) {
+            MarkWord<true>(run, run.Carry, word, cr, lf, space, hits);
         } else {
-            QuickCarry carry{run.Before, run.LastStart, run.Counted};
-            MarkWord(run, carry, word, cr, lf, space, hits);
-            run.Before = carry.Before;
-            run.LastStart = carry.LastStart;
-            run.Counted = carry.Counted;
+            MarkWord<false>(run, run.Carry, word, cr, lf, space, hits);
         }
     }
-    shared = run;
 }
 
 // A keyword longer than the vector steps compare: the rest of it where they matched.
@@ -58,13 +54,19 @@ void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& k
 
 void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
                    std::uint64_t hits) {
-    ++run.FullWords;
-    MarkWordFully(run, word, cr, lf, space, hits);
+    const std::uint64_t cr_before = cr << 1 | (run.Carry.Before & 1), lf_before = lf << 1 | run.Carry.Before >> 1;
+    const std::uint64_t stops = cr | (lf & ~cr_before);
+    if (MayHoldBlanks(run.Carry, stops, lf_before | (cr_before & ~lf), space)) {
+        ++run.BlankWords;
+    } else {
+        run.HitWords += hits != 0;
+    }
+    MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
 }
 
 namespace {
 
-using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, bool, MarkRun&);
+using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkWay, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
           LineMarks& marks) {
@@ -81,15 +83,19 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
                 hit_end,
                 longest,
                 size <= longest ? longest - size + 1 : 0,
-                std::min(length, hit_end) / 64};
-    const bool fully = MarkWordsFully(marks, words);
-    form(data, words, keyword, fully, run);
-    marks.Ranks[words] = run.Counted;
-    if (fully) {
-        ++marks.FullyInARow;
+                std::min(length, hit_end) / 64,
+                MarkCarry{},
+                0,
+                0};
+    const MarkWay way = ChooseMarkWay(marks, words);
+    form(data, words, keyword, way, run);
+    marks.Ranks[words] = run.Carry.Counted;
+    if (way == MarkQuickly) {
+        marks.BlankWords = run.BlankWords;
+        marks.HitWords = run.HitWords;
+        marks.OtherWayInARow = 0;
     } else {
-        marks.FullWords = run.FullWords;
-        marks.FullyInARow = 0;
+        ++marks.OtherWayInARow;
     }
     if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
 }

@@ -26,11 +26,13 @@ struct LineMarks {
     // For each word, the stops before it; one more than there are words.
     std::vector<std::uint32_t> Ranks;
     size_t Length = 0;  // bytes marked
-    // How the next stretch is marked (the marks are the same either way): the
-    // words of the last stretch marked word by word that needed more than
-    // their stops, and the stretches marked since with every mark of every word.
-    size_t FullWords = 0;
-    int FullyInARow = 0;
+    // How the next stretch is marked (the marks are the same whichever way):
+    // words of the last stretch marked the plainest way that may hold blank
+    // lines, that hold the keyword and no blank line, and the stretches
+    // marked another way since.
+    size_t BlankWords = 0;
+    size_t HitWords = 0;
+    int OtherWayInARow = 0;
 };
 
 // Marks data[0, length) (a line begins at 0; a line end at length - 1 may lack

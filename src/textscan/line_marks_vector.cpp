@@ -43,52 +43,51 @@ inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128
     return classes;
 }
 
-template <int K, bool Fully>
-void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
+template <int K, MarkWay Way>
+void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m128i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
     size_t word = 0;
-    if constexpr (Fully) {
-        MarkRun run = shared;
-        for (; word < run.PlainWords; ++word) {
-            WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-            MarkWordFully(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        shared = run;
-    } else {
-        QuickCarry carry{shared.Before, shared.LastStart, shared.Counted};
-        for (; word < shared.PlainWords; ++word) {
-            WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-            MarkWord(shared, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-        shared.Before = carry.Before;
-        shared.LastStart = carry.LastStart;
-        shared.Counted = carry.Counted;
     }
+    run.Carry = carry;
     for (; word < words; ++word) {
         WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(shared, word, c.Cr, c.Lf, c.Space, c.Hits);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
 }
 
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& run) {
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 2 + fully) {
-        case 0: return MarkWordsSse2K<0, false>(data, words, keyword, run);
-        case 1: return MarkWordsSse2K<0, true>(data, words, keyword, run);
-        case 2: return MarkWordsSse2K<1, false>(data, words, keyword, run);
-        case 3: return MarkWordsSse2K<1, true>(data, words, keyword, run);
-        case 4: return MarkWordsSse2K<2, false>(data, words, keyword, run);
-        case 5: return MarkWordsSse2K<2, true>(data, words, keyword, run);
-        case 6: return MarkWordsSse2K<3, false>(data, words, keyword, run);
-        case 7: return MarkWordsSse2K<3, true>(data, words, keyword, run);
-        case 8: return MarkWordsSse2K<4, false>(data, words, keyword, run);
-        default: return MarkWordsSse2K<4, true>(data, words, keyword, run);
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsSse2K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsSse2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsSse2K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsSse2K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsSse2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsSse2K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsSse2K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsSse2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsSse2K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsSse2K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsSse2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsSse2K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsSse2K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsSse2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsSse2K<4, MarkFully>(data, words, keyword, run);
     }
 }
+
 
 #endif
 
@@ -125,53 +124,52 @@ __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, c
     return classes;
 }
 
-template <int K, bool Fully>
+template <int K, MarkWay Way>
 __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char* data, size_t words,
-                                                                    const KeywordSearch& keyword, MarkRun& shared) {
+                                                                    const KeywordSearch& keyword, MarkRun& run) {
     __m256i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm256_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm256_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
     size_t word = 0;
-    if constexpr (Fully) {
-        MarkRun run = shared;
-        for (; word < run.PlainWords; ++word) {
-            WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-            MarkWordFully(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        shared = run;
-    } else {
-        QuickCarry carry{shared.Before, shared.LastStart, shared.Counted};
-        for (; word < shared.PlainWords; ++word) {
-            WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-            MarkWord(shared, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-        shared.Before = carry.Before;
-        shared.LastStart = carry.LastStart;
-        shared.Counted = carry.Counted;
     }
+    run.Carry = carry;
     for (; word < words; ++word) {
         WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(shared, word, c.Cr, c.Lf, c.Space, c.Hits);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
 }
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& run) {
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 2 + fully) {
-        case 0: return MarkWordsAvx2K<0, false>(data, words, keyword, run);
-        case 1: return MarkWordsAvx2K<0, true>(data, words, keyword, run);
-        case 2: return MarkWordsAvx2K<1, false>(data, words, keyword, run);
-        case 3: return MarkWordsAvx2K<1, true>(data, words, keyword, run);
-        case 4: return MarkWordsAvx2K<2, false>(data, words, keyword, run);
-        case 5: return MarkWordsAvx2K<2, true>(data, words, keyword, run);
-        case 6: return MarkWordsAvx2K<3, false>(data, words, keyword, run);
-        case 7: return MarkWordsAvx2K<3, true>(data, words, keyword, run);
-        case 8: return MarkWordsAvx2K<4, false>(data, words, keyword, run);
-        default: return MarkWordsAvx2K<4, true>(data, words, keyword, run);
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsAvx2K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsAvx2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsAvx2K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsAvx2K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsAvx2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsAvx2K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsAvx2K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsAvx2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsAvx2K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsAvx2K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsAvx2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsAvx2K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsAvx2K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsAvx2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsAvx2K<4, MarkFully>(data, words, keyword, run);
     }
 }
+
 
 template <int K>
 __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char* at, const __m512i* fold,
@@ -192,62 +190,61 @@ __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char*
             _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')), hits};
 }
 
-template <int K, bool Fully>
+template <int K, MarkWay Way>
 __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
                                                                           const KeywordSearch& keyword,
-                                                                          MarkRun& shared) {
+                                                                          MarkRun& run) {
     __m512i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm512_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm512_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
     size_t word = 0;
-    if constexpr (Fully) {
-        MarkRun run = shared;
-        for (; word < run.PlainWords; ++word) {
-            WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-            MarkWordFully(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        shared = run;
-    } else {
-        QuickCarry carry{shared.Before, shared.LastStart, shared.Counted};
-        for (; word < shared.PlainWords; ++word) {
-            WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-            MarkWord(shared, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-        shared.Before = carry.Before;
-        shared.LastStart = carry.LastStart;
-        shared.Counted = carry.Counted;
     }
+    run.Carry = carry;
     for (; word < words; ++word) {
         WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        MarkEdgeWord(shared, word, c.Cr, c.Lf, c.Space, c.Hits);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
 }
 
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& run) {
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 2 + fully) {
-        case 0: return MarkWordsAvx512K<0, false>(data, words, keyword, run);
-        case 1: return MarkWordsAvx512K<0, true>(data, words, keyword, run);
-        case 2: return MarkWordsAvx512K<1, false>(data, words, keyword, run);
-        case 3: return MarkWordsAvx512K<1, true>(data, words, keyword, run);
-        case 4: return MarkWordsAvx512K<2, false>(data, words, keyword, run);
-        case 5: return MarkWordsAvx512K<2, true>(data, words, keyword, run);
-        case 6: return MarkWordsAvx512K<3, false>(data, words, keyword, run);
-        case 7: return MarkWordsAvx512K<3, true>(data, words, keyword, run);
-        case 8: return MarkWordsAvx512K<4, false>(data, words, keyword, run);
-        default: return MarkWordsAvx512K<4, true>(data, words, keyword, run);
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsAvx512K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsAvx512K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsAvx512K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsAvx512K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsAvx512K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsAvx512K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsAvx512K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsAvx512K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsAvx512K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsAvx512K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsAvx512K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsAvx512K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsAvx512K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsAvx512K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsAvx512K<4, MarkFully>(data, words, keyword, run);
     }
 }
+
 
 #elif defined(__SSE2__)
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, fully, run);
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, way, run);
 }
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, bool fully, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, fully, run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, way, run);
 }
 
 #endif
