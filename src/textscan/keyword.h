@@ -7,8 +7,9 @@
 #include <string_view>
 
 // The marking compares this many of a keyword's characters in its vector
-// steps; the rest of a longer one is compared where those match.
-inline constexpr int MarkedKeywordCharacters = 8;
+// steps; the rest of a longer one is compared where those match. Four begin
+// few words of a text, and each more costs every word of it.
+inline constexpr int MarkedKeywordCharacters = 4;
 
 struct KeywordSearch {
     std::string Text;

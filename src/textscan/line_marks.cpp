@@ -1,12 +1,13 @@
 #include "textscan/line_marks.h"
 
+#include <algorithm>
+
 #include "textscan/line_marks_forms.h"
 #include "textscan/scan_width.h"
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
-    MarkRun run = shared;
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
     for (size_t word = 0; word < words; ++word) {
         std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
         for (size_t i = 0; i < 64; ++i) {
@@ -20,9 +21,16 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
                 match = (static_cast<unsigned char>(at[j]) | keyword.Fold[j]) == keyword.Want[j];
             if (match) hits |= bit;
         }
-        MarkWord(run, word, cr, lf, space, hits);
+        if (word >= run.PlainWords) {
+            MarkEdgeWord(run, word, cr, lf, space, hits);
+        } else if (way == MarkFully) {
+            MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
+        } else if (way == MarkQuicklyWithHits) {
+            MarkWord<true>(run, run.Carry, word, cr, lf, space, hits);
+        } else {
+            MarkWord<false>(run, run.Carry, word, cr, lf, space, hits);
+        }
     }
-    shared = run;
 }
 
 // A keyword longer than the vector steps compare: the rest of it where they matched.
@@ -44,32 +52,21 @@ void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& k
 
 }  // namespace
 
-WordBits MarkLongLine(const char* data, std::uint64_t* hit_words, size_t longest, size_t keyword_size, size_t start,
-                      size_t stop, size_t word, WordBits bits) {
-    const size_t kept_end = start + longest;
-    const std::uint64_t stop_bit = std::uint64_t{1} << (stop % 64);
-    bool blank = true;
-    for (size_t at = start; at < kept_end && blank; ++at) blank = data[at] == ' ';
-    bits.Blanks = blank ? bits.Blanks | stop_bit : bits.Blanks & ~stop_bit;
-    if (keyword_size == 0) return bits;
-    // No occurrence begins past kept_end - size: clear the hits from there to the stop.
-    size_t from = kept_end + 1 > start + keyword_size ? kept_end + 1 - keyword_size : start;
-    for (size_t w = from / 64; w <= word; ++w) {
-        std::uint64_t clear = ~std::uint64_t{0};
-        if (w == from / 64) clear &= ~std::uint64_t{0} << (from % 64);
-        if (w == word) clear &= stop_bit - 1;
-        if (w == word) {
-            bits.Hits &= ~clear;
-        } else {
-            hit_words[w] &= ~clear;
-        }
+void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
+                   std::uint64_t hits) {
+    const std::uint64_t cr_before = cr << 1 | (run.Carry.Before & 1), lf_before = lf << 1 | run.Carry.Before >> 1;
+    const std::uint64_t stops = cr | (lf & ~cr_before);
+    if (MayHoldBlanks(run.Carry, stops, lf_before | (cr_before & ~lf), space)) {
+        ++run.BlankWords;
+    } else {
+        run.HitWords += hits != 0;
     }
-    return bits;
+    MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
 }
 
 namespace {
 
-using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
+using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkWay, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
           LineMarks& marks) {
@@ -79,11 +76,27 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
     marks.Hits.resize(words);
     marks.Ranks.resize(words + 1);
     marks.Length = length;
-    MarkRun run{data,   marks.Stops.data(), marks.Blanks.data(), marks.Hits.data(), marks.Ranks.data(),
-                length, length >= keyword.Text.size() ? length - keyword.Text.size() + 1 : 0, longest,
-                keyword.Text.size()};
-    form(data, words, keyword, run);
-    marks.Ranks[words] = run.Counted;
+    const size_t size = keyword.Text.size();
+    const size_t hit_end = length >= size ? length - size + 1 : 0;
+    MarkRun run{marks.Stops.data(), marks.Blanks.data(), marks.Hits.data(), marks.Ranks.data(),
+                length,
+                hit_end,
+                longest,
+                size <= longest ? longest - size + 1 : 0,
+                std::min(length, hit_end) / 64,
+                MarkCarry{},
+                0,
+                0};
+    const MarkWay way = ChooseMarkWay(marks, words);
+    form(data, words, keyword, way, run);
+    marks.Ranks[words] = run.Carry.Counted;
+    if (way == MarkQuickly) {
+        marks.BlankWords = run.BlankWords;
+        marks.HitWords = run.HitWords;
+        marks.OtherWayInARow = 0;
+    } else {
+        ++marks.OtherWayInARow;
+    }
     if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
 }
 

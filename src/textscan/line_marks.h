@@ -20,12 +20,19 @@ struct LineMarks {
     std::vector<std::uint64_t> Stops;
     // At the stop of every line that is empty or whose kept bytes are all spaces.
     std::vector<std::uint64_t> Blanks;
-    // Where the keyword begins, lying whole in the kept bytes of its line (or
-    // anywhere after the last line end); none without a keyword.
+    // Where the keyword begins, lying whole in the kept bytes of its line (the
+    // bytes after the last line end count as a line); none without a keyword.
     std::vector<std::uint64_t> Hits;
     // For each word, the stops before it; one more than there are words.
     std::vector<std::uint32_t> Ranks;
     size_t Length = 0;  // bytes marked
+    // How the next stretch is marked (the marks are the same whichever way):
+    // words of the last stretch marked the plainest way that may hold blank
+    // lines, that hold the keyword and no blank line, and the stretches
+    // marked another way since.
+    size_t BlankWords = 0;
+    size_t HitWords = 0;
+    int OtherWayInARow = 0;
 };
 
 // Marks data[0, length) (a line begins at 0; a line end at length - 1 may lack

@@ -1,95 +1,211 @@
 // What every form of the marking shares: a word's marks from its byte classes.
 // Only the marking's own files include this.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "textscan/line_marks.h"
 
-// The forms copy it into a local of their own, which their stores to the
-// arrays cannot alias, so what is carried stays in registers.
+// What the marking carries from word to word, as few values as can be. The
+// loops keep it in a local that nothing else reaches, so it stays in
+// registers; the rest of the run is read where it lies.
+struct MarkCarry {
+    std::uint64_t Before = 2;      // the byte before the word: 1 for a CR, 2 for an LF (a line begins at byte 0)
+    std::uint64_t SpaceCarry = 0;  // a run of spaces begun at a line start reaches the word
+    std::uint64_t OpenBlank = 0;   // the text of the line open at the word began past its kept bytes
+    size_t LastStart = 0;          // where the last line begun so far begins
+    std::uint32_t Counted = 0;
+};
+
 struct MarkRun {
-    const char* Data;
     std::uint64_t* Stops;
     std::uint64_t* Blanks;
     std::uint64_t* Hits;
     std::uint32_t* Ranks;
-    size_t Length;    // bytes marked
-    size_t HitEnd;    // a keyword beginning at or after this byte would run past the stretch
+    size_t Length;      // bytes marked
+    size_t HitEnd;      // a keyword beginning at or after this byte would run past the stretch
     size_t Longest;
-    size_t KeywordSize;
-    // Carried from word to word.
-    std::uint64_t CrBefore = 0, LfBefore = 0;  // 1 when the byte before the word is one
-    std::uint64_t StartAtFirst = 1;           // a line begins at byte 0
-    std::uint64_t SpaceCarry = 0;             // a run of spaces begun at a line start reaches the word
-    size_t LastStart = 0;                     // where the last line begun so far begins
-    std::uint32_t Counted = 0;
+    size_t LateFrom;    // a keyword this far or farther from its line's start runs past what is kept
+    size_t PlainWords;  // the words before this lie whole in the stretch, their hits too
+    MarkCarry Carry;
+    size_t BlankWords = 0;  // words MarkWord sent apart that may hold blank lines
+    size_t HitWords = 0;    // and those that hold hits and no blank line
 };
 
 inline std::uint64_t BitsBelow(size_t count) {
     return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// A line longer than is kept, seen at its stop: only its first `Longest` bytes
-// count. Blank when they are spaces, whatever follows; the keyword counts only
-// where it lies whole in them. Rare enough to be looked at byte by byte.
-// Takes and gives the word's blanks and hits; clears the hits of earlier words.
-struct WordBits {
-    std::uint64_t Blanks, Hits;
-};
-// Takes what it needs by value: the forms' MarkRun stays a local no pointer reaches.
-WordBits MarkLongLine(const char* data, std::uint64_t* hit_words, size_t longest, size_t keyword_size, size_t start,
-                      size_t stop, size_t word, WordBits bits);
+// All ones when `b` holds, else none: a choice the compiler makes without a
+// branch, where text would often mispredict one.
+inline std::uint64_t AllWhen(bool b) { return 0 - static_cast<std::uint64_t>(b); }
 
-// The marks of word `word` from its CRs, LFs, spaces and keyword matches.
-[[gnu::always_inline]] inline void MarkWord(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf,
-                                            std::uint64_t space, std::uint64_t hits) {
+// The bits of the word at `base` for the bytes at or after `at`.
+inline std::uint64_t BitsFromByte(size_t at, size_t base) {
+    const size_t past = (at - base) & AllWhen(at > base);
+    return (~std::uint64_t{0} << (past & 63)) & AllWhen(past < 64);
+}
+
+// Where the last of some marks lies, after the word at `base` with these.
+inline size_t LastMarkAfter(size_t last, size_t base, std::uint64_t marks) {
+    const size_t in_word = base + 63 - static_cast<size_t>(std::countl_zero(marks | 1));  // never asked of 0
+    const size_t keep = AllWhen(marks == 0);
+    return (last & keep) | (in_word & ~keep);
+}
+
+// The bytes of the word at `base` where a hit would run past the kept bytes of
+// its line. The line open at the word's start takes them from LateFrom bytes
+// after its start up to its stop; a line begun in the word reaches its own
+// only with a keyword longer than the kept bytes less a word, rare enough to
+// be taken line by line.
+inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
+                               std::uint64_t starts) {
+    const std::uint64_t ends = stops | starts;
+    std::uint64_t late = ((ends & (0 - ends)) - 1) & BitsFromByte(last_start + run.LateFrom, base);
+    if (run.LateFrom < 64) [[unlikely]] {
+        for (std::uint64_t left = starts; left != 0; left &= left - 1) {
+            const size_t from = static_cast<size_t>(std::countr_zero(left)) + run.LateFrom;
+            if (from >= 64) break;
+            const std::uint64_t after = stops & (~std::uint64_t{0} << (from - run.LateFrom));
+            late |= (~std::uint64_t{0} << from) & BitsBelow(after != 0 ? static_cast<size_t>(std::countr_zero(after)) : 64);
+        }
+    }
+    return late;
+}
+
+// Whether a word may hold a blank line: a line may begin in it with a space
+// or at a line end, a run of spaces from a line start reaches it, or the line
+// it ends has kept bytes that are all spaces.
+[[gnu::always_inline]] inline bool MayHoldBlanks(const MarkCarry& carry, std::uint64_t stops, std::uint64_t starts,
+                                                 std::uint64_t space) {
+    return ((starts & (space | stops)) | carry.SpaceCarry | (stops & (0 - carry.OpenBlank))) != 0;
+}
+
+// Every mark of word `word` from its CRs, LFs, spaces and keyword matches.
+[[gnu::always_inline]] inline void MarkWordFully(const MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
+                                                 std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
     const size_t base = word * 64;
-    if (base + 64 > run.Length) {  // the last word: bytes past the stretch are none of its
-        std::uint64_t inside = BitsBelow(run.Length - base);
+    const std::uint64_t cr_before = cr << 1 | (carry.Before & 1), lf_before = lf << 1 | carry.Before >> 1;
+    carry.Before = cr >> 63 | (lf >> 63) << 1;
+    const std::uint64_t stops = cr | (lf & ~cr_before);
+    const std::uint64_t starts = lf_before | (cr_before & ~lf);
+    // Adding a run's first space to the spaces carries through the run to the
+    // byte after it: a line blank after spaces has its stop there.
+    std::uint64_t sum = space + (starts & space);
+    std::uint64_t carry_out = sum < space;
+    const std::uint64_t carried = sum + carry.SpaceCarry;
+    carry_out |= carried < sum;
+    carry.SpaceCarry = carry_out;
+    const std::uint64_t after_spaces = carried & ~space;
+    std::uint64_t blanks = (starts | after_spaces) & stops;
+    // Each line's first byte that is no space: its stop when the line is blank.
+    const std::uint64_t text_begins = after_spaces | (starts & ~space);
+    hits &= ~LateBytes(run, carry.LastStart, base, stops, starts);
+    // Only the line the word's first stop ends can be longer than is kept: it
+    // began before the word. Its text began in the word when a run of spaces
+    // from its start reached it, else before; it is blank when its text began
+    // past the kept bytes.
+    const std::uint64_t up_to_first = stops ^ (stops - 1);
+    const size_t first = base + static_cast<size_t>(std::countr_zero(stops | std::uint64_t{1} << 63));
+    const bool longer = (stops != 0) & ((starts & up_to_first) == 0) & (first - carry.LastStart > run.Longest);
+    const std::uint64_t text_here = text_begins & up_to_first;
+    const size_t text_at = base + static_cast<size_t>(std::countr_zero(text_here | std::uint64_t{1} << 63));
+    const bool blank_kept = (text_here != 0 ? text_at : carry.LastStart + run.Longest * carry.OpenBlank) >= carry.LastStart + run.Longest;
+    const std::uint64_t long_stop = stops & (0 - stops) & AllWhen(longer);
+    blanks = (blanks & ~long_stop) | (long_stop & AllWhen(blank_kept));
+    // The line open after the word: ended in it, or its text began in it (the
+    // last text begun lies in that line), or it goes on as it was.
+    const size_t last_start = LastMarkAfter(carry.LastStart, base, starts);
+    const size_t last_text = base + 63 - static_cast<size_t>(std::countl_zero(text_begins | 1));
+    const size_t last_stop = base + 63 - static_cast<size_t>(std::countl_zero(stops | 1));
+    const bool ended = (stops != 0) & (last_stop >= last_start);
+    const bool text_began = (text_begins != 0) & (last_text >= last_start);
+    const bool blank_began = text_began & (last_text >= last_start + run.Longest);
+    const bool blank_goes_on = !text_began & (starts == 0) & (carry.OpenBlank != 0);
+    carry.OpenBlank = static_cast<std::uint64_t>(blank_began | blank_goes_on) & ~static_cast<std::uint64_t>(ended);
+    carry.LastStart = last_start;
+    run.Stops[word] = stops;
+    run.Blanks[word] = blanks;
+    run.Hits[word] = hits;
+    run.Ranks[word] = carry.Counted;
+    carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+}
+
+// MarkWordFully out of line on run.Carry, for the words MarkWordQuickly leaves.
+void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
+                   std::uint64_t hits);
+
+// The marks of a word that lies whole in the stretch (word < PlainWords) and
+// holds no blank line; false, marking nothing, for one that may, or holds a
+// hit when `WithHits` is not set. Most words of a text are such: no line
+// begins in them with a space or at a line end, and the line they end began
+// before them with text in its kept bytes.
+template <bool WithHits>
+[[gnu::always_inline]] inline bool MarkWordQuickly(const MarkRun& run, MarkCarry& carry, size_t word,
+                                                   std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
+                                                   std::uint64_t hits) {
+    const size_t base = word * 64;
+    const std::uint64_t cr_before = cr << 1 | (carry.Before & 1), lf_before = lf << 1 | carry.Before >> 1;
+    const std::uint64_t stops = cr | (lf & ~cr_before);
+    const std::uint64_t starts = lf_before | (cr_before & ~lf);
+    if (MayHoldBlanks(carry, stops, starts, space) || (!WithHits && hits != 0)) return false;
+    if constexpr (WithHits) {
+        run.Hits[word] = hits & ~LateBytes(run, carry.LastStart, base, stops, starts);
+    } else {
+        run.Hits[word] = 0;
+    }
+    carry.Before = cr >> 63 | (lf >> 63) << 1;
+    carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
+    run.Stops[word] = stops;
+    run.Blanks[word] = 0;
+    run.Ranks[word] = carry.Counted;
+    carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+    return true;
+}
+
+// Each word by MarkWordQuickly, or else apart: the carry handed over and back.
+template <bool WithHits>
+[[gnu::always_inline]] inline void MarkWord(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
+                                            std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
+    if (MarkWordQuickly<WithHits>(run, carry, word, cr, lf, space, hits)) return;
+    run.Carry = carry;
+    MarkWordApart(run, word, cr, lf, space, hits);
+    carry = run.Carry;
+}
+
+// The ways a stretch is marked; the marks are the same whichever is taken.
+// Where few words need more than their stops, MarkWord<false> is fastest;
+// where the keyword lies in many words but few may hold blank lines,
+// MarkWord<true>; where many may hold blank lines, MarkWordFully inline. The
+// way is chosen for each stretch by what the words sent apart in the last
+// stretch marked by MarkWord<false> needed, and every 64th stretch is marked
+// that way again, to count them afresh.
+enum MarkWay { MarkQuickly, MarkQuicklyWithHits, MarkFully };
+
+inline MarkWay ChooseMarkWay(const LineMarks& marks, size_t words) {
+    if (marks.OtherWayInARow >= 63) return MarkQuickly;
+    if (marks.BlankWords * 4 > words) return MarkFully;
+    return marks.HitWords * 8 > words ? MarkQuicklyWithHits : MarkQuickly;
+}
+
+// The words at the stretch's end: bytes past it are none of theirs, and no
+// hit begins where the keyword would run past it.
+[[gnu::always_inline]] inline void MarkEdgeWord(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf,
+                                                std::uint64_t space, std::uint64_t hits) {
+    const size_t base = word * 64;
+    if (base + 64 > run.Length) {
+        const std::uint64_t inside = BitsBelow(run.Length - base);
         cr &= inside;
         lf &= inside;
         space &= inside;
     }
     if (base + 64 > run.HitEnd) hits &= base >= run.HitEnd ? 0 : BitsBelow(run.HitEnd - base);
-    const std::uint64_t cr_before = cr << 1 | run.CrBefore, lf_before = lf << 1 | run.LfBefore;
-    run.CrBefore = cr >> 63;
-    run.LfBefore = lf >> 63;
-    const std::uint64_t stops = cr | (lf & ~cr_before);
-    const std::uint64_t starts = lf_before | (cr_before & ~lf) | run.StartAtFirst;
-    run.StartAtFirst = 0;
-    // Adding a run's first space to the spaces carries through the run to the
-    // byte after it: a line blank after spaces has its stop there.
-    std::uint64_t carried;
-    std::uint64_t sum = space + (starts & space);
-    std::uint64_t carry_out = sum < space;
-    carried = sum + run.SpaceCarry;
-    carry_out |= carried < sum;
-    run.SpaceCarry = carry_out;
-    const std::uint64_t after_spaces = carried & ~space;
-    std::uint64_t blanks = (starts | after_spaces) & stops;
-    // Every line longer than is kept ends at the first stop of its word.
-    if (stops != 0) {
-        int first = std::countr_zero(stops);
-        std::uint64_t before = starts & BitsBelow(static_cast<size_t>(first) + 1);  // an empty line starts at its stop
-        size_t start = before != 0 ? base + 63 - static_cast<size_t>(std::countl_zero(before)) : run.LastStart;
-        if (base + static_cast<size_t>(first) - start > run.Longest) [[unlikely]] {
-            WordBits bits = MarkLongLine(run.Data, run.Hits, run.Longest, run.KeywordSize, start,
-                                         base + static_cast<size_t>(first), word, {blanks, hits});
-            blanks = bits.Blanks;
-            hits = bits.Hits;
-        }
-    }
-    if (starts != 0) run.LastStart = base + 63 - static_cast<size_t>(std::countl_zero(starts));
-    run.Stops[word] = stops;
-    run.Blanks[word] = blanks;
-    run.Hits[word] = hits;
-    run.Ranks[word] = run.Counted;
-    run.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+    MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
 }
 
 // The vector forms (textscan/line_marks_vector.cpp): every word of the stretch.
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run);
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run);
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run);
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);

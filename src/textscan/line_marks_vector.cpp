@@ -9,37 +9,85 @@
 #include <immintrin.h>
 #endif
 
+// A word's byte classes, a bit a byte.
+struct WordClasses {
+    std::uint64_t Cr, Lf, Space, Hits;
+};
+
 #if defined(__SSE2__)
 
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& shared) {
-    MarkRun run = shared;
+// K keyword characters compared, known when compiled, so their bytes stay in
+// registers (in every form).
+template <int K>
+inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128i* want) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
-    __m128i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
-    for (int j = 0; j < keyword.Marked; ++j) {
+    WordClasses classes{0, 0, 0, 0};
+    for (int part = 0; part < 4; ++part) {
+        const char* from = at + 16 * part;
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int shift = 16 * part;
+        classes.Cr |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
+        classes.Lf |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << shift;
+        classes.Space |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)))}
+                         << shift;
+        if constexpr (K > 0) {
+            __m128i match = _mm_cmpeq_epi8(_mm_or_si128(bytes, fold[0]), want[0]);
+#pragma GCC unroll 4
+            for (int j = 1; j < K; ++j) {
+                __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j));
+                match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(next, fold[j]), want[j]));
+            }
+            classes.Hits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(match))} << shift;
+        }
+    }
+    return classes;
+}
+
+template <int K, MarkWay Way>
+void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    __m128i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
+    for (int j = 0; j < K; ++j) {
         fold[j] = _mm_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    for (size_t word = 0; word < words; ++word) {
-        std::uint64_t crs = 0, lfs = 0, spaces = 0, hits = 0;
-        for (int part = 0; part < 4; ++part) {
-            const char* at = data + word * 64 + 16 * part;
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const int shift = 16 * part;
-            crs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
-            lfs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << shift;
-            spaces |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)))} << shift;
-            if (keyword.Marked == 0) continue;
-            __m128i match = _mm_cmpeq_epi8(_mm_or_si128(bytes, fold[0]), want[0]);
-            for (int j = 1; j < keyword.Marked; ++j) {
-                __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + j));
-                match = _mm_and_si128(match, _mm_cmpeq_epi8(_mm_or_si128(next, fold[j]), want[j]));
-            }
-            hits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(match))} << shift;
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        MarkWord(run, word, crs, lfs, spaces, hits);
     }
-    shared = run;
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
 }
+
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsSse2K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsSse2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsSse2K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsSse2K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsSse2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsSse2K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsSse2K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsSse2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsSse2K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsSse2K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsSse2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsSse2K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsSse2K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsSse2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsSse2K<4, MarkFully>(data, words, keyword, run);
+    }
+}
+
 
 #endif
 
@@ -49,90 +97,154 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask32(__m256i v) {
     return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(v))};
 }
 
-__attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2(const char* data, size_t words,
-                                                                   const KeywordSearch& keyword, MarkRun& shared) {
-    MarkRun run = shared;
+template <int K>
+__attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, const __m256i* fold,
+                                                               const __m256i* want) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
-    __m256i fold[MarkedKeywordCharacters], want[MarkedKeywordCharacters];
-    for (int j = 0; j < keyword.Marked; ++j) {
+    WordClasses classes{0, 0, 0, 0};
+    for (int part = 0; part < 2; ++part) {
+        const char* from = at + 32 * part;
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const int shift = 32 * part;
+        classes.Cr |= Mask32(_mm256_cmpeq_epi8(bytes, cr)) << shift;
+        classes.Lf |= Mask32(_mm256_cmpeq_epi8(bytes, lf)) << shift;
+        classes.Space |= Mask32(_mm256_cmpeq_epi8(bytes, space)) << shift;
+        if constexpr (K > 0) {
+            // The differences from each character gathered in one vector, so no
+            // compare waits for the one before it.
+            __m256i differ = _mm256_xor_si256(_mm256_or_si256(bytes, fold[0]), want[0]);
+#pragma GCC unroll 4
+            for (int j = 1; j < K; ++j) {
+                __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + j));
+                differ = _mm256_or_si256(differ, _mm256_xor_si256(_mm256_or_si256(next, fold[j]), want[j]));
+            }
+            classes.Hits |= Mask32(_mm256_cmpeq_epi8(differ, _mm256_setzero_si256())) << shift;
+        }
+    }
+    return classes;
+}
+
+template <int K, MarkWay Way>
+__attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char* data, size_t words,
+                                                                    const KeywordSearch& keyword, MarkRun& run) {
+    __m256i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
+    for (int j = 0; j < K; ++j) {
         fold[j] = _mm256_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm256_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    for (size_t word = 0; word < words; ++word) {
-        std::uint64_t crs = 0, lfs = 0, spaces = 0, hits = 0;
-        for (int part = 0; part < 2; ++part) {
-            const char* at = data + word * 64 + 32 * part;
-            __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-            const int shift = 32 * part;
-            crs |= Mask32(_mm256_cmpeq_epi8(bytes, cr)) << shift;
-            lfs |= Mask32(_mm256_cmpeq_epi8(bytes, lf)) << shift;
-            spaces |= Mask32(_mm256_cmpeq_epi8(bytes, space)) << shift;
-            if (keyword.Marked == 0) continue;
-            __m256i match = _mm256_cmpeq_epi8(_mm256_or_si256(bytes, fold[0]), want[0]);
-            for (int j = 1; j < keyword.Marked; ++j) {
-                __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j));
-                match = _mm256_and_si256(match, _mm256_cmpeq_epi8(_mm256_or_si256(next, fold[j]), want[j]));
-            }
-            hits |= Mask32(match) << shift;
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        MarkWord(run, word, crs, lfs, spaces, hits);
     }
-    shared = run;
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
 }
 
-// K keyword characters compared, known when compiled, so their bytes stay in registers.
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsAvx2K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsAvx2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsAvx2K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsAvx2K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsAvx2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsAvx2K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsAvx2K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsAvx2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsAvx2K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsAvx2K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsAvx2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsAvx2K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsAvx2K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsAvx2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsAvx2K<4, MarkFully>(data, words, keyword, run);
+    }
+}
+
+
 template <int K>
+__attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char* at, const __m512i* fold,
+                                                                     const __m512i* want) {
+    __m512i bytes = _mm512_loadu_si512(at);
+    __mmask64 hits = 0;
+    if constexpr (K > 0) {
+        // The differences from each character gathered in one vector (a | (b ^ c)
+        // in one step), so no compare waits for the one before it.
+        __m512i differ = _mm512_xor_si512(_mm512_or_si512(bytes, fold[0]), want[0]);
+#pragma GCC unroll 4
+        for (int j = 1; j < K; ++j)
+            differ = _mm512_ternarylogic_epi64(differ, _mm512_or_si512(_mm512_loadu_si512(at + j), fold[j]), want[j],
+                                               0xF6);
+        hits = _mm512_testn_epi8_mask(differ, differ);
+    }
+    return {_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')),
+            _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')), hits};
+}
+
+template <int K, MarkWay Way>
 __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
                                                                           const KeywordSearch& keyword,
-                                                                          MarkRun& shared) {
-    MarkRun run = shared;
-    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'), space = _mm512_set1_epi8(' ');
+                                                                          MarkRun& run) {
     __m512i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm512_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm512_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    for (size_t word = 0; word < words; ++word) {
-        const char* at = data + word * 64;
-        __m512i bytes = _mm512_loadu_si512(at);
-        __mmask64 hits = 0;
-        if constexpr (K > 0) {
-            // The differences from each character gathered in one vector (a | (b ^ c)
-            // in one step), so no compare waits for the one before it.
-            __m512i differ = _mm512_xor_si512(_mm512_or_si512(bytes, fold[0]), want[0]);
-            for (int j = 1; j < K; ++j)
-                differ = _mm512_ternarylogic_epi64(differ, _mm512_or_si512(_mm512_loadu_si512(at + j), fold[j]),
-                                                   want[j], 0xF6);
-            hits = _mm512_testn_epi8_mask(differ, differ);
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
+        if constexpr (Way == MarkFully) {
+            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        } else {
+            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
         }
-        MarkWord(run, word, _mm512_cmpeq_epi8_mask(bytes, cr), _mm512_cmpeq_epi8_mask(bytes, lf),
-                 _mm512_cmpeq_epi8_mask(bytes, space), hits);
     }
-    shared = run;
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
 }
 
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 8, "one form for each count of characters compared");
-    switch (keyword.Marked) {
-        case 0: return MarkWordsAvx512K<0>(data, words, keyword, run);
-        case 1: return MarkWordsAvx512K<1>(data, words, keyword, run);
-        case 2: return MarkWordsAvx512K<2>(data, words, keyword, run);
-        case 3: return MarkWordsAvx512K<3>(data, words, keyword, run);
-        case 4: return MarkWordsAvx512K<4>(data, words, keyword, run);
-        case 5: return MarkWordsAvx512K<5>(data, words, keyword, run);
-        case 6: return MarkWordsAvx512K<6>(data, words, keyword, run);
-        case 7: return MarkWordsAvx512K<7>(data, words, keyword, run);
-        default: return MarkWordsAvx512K<8>(data, words, keyword, run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
+    switch (keyword.Marked * 3 + way) {
+        case 0: return MarkWordsAvx512K<0, MarkQuickly>(data, words, keyword, run);
+        case 1: return MarkWordsAvx512K<0, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 2: return MarkWordsAvx512K<0, MarkFully>(data, words, keyword, run);
+        case 3: return MarkWordsAvx512K<1, MarkQuickly>(data, words, keyword, run);
+        case 4: return MarkWordsAvx512K<1, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 5: return MarkWordsAvx512K<1, MarkFully>(data, words, keyword, run);
+        case 6: return MarkWordsAvx512K<2, MarkQuickly>(data, words, keyword, run);
+        case 7: return MarkWordsAvx512K<2, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 8: return MarkWordsAvx512K<2, MarkFully>(data, words, keyword, run);
+        case 9: return MarkWordsAvx512K<3, MarkQuickly>(data, words, keyword, run);
+        case 10: return MarkWordsAvx512K<3, MarkQuicklyWithHits>(data, words, keyword, run);
+        case 11: return MarkWordsAvx512K<3, MarkFully>(data, words, keyword, run);
+        case 12: return MarkWordsAvx512K<4, MarkQuickly>(data, words, keyword, run);
+        case 13: return MarkWordsAvx512K<4, MarkQuicklyWithHits>(data, words, keyword, run);
+        default: return MarkWordsAvx512K<4, MarkFully>(data, words, keyword, run);
     }
 }
+
 
 #elif defined(__SSE2__)
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, run);
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, way, run);
 }
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, way, run);
 }
 
 #endif

@@ -125,6 +125,11 @@ size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to) {
     return std::min(to, word * 64 + static_cast<size_t>(std::countr_zero(found)));
 }
 
+size_t FirstStop(const std::uint64_t* stops, const std::uint32_t* ranks, size_t words, size_t from, size_t to) {
+    if (from >= to || MarksBefore(stops, ranks, from) == ranks[words]) return to;
+    return FirstMark(stops, from, to);
+}
+
 size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* marks) {
     return LastMarksIn(bits, from, to, most, marks);
 }

@@ -7,6 +7,10 @@
 
 // The first set bit of `bits` in [from, to), or `to`.
 size_t FirstMark(const std::uint64_t* bits, size_t from, size_t to);
+// The first stop in [from, to), or `to`, `to` up to the marked length: when
+// the ranks of the `words` words marked show none from `from` on, no word is
+// looked at (a line longer than the stretch costs nothing to look for).
+size_t FirstStop(const std::uint64_t* stops, const std::uint32_t* ranks, size_t words, size_t from, size_t to);
 // Up to `most` set bits of `bits` in [from, to), to > from, the last first,
 // into `marks`; how many there were.
 size_t LastMarks(const std::uint64_t* bits, size_t from, size_t to, size_t most, size_t* marks);

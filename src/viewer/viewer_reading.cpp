@@ -24,6 +24,12 @@ bool Refill(ViewerReading& reading) {
 
 void Take(ViewerReading& reading, size_t bytes) { TakeTo(reading, reading.At + bytes); }
 
+// The first stop at or after At in the buffer, or Length.
+size_t NextStop(const ViewerReading& reading) {
+    const LineMarks& marks = reading.Marks;
+    return FirstStop(marks.Stops.data(), marks.Ranks.data(), marks.Ranks.size() - 1, reading.At, reading.Length);
+}
+
 // A line that runs past the end of the buffer (or ends right at it) is copied
 // as it passes, a buffer at a time, however long it is; its end is found by
 // the marks of each buffer. Only the last line of the file can end in Ctrl-Z
@@ -37,7 +43,7 @@ bool ReadLineAcrossBuffers(ViewerReading& reading, ShownLine& shown) {
     for (;;) {
         if (reading.At == reading.Length && !Refill(reading)) break;
         const char* begin = reading.Data + reading.At;
-        size_t stop = FirstMark(reading.Marks.Stops.data(), reading.At, reading.Length);
+        size_t stop = NextStop(reading);
         size_t part = stop - reading.At;
         if (text.size() < KeptLineLength) text.append(begin, std::min(part, KeptLineLength - text.size()));
         for (size_t i = part; i > 0; --i) {
@@ -92,7 +98,7 @@ std::int64_t ReadFileLength(const ViewerReading& reading, std::int64_t otherwise
 
 size_t NextLineStop(const ViewerReading& reading) {
     if (reading.At >= reading.Length) return reading.Length;
-    size_t stop = FirstMark(reading.Marks.Stops.data(), reading.At, reading.Length);
+    size_t stop = NextStop(reading);
     return reading.Length - stop < 2 ? reading.Length : stop;
 }
 

@@ -157,7 +157,7 @@ bool RunThroughBuffer() {
             run.SinceClock += lines - 1;
             unchecked -= lines - 1;
         } else {
-            size_t stop = FirstMark(stops, start, end);
+            size_t stop = FirstStop(stops, ranks, words, start, end);
             if (end - stop < 2) break;  // the general path reads across the buffer's end
             const char* line = data + start;
             size_t kept = std::min(stop - start, KeptLineLength);

@@ -102,6 +102,61 @@ TEST(LineMarks, StopsBlanksAndHitsOfEveryKindOfLine) {
     }
 }
 
+// The marks a reading of the lines one by one finds, kept `longest` bytes a line.
+LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch& keyword, size_t longest) {
+    const size_t size = text.size(), words = (size + 63) / 64;
+    LineMarks marks;
+    marks.Stops.assign(words, 0);
+    marks.Blanks.assign(words, 0);
+    marks.Hits.assign(words, 0);
+    marks.Ranks.assign(words + 1, 0);
+    auto set = [](std::vector<std::uint64_t>& bits, size_t at) { bits[at / 64] |= std::uint64_t{1} << (at % 64); };
+    const char* data = text.data();
+    auto find_hits = [&](size_t from, size_t to) {
+        for (size_t at = from; at < to; ++at)
+            if (FindKeywordPortable(keyword, data + at, data + to) == data + at) set(marks.Hits, at);
+    };
+    size_t start = 0;
+    while (start < size) {
+        size_t stop = static_cast<size_t>(FindLineEndPortable(data + start, data + size) - data);
+        if (stop == size) break;
+        set(marks.Stops, stop);
+        size_t kept = std::min(stop - start, longest);
+        if (text.find_first_not_of(' ', start) >= start + kept) set(marks.Blanks, stop);
+        find_hits(start, start + kept);
+        start = stop + 1 + (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n');
+    }
+    find_hits(start, std::min(size, start + longest));  // after the last line end, as far as the stretch goes
+    for (size_t word = 0; word < words; ++word)
+        marks.Ranks[word + 1] = marks.Ranks[word] + static_cast<std::uint32_t>(std::popcount(marks.Stops[word]));
+    return marks;
+}
+
+// The machine's form and the plain one, each in every way of marking (the
+// marking chooses one by the stretch before), mark what the reading finds.
+void ExpectMarksOfReading(const std::string& text, const KeywordSearch& keyword, size_t longest, int round) {
+    const LineMarks want = MarksOfLineByLineReading(text, keyword, longest);
+    const std::string bytes = WithSlack(text);
+    for (bool plain : {false, true}) {
+        for (int way = 0; way < 3; ++way) {
+            LineMarks marks;  // the counts that choose each way
+            marks.BlankWords = way == 2 ? size_t{1} << 20 : 0;
+            marks.HitWords = way == 1 ? size_t{1} << 20 : 0;
+            if (plain) {
+                MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
+            } else {
+                MarkLines(bytes.data(), text.size(), keyword, longest, marks);
+            }
+            SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
+                                            << longest << (plain ? ", plain" : "") << ", way " << way);
+            ASSERT_EQ(marks.Stops, want.Stops);
+            ASSERT_EQ(marks.Blanks, want.Blanks);
+            ASSERT_EQ(marks.Hits, want.Hits);
+            ASSERT_EQ(marks.Ranks, want.Ranks);
+        }
+    }
+}
+
 // Every form marks what a reading of the lines one by one finds, over random
 // stretches of every length: stops, blank and long lines, keyword hits, ranks.
 TEST_P(TextScan, MarksAreWhatReadingLineByLineFinds) {
@@ -113,42 +168,42 @@ TEST_P(TextScan, MarksAreWhatReadingLineByLineFinds) {
         // Long stretches of spaces and of text now and then, so runs and long lines cross words.
         if (round % 4 == 0 && size > 0) text.insert(random() % size, std::string(random() % 150, ' '));
         if (round % 5 == 0 && size > 0) text.insert(random() % size, std::string(random() % 200, 'x'));
-        size = text.size();
-        KeywordSearch keyword = PrepareKeywordSearch(keywords[round % 7]);
-        std::string bytes = WithSlack(text);
-        LineMarks marks, plain;
-        MarkLines(bytes.data(), size, keyword, 80, marks);
-        MarkLinesPortable(bytes.data(), size, keyword, 80, plain);
-        ASSERT_EQ(marks.Stops, plain.Stops) << round;
-        ASSERT_EQ(marks.Blanks, plain.Blanks) << round;
-        ASSERT_EQ(marks.Hits, plain.Hits) << round;
-        ASSERT_EQ(marks.Ranks, plain.Ranks) << round;
+        ExpectMarksOfReading(text, PrepareKeywordSearch(keywords[round % 7]), 80, round);
+    }
+}
 
-        size_t words = (size + 63) / 64;
-        std::vector<std::uint64_t> stops(words), blanks(words), hits(words);
-        std::vector<std::uint32_t> ranks(words + 1);
-        auto set = [](std::vector<std::uint64_t>& bits, size_t at) { bits[at / 64] |= std::uint64_t{1} << (at % 64); };
-        const char* data = text.data();
-        auto find_hits = [&](size_t from, size_t to) {
-            for (size_t at = from; at < to; ++at)
-                if (FindKeywordPortable(keyword, data + at, data + to) == data + at) set(hits, at);
-        };
-        size_t start = 0;
-        while (start < size) {
-            size_t stop = static_cast<size_t>(FindLineEndPortable(data + start, data + size) - data);
-            if (stop == size) break;
-            set(stops, stop);
-            size_t kept = std::min<size_t>(stop - start, 80);
-            if (text.find_first_not_of(' ', start) >= start + kept) set(blanks, stop);
-            find_hits(start, start + kept);
-            start = stop + 1 + (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n');
+// Text as logs hold it, where most words hold nothing but text and line ends:
+// lines short and longer than kept, indented, empty or of spaces only (some of
+// them longer than kept), the keyword now and then, near the kept bytes' end
+// too, and keywords long enough that a line begun in a word runs past what is
+// kept within it.
+TEST_P(TextScan, MarksOfLogLikeTextAreWhatReadingLineByLineFinds) {
+    std::mt19937 random(23);
+    const char* keywords[] = {"", "E", "NODE", "ECHOMAIL", "MAIL FROM", "ECHOMAIL ECHOMAIL ECHOMAIL"};
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (int round = 0; round < 400; ++round) {
+        const KeywordSearch keyword = PrepareKeywordSearch(keywords[round % 6]);
+        const size_t longest = round % 3 == 0 ? 64 : 80;
+        std::string text;
+        while (text.size() < 200 + random() % 3000) {
+            const int kind = static_cast<int>(random() % 20);
+            std::string line;
+            if (kind == 0) {
+                line = std::string(random() % 160, ' ');  // blank, as far as kept or not
+            } else if (kind != 1) {
+                if (kind == 2) line = std::string(1 + random() % 90, ' ');
+                const size_t length = kind == 3 ? 80 + random() % 400 : random() % 120;
+                while (line.size() < length) line += random() % 7 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
+                if (random() % 8 == 0 && !keyword.Text.empty()) {
+                    size_t at = std::min<size_t>(line.size(), random() % 100);
+                    line.insert(at, random() % 2 ? keyword.Text : "echomail");
+                }
+            }
+            text += line;
+            text += ends[round % 4 == 3 ? random() % 3 : 0];
         }
-        find_hits(start, size);  // after the last line end, as far as the stretch goes
-        for (size_t word = 0; word < words; ++word) ranks[word + 1] = ranks[word] + std::popcount(stops[word]);
-        ASSERT_EQ(marks.Stops, stops) << round;
-        ASSERT_EQ(marks.Blanks, blanks) << round;
-        ASSERT_EQ(marks.Hits, hits) << round << " " << keyword.Text;
-        ASSERT_EQ(marks.Ranks, ranks) << round;
+        if (round % 2) text.resize(text.size() - random() % 40);  // the stretch ends inside a line
+        ExpectMarksOfReading(text, keyword, longest, round);
     }
 }
 
