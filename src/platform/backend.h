@@ -30,6 +30,10 @@ struct PlatformBackend {
     // The program is busy: a chance to bring the terminal up to date now and then,
     // and to act on a signal that came (so it may end the program).
     void (*Busy)() = nullptr;
+    // Whether a signal that ends the program has come, to be acted on at the
+    // next key read, wait or paint; a lock wait gives up for it. May be called
+    // from another thread. Null: none ever comes this way.
+    bool (*EndPending)() = nullptr;
     // The same chance from inside a step that must not be cut short (a file being
     // read): paints once a frame has passed, never ends the program.
     void (*Refresh)() = nullptr;

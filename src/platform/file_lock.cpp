@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +53,10 @@ struct Watch {
     std::condition_variable Changed;
     bool Done = false;
     bool Cut = false;
+    bool Ending = false;  // cut for a signal that ends the program
 };
+
+bool EndPending() { return Backend().EndPending && Backend().EndPending(); }
 
 // The watcher: the notice, the repaints, and the one cut at the limit. It
 // takes no signal itself, so every signal of the process finds the caller.
@@ -66,7 +70,9 @@ void WatchWait(Watch& watch, pthread_t caller, Clock::time_point start, const Fi
     std::unique_lock guard(watch.Mutex);
     while (!watch.Done) {
         const auto now = Clock::now();
-        if (now >= deadline) {
+        if (now >= deadline || watch.Ending || EndPending()) {
+            // The sysop ended the program: the wait gives way at once.
+            if (now < deadline) watch.Ending = true;
             watch.Cut = true;
             pthread_kill(caller, CutSignal());
             watch.Changed.wait_for(guard, CutResendInterval);
@@ -82,7 +88,7 @@ void WatchWait(Watch& watch, pthread_t caller, Clock::time_point start, const Fi
             watch.Changed.wait_until(guard, std::min(deadline, Clock::now() + RepaintInterval));
             continue;
         }
-        watch.Changed.wait_until(guard, std::min(notice_at, deadline));
+        watch.Changed.wait_until(guard, std::min({notice_at, deadline, now + RepaintInterval}));
     }
 }
 
@@ -99,7 +105,7 @@ int BlockingWait(int fd, struct flock& lock, const FileLockWait& wait) {
         }
         std::lock_guard guard(watch.Mutex);
         if (watch.Cut) {
-            result = -1;
+            result = watch.Ending ? EINTR : -1;
             break;
         }
     }
@@ -126,6 +132,7 @@ int SimulatedWait(int fd, struct flock& lock, const FileLockWait& wait) {
         }
         if (noticed) BackendRefresh();
         if (waited >= wait.LimitSeconds) return -1;
+        if (EndPending()) return EINTR;
         backend.PassLockWait(SimulatedTryInterval);
     }
 }

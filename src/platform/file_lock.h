@@ -16,5 +16,7 @@ struct FileLockWait {
 };
 
 // F_RDLCK or F_WRLCK over the whole of `fd`: 0 once held, -1 when the limit
-// passed, else the errno of the lock call. Never ends the program.
+// passed, EINTR when a signal that ends the program came meanwhile (the wait
+// gives way; the caller acts on the signal at its next wait), else the errno
+// of the lock call. Never ends the program.
 int WaitForFileLock(int fd, short type, const FileLockWait& wait);

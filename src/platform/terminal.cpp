@@ -294,6 +294,7 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     backend.Refresh = TerminalRefresh;
     backend.SoundTone = TerminalSoundTone;
     backend.ShownRows = [] { return std::min(LINES, Screen().Rows); };
+    backend.EndPending = [] { return PendingEndSignal() != 0; };
     AttachBackend(backend);
 
     ProgramEnd end = RunProgram(program);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -8,7 +9,10 @@
 
 namespace {
 
-volatile sig_atomic_t EndSignal = 0;
+// Read by the lock wait's watcher thread too: an atomic that needs no lock is
+// safe in a signal handler and between threads.
+std::atomic<int> EndSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 volatile sig_atomic_t ResizeSignal = 0;
 int WakePipe[2] = {-1, -1};
 
@@ -29,7 +33,8 @@ void Wake() {
 }
 
 void OnEndSignal(int signal) {
-    if (EndSignal == 0) EndSignal = signal;
+    int none = 0;
+    EndSignal.compare_exchange_strong(none, signal);
     Wake();
 }
 
@@ -63,10 +68,11 @@ void RestoreTerminalSignals() {
     sigaction(SIGWINCH, &PreviousResize, nullptr);
 }
 
-int PendingEndSignal() { return EndSignal; }
+int PendingEndSignal() { return EndSignal.load(); }
 
 void NoteEndSignal(int signal) {
-    if (EndSignal == 0) EndSignal = signal;
+    int none = 0;
+    EndSignal.compare_exchange_strong(none, signal);
 }
 
 bool TakeResize() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
@@ -32,6 +33,8 @@ bool DoorFileHasContent(std::string_view name) {
 std::string DoorFailureText(const DoorResult& result) { return "Cannot " + FailureClause(result); }
 
 void EndWithDoorFailure(const DoorResult& result) {
+    // A wait the sysop cut with Ctrl-C ends by the signal, not with a report.
+    BackendBusy();
     if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result));
     EndWithReport("bvconfig: cannot " + FailureClause(result));
 }
