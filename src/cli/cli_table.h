@@ -30,8 +30,8 @@ struct CliInput {
     size_t MostFindings = 0;
 };
 
-// Where an argument's value goes; std::monostate for the parser's own flags
-// (help, version).
+// Where an argument's value goes; std::monostate for the parser's own flags:
+// the help flag of every level, the version flag of the program's row.
 using CliTarget = std::variant<std::monostate, bool CliInput::*, std::string CliInput::*,
                                std::optional<std::string> CliInput::*>;
 
