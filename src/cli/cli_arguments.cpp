@@ -4,29 +4,32 @@
 #include <cctype>
 #include <map>
 
+#include "cli/cli_table.h"
+
 namespace {
 
-std::vector<const CLI::App*> Commands(const CLI::App& app) {
-    return app.get_subcommands([](const CLI::App*) { return true; });
-}
+using Row = const CliCommand*;
 
-const CLI::App* NamedCommand(const CLI::App& app, const std::string& name) {
-    for (const CLI::App* command : Commands(app))
-        if (command->get_name() == name) return command;
+Row NamedCommand(const CliCommand& command, const std::string& name) {
+    for (Row below : CommandsBelow(command))
+        if (CommandName(*below) == name) return below;
     return nullptr;
 }
 
 // "list, get, set or unset".
-std::string CommandNames(const CLI::App& app) {
-    std::vector<const CLI::App*> commands = Commands(app);
+std::string CommandNames(const CliCommand& command) {
+    std::vector<Row> commands = CommandsBelow(command);
     std::string names;
     for (size_t k = 0; k < commands.size(); ++k)
-        names += (k == 0 ? "" : k + 1 == commands.size() ? " or " : ", ") + commands[k]->get_name();
+        names += (k == 0 ? "" : k + 1 == commands.size() ? " or " : ", ") + CommandName(*commands[k]);
     return names;
 }
 
-std::vector<const CLI::Option*> Positionals(const CLI::App& app) {
-    return app.get_options([](const CLI::Option* option) { return option->get_positional(); });
+std::vector<const CliArgument*> Positionals(const CliCommand& command) {
+    std::vector<const CliArgument*> positionals;
+    for (const CliArgument& argument : command.Arguments)
+        if (IsPositional(argument)) positionals.push_back(&argument);
+    return positionals;
 }
 
 // An option as it may be written: its name, whether it takes a value, and its
@@ -39,47 +42,50 @@ struct KnownOption {
     std::string Description;  // "The door directory (default: the current one)"
 };
 
-void AddOptions(const CLI::App& app, std::vector<KnownOption>& options) {
-    for (const CLI::Option* option : app.get_options()) {
-        if (option->get_positional()) continue;
-        bool value = option->get_expected_min() > 0;
-        std::string long_name = option->get_lnames().empty() ? "" : "--" + option->get_lnames().front();
-        for (const std::string& name : option->get_snames())
-            options.push_back({"-" + name, value, long_name, option->get_type_name(), option->get_description()});
-        for (const std::string& name : option->get_lnames())
-            options.push_back({"--" + name, value, long_name, option->get_type_name(), option->get_description()});
+void AddOption(const CliArgument& argument, std::vector<KnownOption>& options) {
+    std::vector<std::string> names;
+    std::string long_name;
+    std::string all = argument.Names;
+    for (size_t at = 0; at <= all.size();) {
+        size_t comma = all.find(',', at);
+        if (comma == std::string::npos) comma = all.size();
+        names.push_back(all.substr(at, comma - at));
+        if (long_name.empty() && names.back().rfind("--", 0) == 0) long_name = names.back();
+        at = comma + 1;
     }
+    for (const std::string& name : names)
+        options.push_back({name, TakesValue(argument), long_name, argument.TypeName, argument.Description});
+}
+
+// The options a command takes itself: the help flag, the common ones and its own.
+void AddOptions(const CliCommand& command, std::vector<KnownOption>& options) {
+    AddOption(HelpArgument(), options);
+    for (const CliArgument& argument : command.Arguments)
+        if (IsParsersOwn(argument)) AddOption(argument, options);
+    for (const CliArgument& argument : CommonArguments()) AddOption(argument, options);
+    for (const CliArgument& argument : command.Arguments)
+        if (!IsPositional(argument) && !IsParsersOwn(argument)) AddOption(argument, options);
 }
 
 // The options of a command and of the commands above it, which it passes on.
-std::vector<KnownOption> OptionsAt(const std::vector<const CLI::App*>& path) {
+std::vector<KnownOption> OptionsAt(const std::vector<Row>& path) {
     std::vector<KnownOption> options;
-    for (const CLI::App* app : path) AddOptions(*app, options);
+    for (Row command : path) AddOptions(*command, options);
     return options;
-}
-
-void AddEveryOption(const CLI::App& app, std::vector<KnownOption>& options) {
-    AddOptions(app, options);
-    for (const CLI::App* command : Commands(app)) AddEveryOption(*command, options);
 }
 
 const KnownOption* MatchOption(const std::vector<KnownOption>& options, const std::string& a, bool& attached);
 
-// "config list, automsg list or check": the commands below `app` that take `a` as an option.
-void AddOwners(const CLI::App& app, const std::string& a, const std::string& above, std::vector<std::string>& owners) {
-    for (const CLI::App* command : Commands(app)) {
-        std::string name = above.empty() ? command->get_name() : above + " " + command->get_name();
-        std::vector<KnownOption> own;
-        AddOptions(*command, own);
-        bool attached = false;
-        if (MatchOption(own, a, attached)) owners.push_back(name);
-        AddOwners(*command, a, name, owners);
-    }
-}
-
-std::string OwnersText(const CLI::App& app, const std::string& a) {
+// "config list, automsg list or check": the commands that take `a` as an option.
+std::string OwnersText(const std::string& a) {
     std::vector<std::string> owners;
-    AddOwners(app, a, "", owners);
+    for (const CliCommand& command : CommandTable()) {
+        if (command.Path.empty()) continue;
+        std::vector<KnownOption> own;
+        AddOptions(command, own);
+        bool attached = false;
+        if (MatchOption(own, a, attached)) owners.push_back(command.Path);
+    }
     std::string text;
     for (size_t k = 0; k < owners.size(); ++k)
         text += (k == 0 ? "" : k + 1 == owners.size() ? " or " : ", ") + owners[k];
@@ -116,38 +122,29 @@ bool LooksLikeOption(const std::string& a) {
     return a.size() > at && a[0] == '-' && std::isalpha(static_cast<unsigned char>(a[at]));
 }
 
-std::string PathName(const std::vector<const CLI::App*>& path) {
-    std::string name;
-    for (const CLI::App* app : path) name += (name.empty() ? "" : " ") + app->get_name();
-    return name;
-}
-
 // "config set" of "bvconfig config set".
-std::string CommandWords(const std::vector<const CLI::App*>& path) {
-    std::string name = PathName(path);
-    size_t space = name.find(' ');
-    return space == std::string::npos ? name : name.substr(space + 1);
-}
+std::string CommandWords(const CliCommand& command) { return command.Path.empty() ? "bvconfig" : command.Path; }
 
 // An unset variable in a loop must not mean the current directory.
 constexpr const char* EmptyDirectory = "--dir: the door directory is empty";
 
 // The words of `bvconfig help [COMMAND [ACTION]]` as the command and action
 // whose help they ask for; false with the problem otherwise.
-bool HelpPath(const CLI::App& app, const std::vector<std::string>& words, std::vector<std::string>& path,
+bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& path,
               UsageProblem& problem) {
-    const CLI::App* at = &app;
+    const CliCommand& program = CommandTable().front();
+    Row at = &program;
     for (const std::string& word : words) {
-        const CLI::App* command = Commands(*at).empty() ? nullptr : NamedCommand(*at, word);
+        Row command = CommandsBelow(*at).empty() ? nullptr : NamedCommand(*at, word);
         if (!command) {
             problem.HelpFor = "bvconfig";
             for (const std::string& named : path) problem.HelpFor += " " + named;
-            if (Commands(*at).empty())
+            if (CommandsBelow(*at).empty())
                 problem.Message = "help names a command and its action; '" + word + "' is neither";
-            else if (at == &app)
+            else if (at == &program)
                 problem.Message = "help of an unknown command '" + word + "' (" + CommandNames(*at) + ")";
             else
-                problem.Message = "help of an unknown action '" + word + "' of " + at->get_name() + " (" +
+                problem.Message = "help of an unknown action '" + word + "' of " + CommandName(*at) + " (" +
                                   CommandNames(*at) + ")";
             return false;
         }
@@ -159,20 +156,21 @@ bool HelpPath(const CLI::App& app, const std::vector<std::string>& words, std::v
 
 }  // namespace
 
-UsageProblem ArgumentsForParser(const CLI::App& app, int argc, char** argv, std::vector<std::string>& arguments) {
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments) {
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::vector<KnownOption> everywhere;
-    AddEveryOption(app, everywhere);
-    std::vector<const CLI::App*> path{&app};
+    for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
+    const CliCommand& program = CommandTable().front();
+    std::vector<Row> path{&program};
     std::vector<KnownOption> options = OptionsAt(path);
     std::map<std::string, int> given;  // value options by long name
     size_t positionals = 0;
     bool values_only = false;
-    auto problem = [&](std::string message) { return UsageProblem{std::move(message), PathName(path)}; };
+    auto problem = [&](std::string message) { return UsageProblem{std::move(message), CommandPathName(*path.back())}; };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string a = arguments[i];
-        const CLI::App* at = path.back();
-        const bool has_actions = !Commands(*at).empty();
+        Row at = path.back();
+        const bool has_actions = !CommandsBelow(*at).empty();
         if (!values_only) {
             if (a == "--") {
                 if (has_actions) return problem("'--' goes after the action, before values that begin with '-'");
@@ -195,7 +193,7 @@ UsageProblem ArgumentsForParser(const CLI::App& app, int argc, char** argv, std:
                 continue;
             }
             if (MatchOption(everywhere, a, attached))
-                return problem("'" + a + "' is no option of '" + PathName(path) + "'; it follows " + OwnersText(app, a));
+                return problem("'" + a + "' is no option of '" + CommandPathName(*path.back()) + "'; it follows " + OwnersText(a));
             if (LooksLikeOption(a)) return problem("unknown option '" + a + "' (a value that begins with '-' goes after '--')");
             if (a.size() > 1 && a[0] == '-' && !has_actions) {
                 arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
@@ -205,52 +203,43 @@ UsageProblem ArgumentsForParser(const CLI::App& app, int argc, char** argv, std:
         }
         if (has_actions) {
             // The command and its action are checked here, so a typo is named as one.
-            if (at == &app && a == "help") {
+            if (at == &program && a == "help") {
                 std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
                 std::vector<std::string> help_path;
                 UsageProblem help_problem;
-                if (!HelpPath(app, words, help_path, help_problem)) return help_problem;
+                if (!HelpPath(words, help_path, help_problem)) return help_problem;
                 arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
                 arguments.insert(arguments.end(), help_path.begin(), help_path.end());
                 arguments.push_back("--help");
                 break;
             }
-            const CLI::App* command = NamedCommand(*at, a);
+            Row command = NamedCommand(*at, a);
             if (!command) {
-                if (at == &app) return problem("unknown command '" + a + "' (" + CommandNames(*at) + ")");
-                return problem("unknown action '" + a + "' of " + at->get_name() + " (" + CommandNames(*at) + ")");
+                if (at == &program) return problem("unknown command '" + a + "' (" + CommandNames(*at) + ")");
+                return problem("unknown action '" + a + "' of " + CommandName(*at) + " (" + CommandNames(*at) + ")");
             }
             path.push_back(command);
             options = OptionsAt(path);
             continue;
         }
-        std::vector<const CLI::Option*> expected = Positionals(*at);
+        std::vector<const CliArgument*> expected = Positionals(*at);
         if (++positionals > expected.size()) {
             std::string takes = expected.empty() ? "takes no argument" : "takes " + std::to_string(expected.size()) +
                                                                               (expected.size() == 1 ? " argument" : " arguments");
-            return problem("'" + CommandWords(path) + "' " + takes + "; '" + a +
+            return problem("'" + CommandWords(*path.back()) + "' " + takes + "; '" + a +
                            "' is one too many (a text with blanks goes in quotes)");
         }
     }
-    const CLI::App* at = path.back();
+    Row at = path.back();
     bool asks_help = std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
                      std::find(arguments.begin(), arguments.end(), "-h") != arguments.end();
-    if (!asks_help && at != &app && !Commands(*at).empty())
-        return problem(at->get_name() + " needs an action: " + CommandNames(*at));
-    std::vector<const CLI::Option*> expected = Positionals(*at);
-    if (!asks_help && positionals < expected.size() && expected[positionals]->get_required()) {
-        const CLI::Option* missing = expected[positionals];
-        return problem("'" + CommandWords(path) + "' needs " + missing->get_name() + ": " + Described(missing->get_description()));
+    if (!asks_help && at != &program && !CommandsBelow(*at).empty())
+        return problem(CommandName(*at) + " needs an action: " + CommandNames(*at));
+    std::vector<const CliArgument*> expected = Positionals(*at);
+    if (!asks_help && positionals < expected.size() && expected[positionals]->Required) {
+        const CliArgument* missing = expected[positionals];
+        return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
     }
     std::reverse(arguments.begin(), arguments.end());
     return {};
-}
-
-std::string ParsedCommandPath(CLI::App& app) {
-    std::string path = app.get_name();
-    for (CLI::App* at = &app; !at->get_subcommands().empty();) {
-        at = at->get_subcommands().front();
-        path += " " + at->get_name();
-    }
-    return path;
 }

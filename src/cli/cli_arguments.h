@@ -1,8 +1,8 @@
 // The look at the arguments before CLI11 takes them: every usage error is found
-// here and told in bvconfig's words, naming what was expected and the help
-// that explains it, so the parser's own texts never reach the user.
+// here, against the command table, and told in bvconfig's words, naming what
+// was expected and the help that explains it, so the parser's own texts never
+// reach the user.
 #pragma once
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,4 @@ struct UsageProblem {
 // The arguments for `app.parse`, last first as it takes them. A value that
 // begins with "-" but no letter (-.5, "-> hi <-") gets a "--" before it, and
 // `bvconfig help [COMMAND [ACTION]]` becomes `COMMAND ACTION --help`.
-UsageProblem ArgumentsForParser(const CLI::App& app, int argc, char** argv, std::vector<std::string>& arguments);
-
-// "bvconfig config set": the command the parser ended in.
-std::string ParsedCommandPath(CLI::App& app);
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_fixture.h"
+#include "cli/cli_table.h"
 #include "door/settings_table.h"
 
 namespace {
@@ -81,6 +82,21 @@ TEST_F(CliTest, AMissingDoorDirectoryIsAFileErrorNamingIt) {
 
 namespace {
 
+// What bash offers for `bvconfig WORDS` (a last word "" when WORDS ends in a blank).
+std::string CompletionOffers(const std::string& words) {
+    const std::string completion = std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash";
+    std::string command = "bash -c '. \"" + completion + "\"; COMP_WORDS=(bvconfig " + words + "); [[ \"" + words +
+                          "\" == *\" \" || -z \"" + words + "\" ]] && COMP_WORDS+=(\"\"); "
+                          "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _bvconfig; echo \"${COMPREPLY[*]}\"'";
+    FILE* shell = popen(command.c_str(), "r");
+    if (!shell) return "(no shell)";
+    char line[1024] = {};
+    std::string offered = fgets(line, sizeof line, shell) ? line : "";
+    pclose(shell);
+    if (!offered.empty() && offered.back() == '\n') offered.pop_back();
+    return offered;
+}
+
 // The completion lists the keys and names by hand; it must name the table's, no more.
 TEST(CompletionTest, CompletesExactlyTheSettingKeysAndNames) {
     std::string script = ReadFileBytes(std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash");
@@ -117,18 +133,47 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"automsg w", "watch"},
         {"automsg watch --interval 2 --", "--json --once --interval --help"},
     };
-    const std::string completion = std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash";
-    for (const Case& c : cases) {
-        std::string command = "bash -c '. \"" + completion + "\"; COMP_WORDS=(bvconfig " + c.Words +
-                              "); [[ \"" + c.Words + "\" == *\" \" ]] && COMP_WORDS+=(\"\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
-                              "_bvconfig; echo \"${COMPREPLY[*]}\"'";
-        FILE* shell = popen(command.c_str(), "r");
-        ASSERT_NE(shell, nullptr);
-        char line[1024] = {};
-        std::string offered = fgets(line, sizeof line, shell) ? line : "";
-        pclose(shell);
-        EXPECT_EQ(offered, c.Offered + "\n") << c.Words;
+    for (const Case& c : cases) EXPECT_EQ(CompletionOffers(c.Words), c.Offered) << c.Words;
+}
+
+// The completion writes the commands, actions and options out by hand; it must
+// offer the command table's, and skip the value of every option that takes one.
+TEST(CompletionTest, OffersTheCommandTablesCommandsAndOptions) {
+    auto joined = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+        return text;
+    };
+    for (const CliCommand& command : CommandTable()) {
+        SCOPED_TRACE(CommandPathName(command));
+        std::string typed = command.Path.empty() ? "" : command.Path + " ";
+        std::vector<std::string> below, options;
+        for (const CliCommand* action : CommandsBelow(command)) below.push_back(CommandName(*action));
+        for (const CliArgument& argument : command.Arguments)
+            if (!IsPositional(argument) && !IsParsersOwn(argument)) options.push_back(argument.Names);
+        if (!command.Path.empty() && !below.empty()) {
+            below.push_back("--help");
+            EXPECT_EQ(CompletionOffers(typed), joined(below));
+            below.pop_back();
+        }
+        if (!below.empty()) {
+            EXPECT_EQ(CompletionOffers("help " + typed), joined(below));
+        }
+        if (!options.empty()) {
+            options.push_back("--help");
+            EXPECT_EQ(CompletionOffers(typed + "--"), joined(options));
+        }
+        for (const CliArgument& argument : command.Arguments) {
+            if (!TakesValue(argument) || IsPositional(argument)) continue;
+            EXPECT_EQ(CompletionOffers(typed + argument.Names + " "), "") << argument.Names;
+            EXPECT_EQ(CompletionOffers(typed + argument.Names + " x "), CompletionOffers(typed)) << argument.Names;
+        }
     }
+    std::string commands;
+    for (const CliCommand* command : CommandsBelow(CommandTable().front())) commands += CommandName(*command) + " ";
+    EXPECT_EQ(CompletionOffers("").rfind(commands + "help ", 0), 0u) << CompletionOffers("");
+    EXPECT_EQ(CompletionOffers("-d x "), CompletionOffers(""));
+    EXPECT_EQ(CompletionOffers("--dir x config "), CompletionOffers("config "));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "cli/cli_setup.h"
+
+#include <map>
+#include <memory>
+#include <type_traits>
+
+#include "cli/cli_help.h"
+
+namespace {
+
+// The help's words for the levels: COMMAND, then ACTION; ARGUMENTS for the positionals.
+std::shared_ptr<CLI::Formatter> HelpFormatter(const char* level) {
+    auto formatter = std::make_shared<CLI::Formatter>();
+    formatter->column_width(26);
+    formatter->label("SUBCOMMAND", level);
+    formatter->label("Positionals", "Arguments");
+    return formatter;
+}
+
+void AddArgument(CLI::App& app, const CliArgument& argument, CliInput& input) {
+    std::visit(
+        [&](auto target) {
+            using Target = decltype(target);
+            if constexpr (std::is_same_v<Target, bool CliInput::*>) {
+                app.add_flag(argument.Names, input.*target, argument.Description);
+            } else if constexpr (!std::is_same_v<Target, std::monostate>) {
+                CLI::Option* option = app.add_option(argument.Names, input.*target, argument.Description);
+                option->type_name(argument.TypeName);
+                if (argument.Required) option->required();
+            }
+        },
+        argument.Target);
+}
+
+}  // namespace
+
+std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version) {
+    std::vector<CLI::App*> parsers;
+    std::map<std::string, CLI::App*> by_path;
+    for (const CliCommand& row : CommandTable()) {
+        CLI::App* at = &app;
+        if (row.Path.empty()) {
+            app.name(CommandName(row));
+            app.description(row.Summary);
+            // Before any other option, so that it stays first in every help, as the
+            // commands below take it over.
+            app.set_help_flag(HelpArgument().Names, HelpArgument().Description);
+        } else {
+            size_t space = row.Path.rfind(' ');
+            CLI::App* parent = by_path.at(space == std::string::npos ? "" : row.Path.substr(0, space));
+            at = parent->add_subcommand(CommandName(row), row.Summary);
+            at->group(parent == &app ? "Commands" : "Actions");
+        }
+        by_path[row.Path] = at;
+        parsers.push_back(at);
+        at->formatter(HelpFormatter(row.Path.empty() ? "COMMAND" : "ACTION"));
+        at->footer(HelpFooter(row.Examples, row.Notes));
+        at->fallthrough();
+        if (!CommandsBelow(row).empty()) at->require_subcommand(row.Path.empty() ? 0 : 1, 1);
+        // The version flag (the program's own) comes before -d, as the help lists them.
+        for (const CliArgument& argument : row.Arguments)
+            if (IsParsersOwn(argument)) at->set_version_flag(argument.Names, "bvconfig " + version, argument.Description);
+        for (const CliArgument& argument : CommonArguments()) AddArgument(*at, argument, input);
+        for (const CliArgument& argument : row.Arguments) AddArgument(*at, argument, input);
+    }
+    return parsers;
+}
+
+const CliCommand& ParsedCommand(const std::vector<CLI::App*>& parsers) {
+    size_t parsed = 0;
+    for (size_t k = 1; k < parsers.size(); ++k)
+        if (parsers[k]->parsed()) parsed = k;
+    return CommandTable()[parsed];
+}

@@ -1,0 +1,79 @@
+// The command line as a table: each command and action once, with its help,
+// its arguments bound to the input they fill, and what runs it. The parser is
+// set up from it (cli_setup), the arguments are checked against it before the
+// parser (cli_arguments), and the completion is tested against it.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/cli_status.h"
+
+// Everything the arguments of one run can give, as typed; the runs make the
+// commands' requests of it.
+struct CliInput {
+    std::string Directory;  // -d
+    bool LocalLocks = false;
+    bool Json = false;
+    std::string Key, Value;
+    std::optional<std::string> Name, Date;  // automsg post
+    std::string Text;
+    std::string Number;                              // automsg delete
+    std::optional<std::string> MustHold, MustHavePoster;
+    bool Yes = false;
+    bool Once = false;
+    std::string IntervalText = "1";
+    double Interval = 1;
+    std::string MostFindingsText = "100";
+    size_t MostFindings = 0;
+};
+
+// Where an argument's value goes; std::monostate for the parser's own flags:
+// the help flag of every level, the version flag of the program's row.
+using CliTarget = std::variant<std::monostate, bool CliInput::*, std::string CliInput::*,
+                               std::optional<std::string> CliInput::*>;
+
+// A flag (bool target), an option with a value, or a positional (a name
+// without '-').
+struct CliArgument {
+    const char* Names;        // "-d,--dir", "--json", "KEY"
+    const char* TypeName;     // "DIR"; "" for a flag or a positional
+    const char* Description;  // the help's, and the messages' with a lower-case first letter
+    CliTarget Target;
+    bool Required = false;
+};
+
+struct CliCommand {
+    std::string Path;  // "" for the program itself, "config", "config set"
+    std::string Summary;
+    std::vector<const char*> Examples;
+    std::string Notes;  // below the examples in the help
+    std::vector<CliArgument> Arguments;
+    // The checks of values past the parser: the usage message, "" when fine.
+    std::string (*Ready)(CliInput&) = nullptr;
+    // Null for a command with actions, and for the program: the console.
+    int (*Run)(const CliInput&, CliStreams) = nullptr;
+};
+
+// The program first, then each command followed by its actions.
+const std::vector<CliCommand>& CommandTable();
+
+// The arguments every command takes (-d, --force-local-locks), so that its
+// help shows them; one of each is taken in all.
+const std::vector<CliArgument>& CommonArguments();
+
+// The parser's help flag, at every level.
+const CliArgument& HelpArgument();
+
+// "set" of "config set"; "bvconfig" for the program.
+std::string CommandName(const CliCommand& command);
+// "bvconfig config set".
+std::string CommandPathName(const CliCommand& command);
+// The commands right below `command`, in the table's order.
+std::vector<const CliCommand*> CommandsBelow(const CliCommand& command);
+
+bool IsPositional(const CliArgument& argument);
+bool TakesValue(const CliArgument& argument);
+bool IsParsersOwn(const CliArgument& argument);
