@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     ViewTextFile(argv[1]);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(Viewer.LinesRead),
-                static_cast<long long>(Viewer.MatchCount));
+    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(CurrentViewing().Run.Counts.Lines),
+                static_cast<long long>(CurrentViewing().Run.Counts.Matches));
     return 0;
 }
