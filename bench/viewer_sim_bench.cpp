@@ -11,6 +11,7 @@
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,6 +10,8 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
+#include "viewer/text_viewer_testing.h"
+#include "viewer/viewing.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ struct Parts {
 };
 
 // The held lines go out first: the cursor row the status keeps is that of the last line read.
-void Refresh(Parts& v) {
+void UpdateStatusLine(Parts& v) {
     FlushHeldLines(v.Held);
     RefreshViewerStatus(v.Status, v.Run.Counts, v.Reading, v.Run.Pace.ModeLabel);
 }
@@ -36,7 +36,7 @@ bool TakeKey(Parts& v) {
     if (key == ModeKey::None) return true;
     FlushHeldLines(v.Held);
     if (key == ModeKey::Escape) return false;
-    if (key == ModeKey::Switched) Refresh(v);
+    if (key == ModeKey::Switched) UpdateStatusLine(v);
     return true;
 }
 
@@ -62,7 +62,7 @@ void OnRunClock(Parts& v, double now) {
         FlushHeldLines(v.Held);
         v.Run.NextFlush = now + HeldLinesInterval;
     }
-    if (now - v.Status.LastRefresh >= 1) Refresh(v);
+    if (now - v.Status.LastRefresh >= 1) UpdateStatusLine(v);
 }
 
 void BetweenRunOnLines(Parts& v) {
@@ -83,7 +83,7 @@ bool FinishLine(Parts& v, const ShownLine& shown, bool held) {
         } else {
             PrintShownLine(shown, v.Reading.Search);
         }
-        Refresh(v);
+        UpdateStatusLine(v);
         --pace.PageLinesLeft;
     }
     if (!TakeKey(v)) return false;

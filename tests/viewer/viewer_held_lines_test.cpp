@@ -4,6 +4,7 @@
 
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_held_lines.h"
 #include "viewer/viewer_line.h"
 #include "viewer_fixture.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_reading.h"
 #include "viewer_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_status.h"
 #include "viewer_fixture.h"
 
