@@ -11,6 +11,7 @@
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     ViewTextFile(argv[1]);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(Viewer.LinesRead),
-                static_cast<long long>(Viewer.MatchCount));
+    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(CurrentViewing().Run.Counts.Lines),
+                static_cast<long long>(CurrentViewing().Run.Counts.Matches));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "textscan/line_marks_forms.h"
+#include "textscan/scan_testing.h"
 #include "textscan/scan_width.h"
 
 namespace {

@@ -38,6 +38,3 @@ struct LineMarks {
 // Marks data[0, length) (a line begins at 0; a line end at length - 1 may lack
 // its LF). `longest` is at least 63.
 void MarkLines(const char* data, size_t length, const KeywordSearch& keyword, size_t longest, LineMarks& marks);
-// The plain form, one byte at a time: the reference the tests hold the fast ones to.
-void MarkLinesPortable(const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
-                       LineMarks& marks);

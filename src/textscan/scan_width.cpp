@@ -1,5 +1,7 @@
 #include "textscan/scan_width.h"
 
+#include "textscan/scan_testing.h"
+
 #include <algorithm>
 
 namespace {

@@ -5,8 +5,5 @@
 
 // The widest step the searches take now.
 int ScanWidth();
-// Steps of at most this many bytes, as far as the machine has them, so a test
-// can try every form; 64 gives back the machine's widest.
-void LimitScanWidth(int bytes);
 // The machine counts bits with POPCNT (and finds the n-th with PDEP).
 bool MachineCountsBits();

@@ -10,16 +10,12 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
-#include "viewer/viewer_held_lines.h"
-#include "viewer/viewer_line.h"
-#include "viewer/viewer_modes.h"
-#include "viewer/viewer_reading.h"
-#include "viewer/viewer_run.h"
-#include "viewer/viewer_status.h"
-
-ViewerState Viewer;
+#include "viewer/text_viewer_testing.h"
+#include "viewer/viewing.h"
 
 namespace {
+
+Viewing Now;
 
 constexpr size_t LongestFileName = 255;
 
@@ -29,8 +25,8 @@ bool OpenViewedFile(const std::string& name) {
     std::string path = DoorFilePath(name);
     FileProbe probe = ProbeFile(path);
     if (!probe.Exists || !probe.Regular || probe.Length <= 0) return false;
-    if (!OpenReading(Viewer.Reading, path)) return false;
-    Viewer.FileLength = ReadFileLength(Viewer.Reading, 0);
+    if (!OpenReading(Now.Reading, path)) return false;
+    StartStatus(Now.Status, Now.Reading);
     return true;
 }
 
@@ -44,29 +40,29 @@ void AskKeyword() {
     ClearPromptRow();
     std::string answer;
     EditField("Keyword Search", "", answer, 80, 0);
-    SetViewerKeyword(CleanedText(UpperCase(answer)));
+    Now.Reading.Search = PrepareKeywordSearch(CleanedText(UpperCase(answer)));
 }
 
 void DrawKeyMenu() {
     Locate(Shared.ScreenRows, 1);
     MenuBar("[A]uto  [E]nd", LineColour(2), 0);
-    if (!Viewer.Reading.Search.Text.empty()) MenuBar("  [N]ext", LineColour(2), 0);
+    if (!Now.Reading.Search.Text.empty()) MenuBar("  [N]ext", LineColour(2), 0);
 }
 
 void StartWorkArea() {
     ClearWorkArea();
     SetScrollBand(5, Shared.ScreenRows - 2);
-    Viewer.PageLinesLeft = ShownScreenRowsLast() - 7;
-    StartHeldLines(Shared.ScreenRows - 6);
+    Now.Run.Pace.PageLinesLeft = ShownScreenRowsLast() - 7;
+    StartHeldLines(Now.Held, Now.Reading, Shared.ScreenRows - 6);
 }
 
 // Keys typed before the end are swallowed; one pressed in the last wait is left
 // for the viewer menu.
 void CloseViewing() {
     ColourText("[End of File]", 13, 13, 5, 5, 0);
-    Viewer.RefreshArmed = false;
-    RefreshViewerStatus();
-    CloseReading(Viewer.Reading);
+    FlushHeldLines(Now.Held);
+    RefreshViewerStatus(Now.Status, Now.Run.Counts, Now.Reading, Now.Run.Pace.ModeLabel);
+    CloseReading(Now.Reading);
     SetScrollBand(1, Shared.ScreenRows);
     Locate(Shared.ScreenRows, 1);
     ClearToColumn(RightEdge());
@@ -79,15 +75,12 @@ void CloseViewing() {
 
 }  // namespace
 
-void SetViewerKeyword(std::string keyword) {
-    Viewer.Reading.Search = PrepareKeywordSearch(keyword);
-}
+const Viewing& CurrentViewing() { return Now; }
 
 void ViewTextFile(std::string_view file_name) {
-    CloseReading(Viewer.Reading);
-    Viewer = ViewerState{};
-    Viewer.FileName = std::string(file_name.substr(0, LongestFileName));
-    if (!OpenViewedFile(Viewer.FileName)) {
+    CloseReading(Now.Reading);
+    Now = Viewing{};
+    if (!OpenViewedFile(std::string(file_name.substr(0, LongestFileName)))) {
         SetScrollBand(1, Shared.ScreenRows);
         ShowNotFound();
         return;
@@ -96,6 +89,6 @@ void ViewTextFile(std::string_view file_name) {
     DrawKeyMenu();
     DrawStatusTemplate();
     StartWorkArea();
-    ShowLines();
+    ShowLines(Now.Run, Now.Reading, Now.Held, Now.Status);
     CloseViewing();
 }

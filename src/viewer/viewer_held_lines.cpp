@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/text_screen.h"
-#include "viewer/text_viewer.h"
 #include "textscan/line_end.h"
 #include "textscan/mark_counts.h"
 
-void StartHeldLines(int area_rows) {
-    HeldLines& held = Viewer.Held;
+void StartHeldLines(HeldLines& held, const ViewerReading& reading, int area_rows) {
+    held.Reading = &reading;
     held.Lines.assign(static_cast<size_t>(std::max(area_rows, 1) + 1), ShownLine{});
     for (ShownLine& line : held.Lines) line.Text.reserve(KeptLineLength);
     held.Next = held.Count = 0;
@@ -20,29 +19,27 @@ void StartHeldLines(int area_rows) {
 
 namespace {
 
-int Slots() { return static_cast<int>(Viewer.Held.Lines.size()); }
+int Slots(const HeldLines& held) { return static_cast<int>(held.Lines.size()); }
 
 // The i-th held line, oldest first.
-ShownLine& Held(int i) {
-    const HeldLines& held = Viewer.Held;
+ShownLine& Held(HeldLines& held, int i) {
     int index = held.Next - held.Count + i;
-    if (index < 0) index += Slots();
-    return Viewer.Held.Lines[static_cast<size_t>(index)];
+    if (index < 0) index += Slots(held);
+    return held.Lines[static_cast<size_t>(index)];
 }
 
 }  // namespace
 
 // Only the last lines of the pending ones can still be held: just those are
 // found, from the end, and the ring moves on as if all had passed through it.
-void TakePendingLines() {
-    HeldLines& held = Viewer.Held;
+void TakePendingLines(HeldLines& held) {
     if (held.Pending == 0) return;
-    const int slots = Slots();
+    const int slots = Slots(held);
     const size_t shown = static_cast<size_t>(std::min<std::int64_t>(held.Pending, slots - 1));
     const bool before = held.Pending > static_cast<std::int64_t>(shown);  // a pending line before the shown ones
     size_t* stops = held.Stops.data();
-    size_t found = LastMarks(Viewer.Reading.Marks.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
-    const char* data = Viewer.Reading.Data;
+    size_t found = LastMarks(held.Reading->Marks.Stops.data(), held.PendingFrom, held.PendingTo, shown + before, stops);
+    const char* data = held.Reading->Data;
     const size_t from = held.PendingFrom;
     std::int64_t total = held.Count + held.Pending;
     held.Next = static_cast<int>((held.Next + held.Pending) % slots);
@@ -54,45 +51,43 @@ void TakePendingLines() {
         size_t stop = stops[i];
         size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : from;
         // Where it lies, its colour, whether it holds the keyword.
-        ShownLine& shown = Held(held.Count - 1 - static_cast<int>(i));
+        ShownLine& shown = Held(held, held.Count - 1 - static_cast<int>(i));
         BorrowLineText(shown, data + start, stop - start);
-        JudgeLine(shown, Viewer.Reading.Search);
+        JudgeLine(shown, held.Reading->Search);
     }
 }
 
-ShownLine& LastHeldLine() {
-    TakePendingLines();
-    return Held(Viewer.Held.Count - 1);
+ShownLine& LastHeldLine(HeldLines& held) {
+    TakePendingLines(held);
+    return Held(held, held.Count - 1);
 }
 
-ShownLine& NextHeldSlot() {
-    TakePendingLines();
-    ShownLine& slot = Viewer.Held.Lines[static_cast<size_t>(Viewer.Held.Next)];
+ShownLine& NextHeldSlot(HeldLines& held) {
+    TakePendingLines(held);
+    ShownLine& slot = held.Lines[static_cast<size_t>(held.Next)];
     slot.Borrowed = nullptr;
     return slot;
 }
 
-void KeepHeldLine() {
-    HeldLines& held = Viewer.Held;
-    if (++held.Next == Slots()) held.Next = 0;
-    if (held.Count < Slots() - 1) {
+void KeepHeldLine(HeldLines& held) {
+    if (++held.Next == Slots(held)) held.Next = 0;
+    if (held.Count < Slots(held) - 1) {
         ++held.Count;
     } else {
         ++held.Dropped;
     }
 }
 
-void OwnHeldLines() {
-    TakePendingLines();
-    for (int i = 0; i < Viewer.Held.Count; ++i) OwnLineText(Held(i));
+void OwnHeldLines(HeldLines& held) {
+    TakePendingLines(held);
+    for (int i = 0; i < held.Count; ++i) OwnLineText(Held(held, i));
 }
 
 // A work area full of lines printed after the dropped ones leaves the area as
 // the dropped ones would have: so they only move the cursor down, or to the
 // last row when they would have scrolled.
-void FlushHeldLines() {
-    TakePendingLines();
-    HeldLines& held = Viewer.Held;
+void FlushHeldLines(HeldLines& held) {
+    TakePendingLines(held);
     if (held.Count == 0) return;
     if (held.Dropped > 0) {
         int room = Screen().BandBottom - CursorRow();
@@ -102,7 +97,7 @@ void FlushHeldLines() {
             for (long long i = 0; i < held.Dropped; ++i) PrintLineEnd();
         }
     }
-    for (int i = 0; i < held.Count; ++i) PrintShownLine(Held(i), Viewer.Reading.Search);
+    for (int i = 0; i < held.Count; ++i) PrintShownLine(Held(held, i), held.Reading->Search);
     held.Count = 0;
     held.Dropped = 0;
 }

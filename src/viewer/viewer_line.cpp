@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
-#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -59,16 +58,15 @@ std::int64_t CountLineOccurrences(const ShownLine& shown, const KeywordSearch& s
     return CountOccurrences(search, text.data(), end, end);
 }
 
-void TakeLine(ShownLine& shown) {
-    ViewerState& v = Viewer;
-    ++(JudgeLine(shown, v.Reading.Search) ? v.BlankLines : v.TextLines);
-    if (shown.Found) v.MatchCount += CountLineOccurrences(shown, v.Reading.Search);
+void TakeLine(ShownLine& shown, const KeywordSearch& search, LineCounts& counts) {
+    ++(JudgeLine(shown, search) ? counts.Blank : counts.Text);
+    if (shown.Found) counts.Matches += CountLineOccurrences(shown, search);
 }
 
-void TakeLine(const std::string& line, ShownLine& shown) {
+void TakeLine(const std::string& line, ShownLine& shown, const KeywordSearch& search, LineCounts& counts) {
     shown.Borrowed = nullptr;
     shown.Text.assign(line, 0, KeptLineLength);
-    TakeLine(shown);
+    TakeLine(shown, search, counts);
 }
 
 void PrintShownLine(const ShownLine& shown, const KeywordSearch& search) {

@@ -51,10 +51,19 @@ std::int64_t CountLineOccurrences(const ShownLine& shown, const KeywordSearch& s
 // control or non-ASCII character other than a tab, else white) and whether it
 // holds the keyword; true when it is blank.
 bool JudgeLine(ShownLine& shown, const KeywordSearch& search);
+// The counters of the status line (T, R, B, M). Whole numbers: a 4-byte float
+// stops counting at 16777216 lines.
+struct LineCounts {
+    std::int64_t Lines = 0;
+    std::int64_t Text = 0;
+    std::int64_t Blank = 0;
+    std::int64_t Matches = 0;
+};
+
 // Judges the line and counts it (text or blank) and every occurrence of the keyword.
-void TakeLine(ShownLine& shown);
+void TakeLine(ShownLine& shown, const KeywordSearch& search, LineCounts& counts);
 // The same for a line read elsewhere, kept as far as the viewer keeps one.
-void TakeLine(const std::string& line, ShownLine& shown);
+void TakeLine(const std::string& line, ShownLine& shown, const KeywordSearch& search, LineCounts& counts);
 // Prints it at the cursor with a line end: form feeds and escapes as blanks,
 // tabs to the next 8-column stop, occurrences in light red, nothing past column 80.
 void PrintShownLine(const ShownLine& shown, const KeywordSearch& search);

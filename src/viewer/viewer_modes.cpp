@@ -7,50 +7,45 @@
 #include "shell/frame.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
-#include "viewer/text_viewer.h"
-#include "viewer/viewer_held_lines.h"
 
 namespace {
 
 // A mode's own key switches it off again and pauses right after the line shown.
-void ToggleMode(ViewMode mode, const char* label, bool refresh_on) {
-    ViewerState& v = Viewer;
-    if (v.Mode != mode) {
-        v.Mode = mode;
-        v.ModeLabel = label;
-        if (refresh_on) RefreshViewerStatus();
-        return;
+ModeKey ToggleMode(ViewerPace& pace, ViewMode mode, const char* label, bool refresh_on) {
+    if (pace.Mode != mode) {
+        pace.Mode = mode;
+        pace.ModeLabel = label;
+        return refresh_on ? ModeKey::Switched : ModeKey::Taken;
     }
-    v.Mode = ViewMode::Normal;
-    v.ModeLabel.clear();
-    v.PageLinesLeft = 0;
-    RefreshViewerStatus();
+    pace.Mode = ViewMode::Normal;
+    pace.ModeLabel.clear();
+    pace.PageLinesLeft = 0;
+    return ModeKey::Switched;
 }
 
 }  // namespace
 
-bool TakeModeKey() {
+ModeKey TakeModeKey(ViewerPace& pace, bool next_offered) {
     std::string key = ReadKey();
-    if (key.empty()) return true;
-    FlushHeldLines();
-    if (key == Key::Escape) return false;
-    Viewer.RefreshArmed = false;
+    if (key.empty()) return ModeKey::None;
+    if (key == Key::Escape) return ModeKey::Escape;
     key = UpperCase(key);
-    if (key == "N" && !Viewer.Reading.Search.Text.empty()) {
-        ToggleMode(ViewMode::Next, " Next", true);
-    } else if (key == "E") {
-        ToggleMode(ViewMode::End, " End", true);
-    } else if (key == "A") {
-        // Auto's label shows at the refresh after the next line.
-        ToggleMode(ViewMode::Auto, " Auto", false);
-    }
-    return true;
+    if (key == "N" && next_offered) return ToggleMode(pace, ViewMode::Next, " Next", true);
+    if (key == "E") return ToggleMode(pace, ViewMode::End, " End", true);
+    // Auto's label shows at the refresh after the next line.
+    if (key == "A") return ToggleMode(pace, ViewMode::Auto, " Auto", false);
+    return ModeKey::Taken;
 }
 
-void WaitAtPageEnd() {
-    ViewerState& v = Viewer;
-    if (v.PageLinesLeft >= 1) return;
-    double deadline = v.Mode == ViewMode::Auto ? ElapsedSeconds() + 1 : NoDeadline;
+void StopNextRun(ViewerPace& pace) {
+    if (pace.Mode != ViewMode::Next) return;
+    pace.Mode = ViewMode::Normal;
+    pace.ModeLabel.clear();
+}
+
+void WaitAtPageEnd(ViewerPace& pace) {
+    if (pace.PageLinesLeft >= 1) return;
+    double deadline = pace.Mode == ViewMode::Auto ? ElapsedSeconds() + 1 : NoDeadline;
     while (!KeyPending() && ElapsedSeconds() < deadline) AwaitEvent(deadline);
-    v.PageLinesLeft = ShownScreenRowsLast() - 8;
+    pace.PageLinesLeft = ShownScreenRowsLast() - 8;
 }

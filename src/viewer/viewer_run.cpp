@@ -6,11 +6,6 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "viewer/text_viewer.h"
-#include "viewer/viewer_held_lines.h"
-#include "viewer/viewer_line.h"
-#include "viewer/viewer_modes.h"
-#include "viewer/viewer_reading.h"
 #include "textscan/line_end.h"
 #include "textscan/mark_counts.h"
 
@@ -20,6 +15,30 @@ namespace {
 constexpr double HeldLinesInterval = 0.01;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
+
+// The records a viewing's lines pass through, each kept by its own part.
+struct Parts {
+    ViewerRun& Run;
+    ViewerReading& Reading;
+    HeldLines& Held;
+    ViewerStatus& Status;
+};
+
+// The held lines go out first: the cursor row the status keeps is that of the last line read.
+void UpdateStatusLine(Parts& v) {
+    FlushHeldLines(v.Held);
+    RefreshViewerStatus(v.Status, v.Run.Counts, v.Reading, v.Run.Pace.ModeLabel);
+}
+
+// At most one key; false when it was Esc.
+bool TakeKey(Parts& v) {
+    ModeKey key = TakeModeKey(v.Run.Pace, !v.Reading.Search.Text.empty());
+    if (key == ModeKey::None) return true;
+    FlushHeldLines(v.Held);
+    if (key == ModeKey::Escape) return false;
+    if (key == ModeKey::Switched) UpdateStatusLine(v);
+    return true;
+}
 
 // Reading the clock costs as much as several short lines: a run reads it only
 // now and then (RunOnClockLines). Counts the line just taken and, when the clock
@@ -34,47 +53,41 @@ bool ClockDue(int& since_clock, std::uint64_t consumed, std::uint64_t& consumed_
 // Between two lines of a Next or End run, when the clock is due: the held lines
 // go out often enough for the terminal's frames, the status about once a second.
 // The rough clock does: a tick late is still within a frame.
-bool RunClockWants(double now) { return now >= Viewer.NextFlush || now - Viewer.LastRefresh >= 1; }
-
-void OnRunClock(double now) {
-    ViewerState& v = Viewer;
-    if (now >= v.NextFlush) {
-        FlushHeldLines();
-        v.NextFlush = now + HeldLinesInterval;
-    }
-    if (now - v.LastRefresh >= 1) RefreshViewerStatus();
+bool RunClockWants(const Parts& v, double now) {
+    return now >= v.Run.NextFlush || now - v.Status.LastRefresh >= 1;
 }
 
-void OnRunClock() { OnRunClock(RoughElapsedSeconds()); }
+void OnRunClock(Parts& v, double now) {
+    if (now >= v.Run.NextFlush) {
+        FlushHeldLines(v.Held);
+        v.Run.NextFlush = now + HeldLinesInterval;
+    }
+    if (now - v.Status.LastRefresh >= 1) UpdateStatusLine(v);
+}
 
-void BetweenRunOnLines() {
-    ViewerState& v = Viewer;
-    v.RefreshArmed = true;
-    if (ClockDue(v.LinesSinceClock, v.Reading.Consumed, v.ConsumedAtClock)) OnRunClock();
+void BetweenRunOnLines(Parts& v) {
+    if (ClockDue(v.Run.LinesSinceClock, v.Reading.Consumed, v.Run.ConsumedAtClock)) OnRunClock(v, RoughElapsedSeconds());
 }
 
 // One line's turn once it has been read and judged: in Normal and Auto it is
 // shown and counted against the page, in Next and End it is held; then at most
 // one key, then the page end. False when Esc ends the viewing.
-bool FinishLine(const ShownLine& shown, bool held) {
-    ViewerState& v = Viewer;
-    if (shown.Found && v.Mode == ViewMode::Next) {
-        v.Mode = ViewMode::Normal;
-        v.ModeLabel.clear();
-    }
-    if (RunsOn(v.Mode)) {
-        BetweenRunOnLines();
+bool FinishLine(Parts& v, const ShownLine& shown, bool held) {
+    ViewerPace& pace = v.Run.Pace;
+    if (shown.Found) StopNextRun(pace);
+    if (RunsOn(pace.Mode)) {
+        BetweenRunOnLines(v);
     } else {
         if (held) {
-            FlushHeldLines();
+            FlushHeldLines(v.Held);
         } else {
             PrintShownLine(shown, v.Reading.Search);
         }
-        RefreshViewerStatus();
-        --v.PageLinesLeft;
+        UpdateStatusLine(v);
+        --pace.PageLinesLeft;
     }
-    if (!TakeModeKey()) return false;
-    WaitAtPageEnd();
+    if (!TakeKey(v)) return false;
+    WaitAtPageEnd(pace);
     return true;
 }
 
@@ -87,21 +100,17 @@ struct RunCounts {
     int SinceClock;
     std::uint64_t ConsumedAtClock;
 
-    explicit RunCounts(const ViewerState& v)
-        : At(v.Reading.At), Consumed(v.Reading.Consumed), Lines(v.LinesRead), Text(v.TextLines),
-          Blank(v.BlankLines), Matches(v.MatchCount), Pending(v.Held.Pending), SinceClock(v.LinesSinceClock),
-          ConsumedAtClock(v.ConsumedAtClock) {}
-    void Store(ViewerState& v) const {
-        v.Reading.At = At;
-        v.Reading.Consumed = Consumed;
-        v.LinesRead = Lines;
-        v.TextLines = Text;
-        v.BlankLines = Blank;
-        v.MatchCount = Matches;
-        v.Held.Pending = Pending;
-        v.Held.PendingTo = At;
-        v.LinesSinceClock = SinceClock;
-        v.ConsumedAtClock = ConsumedAtClock;
+    explicit RunCounts(const Parts& v)
+        : At(v.Reading.At), Consumed(v.Reading.Consumed), Lines(v.Run.Counts.Lines), Text(v.Run.Counts.Text),
+          Blank(v.Run.Counts.Blank), Matches(v.Run.Counts.Matches), Pending(v.Held.Pending),
+          SinceClock(v.Run.LinesSinceClock), ConsumedAtClock(v.Run.ConsumedAtClock) {}
+    // The reading's bytes and the file's count of them went on together.
+    void Store(Parts& v) const {
+        TakeTo(v.Reading, At);
+        v.Run.Counts = LineCounts{Lines, Text, Blank, Matches};
+        PendingUpTo(v.Held, Pending, At);
+        v.Run.LinesSinceClock = SinceClock;
+        v.Run.ConsumedAtClock = ConsumedAtClock;
     }
 };
 
@@ -113,12 +122,10 @@ struct RunCounts {
 // and the keyword's occurrences in them come from the marks. Returns when the
 // run stops or pauses (false after Esc), and when the next line does not lie
 // whole in the buffer.
-bool RunThroughBuffer() {
-    ViewerState& v = Viewer;
+bool RunThroughBuffer(Parts& v) {
     const ViewerReading& reading = v.Reading;
     if (!ReadingIsOpen(reading) || reading.At >= reading.Length) return true;
-    if (v.Held.Pending > 0 && v.Held.PendingTo != reading.At) TakePendingLines();
-    if (v.Held.Pending == 0) v.Held.PendingFrom = v.Held.PendingTo = reading.At;
+    ContinuePendingAt(v.Held, reading.At);
     const char* data = reading.Data;
     const size_t end = reading.Length;
     const LineMarks& marks = reading.Marks;
@@ -130,7 +137,7 @@ bool RunThroughBuffer() {
     const size_t keyword = search.Text.size();
     // A line with the keyword ends a Next run. A keyword with a space is counted
     // line by line: there a form feed or an escape counts as a space.
-    const bool hits_stop = keyword > 0 && (v.Mode == ViewMode::Next || search.HasBlank);
+    const bool hits_stop = keyword > 0 && (v.Run.Pace.Mode == ViewMode::Next || search.HasBlank);
     const bool hits_counted = keyword > 0 && !hits_stop;
     size_t hit = hits_stop ? FirstMark(hits, reading.At, end) : end;
     RunCounts run(v);
@@ -175,19 +182,17 @@ bool RunThroughBuffer() {
             ++run.Lines;
             ++run.Pending;
             if (hit < run.At) hit = FirstMark(hits, run.At, end);
-            if (found && v.Mode == ViewMode::Next) {
-                v.RefreshArmed = true;
+            if (found && v.Run.Pace.Mode == ViewMode::Next) {
                 run.Store(v);
-                return FinishLine(LastHeldLine(), true);
+                return FinishLine(v, LastHeldLine(v.Held), true);
             }
         }
-        v.RefreshArmed = true;
 
         if (ClockDue(run.SinceClock, run.Consumed, run.ConsumedAtClock)) {
             double now = RoughElapsedSeconds();
-            if (RunClockWants(now)) {
+            if (RunClockWants(v, now)) {
                 run.Store(v);
-                OnRunClock(now);
+                OnRunClock(v, now);
                 run = RunCounts(v);
             }
         }
@@ -195,9 +200,9 @@ bool RunThroughBuffer() {
             --unchecked;  // a key check the platform counted as made, finding nothing
         } else if (KeyPending()) {
             run.Store(v);
-            if (!TakeModeKey()) return false;
-            WaitAtPageEnd();
-            if (!RunsOn(v.Mode) || v.PageLinesLeft < 1) return true;
+            if (!TakeKey(v)) return false;
+            WaitAtPageEnd(v.Run.Pace);
+            if (!RunsOn(v.Run.Pace.Mode) || v.Run.Pace.PageLinesLeft < 1) return true;
             run = RunCounts(v);
         } else {
             unchecked = SkipKeyPending(RunOnClockLines);  // no batch takes more lines than that
@@ -209,21 +214,21 @@ bool RunThroughBuffer() {
 
 }  // namespace
 
-void ShowLines() {
-    ViewerState& v = Viewer;
+void ShowLines(ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status) {
+    Parts v{run, reading, held, status};
     ShownLine direct;
     direct.Text.reserve(KeptLineLength);
     for (;;) {
-        if (RunsOn(v.Mode) && v.PageLinesLeft >= 1 && !RunThroughBuffer()) break;
-        bool held = RunsOn(v.Mode);
+        if (RunsOn(run.Pace.Mode) && run.Pace.PageLinesLeft >= 1 && !RunThroughBuffer(v)) break;
+        bool holding = RunsOn(run.Pace.Mode);
         // A line that runs past the buffer reads it anew: the held lines still there are copied first.
-        if (NextLineStop(v.Reading) == v.Reading.Length) OwnHeldLines();
-        ShownLine& shown = held ? NextHeldSlot() : direct;
-        if (!ReadViewedLine(v.Reading, shown)) break;
-        if (held) KeepHeldLine();
-        ++v.LinesRead;
-        TakeLine(shown);
-        if (!FinishLine(shown, held)) break;
+        if (NextLineStop(reading) == reading.Length) OwnHeldLines(held);
+        ShownLine& shown = holding ? NextHeldSlot(held) : direct;
+        if (!ReadViewedLine(reading, shown)) break;
+        if (holding) KeepHeldLine(held);
+        ++run.Counts.Lines;
+        TakeLine(shown, reading.Search, run.Counts);
+        if (!FinishLine(v, shown, holding)) break;
     }
-    FlushHeldLines();
+    FlushHeldLines(held);
 }

@@ -7,8 +7,6 @@
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
-#include "viewer/text_viewer.h"
-#include "viewer/viewer_held_lines.h"
 
 namespace {
 
@@ -26,8 +24,7 @@ void PrintTemplateCell(int column) {
 
 // A narrower value would leave digits of the last one standing: the template
 // comes back where the old number stood.
-void WriteField(StatusField field, std::int64_t value) {
-    ShownField& shown = Viewer.Shown[field];
+void WriteField(ShownField& shown, StatusField field, std::int64_t value) {
     std::string digits = std::to_string(value);
     int end = FieldEnd[field];
     int width = static_cast<int>(digits.size());
@@ -42,9 +39,9 @@ void WriteField(StatusField field, std::int64_t value) {
 }
 
 // L from the open file, so a log that grows or shrinks while it is shown stays right.
-std::int64_t CurrentLength() {
-    Viewer.FileLength = ReadFileLength(Viewer.Reading, Viewer.FileLength);
-    return Viewer.FileLength;
+std::int64_t CurrentLength(ViewerStatus& status, const ViewerReading& reading) {
+    status.FileLength = ReadFileLength(reading, status.FileLength);
+    return status.FileLength;
 }
 
 }  // namespace
@@ -66,6 +63,11 @@ std::int64_t PercentRead(std::int64_t length, std::int64_t position) {
     return position / total * 100 + position % total * 100 / total;
 }
 
+void StartStatus(ViewerStatus& status, const ViewerReading& reading) {
+    status = ViewerStatus{};
+    status.FileLength = ReadFileLength(reading, 0);
+}
+
 void DrawStatusTemplate() {
     Locate(StatusRow, 1);
     ClearToColumn(RightEdge());
@@ -73,39 +75,37 @@ void DrawStatusTemplate() {
     ProgressBar(10, 10, BarWidth, 8, 8, 8, 0);
 }
 
-void RefreshViewerStatus() {
-    ViewerState& v = Viewer;
-    FlushHeldLines();  // the cursor row kept below is that of the last line read
-    if (v.Mode == ViewMode::Normal) v.RefreshArmed = false;
+void RefreshViewerStatus(ViewerStatus& status, const LineCounts& counts, const ViewerReading& reading,
+                         std::string_view label) {
     int row = CursorRow();
-    std::int64_t length = CurrentLength();
-    std::int64_t position = static_cast<std::int64_t>(v.Reading.Consumed) + 1;
+    std::int64_t length = CurrentLength(status, reading);
+    std::int64_t position = static_cast<std::int64_t>(reading.Consumed) + 1;
     const std::int64_t values[FieldCount] = {
-        v.LinesRead,   v.TextLines, v.BlankLines, v.MatchCount, KilobytesLeft(length, position),
+        counts.Lines,  counts.Text, counts.Blank, counts.Matches, KilobytesLeft(length, position),
         KilobytesRead(position), PercentRead(length, position)};
     for (int f = 0; f < FieldCount; ++f) {
         StatusField field = static_cast<StatusField>(f);
-        if (values[f] == v.Shown[f].Value) continue;
-        WriteField(field, values[f]);
+        if (values[f] == status.Shown[f].Value) continue;
+        WriteField(status.Shown[f], field, values[f]);
         if (field == FieldPercent) {
             Locate(StatusRow, PercentSignColumn);
             PrintText("%");
-            v.BarDue = true;
+            status.BarDue = true;
         }
     }
-    if (v.BarDue) {
-        v.BarDue = false;
+    if (status.BarDue) {
+        status.BarDue = false;
         Locate(StatusRow, BarColumn);
         ProgressBar(static_cast<double>(position), static_cast<double>(ShownLength(length, position)), BarWidth, 15,
                     11, 8, 0);
     }
-    if (v.ModeLabel != v.ShownLabel) {
+    if (label != status.ShownLabel) {
         Locate(StatusRow, LabelColumn);
         SetForeground(13);
-        PrintText(v.ModeLabel);
+        PrintText(label);
         ClearToColumn(80);
-        v.ShownLabel = v.ModeLabel;
+        status.ShownLabel = std::string(label);
     }
-    v.LastRefresh = ElapsedSeconds();
+    status.LastRefresh = ElapsedSeconds();
     Locate(row, 1);
 }

@@ -8,7 +8,6 @@
 #include "fuzz_support.h"
 #include "platform/text_screen.h"
 #include "toolkit/screen_primitives.h"
-#include "viewer/text_viewer.h"
 #include "viewer/viewer_line.h"
 
 namespace {
@@ -56,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     ResetScreen(25);
     SetScrollBand(BandTop, BandBottom);
     Locate(row, 1);
-    Viewer = ViewerState{};
+    const KeywordSearch search = PrepareKeywordSearch(keyword);
+    LineCounts counts;
     ShownLine shown;
-    SetViewerKeyword(keyword);
-    TakeLine(line, shown);
-    PrintShownLine(shown, Viewer.Reading.Search);
+    TakeLine(line, shown, search, counts);
+    PrintShownLine(shown, search);
 
     int printed_row = row == BandBottom ? BandBottom - 1 : row;
     FuzzCheck(CursorColumn() == 1 && CursorRow() == (row == BandBottom ? BandBottom : row + 1),
@@ -71,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // A line that spilled would show on the rows around it, or below the band.
     for (int r : {printed_row - 1, printed_row + 1, BandBottom + 1})
         FuzzCheck(RowText(r) == std::string(80, ' '), "no other row is touched", line);
-    FuzzCheck(Viewer.TextLines + Viewer.BlankLines == 1, "the line is counted once", line);
-    FuzzCheck((Viewer.BlankLines == 1) == AllBlank(line), "a blank line is one of spaces only", line);
-    if (keyword.empty()) FuzzCheck(Viewer.MatchCount == 0, "no keyword, no matches", line);
+    FuzzCheck(counts.Text + counts.Blank == 1, "the line is counted once", line);
+    FuzzCheck((counts.Blank == 1) == AllBlank(line), "a blank line is one of spaces only", line);
+    if (keyword.empty()) FuzzCheck(counts.Matches == 0, "no keyword, no matches", line);
     for (int c = 1; c <= static_cast<int>(rendered.size()); ++c) {
         int colour = CellAt(printed_row, c).Foreground;
         bool match = !keyword.empty() && colour == 12;

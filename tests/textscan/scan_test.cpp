@@ -10,7 +10,7 @@
 #include "textscan/line_end.h"
 #include "textscan/line_marks.h"
 #include "textscan/mark_counts.h"
-#include "textscan/scan_width.h"
+#include "textscan/scan_testing.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_held_lines.h"
 #include "viewer/viewer_line.h"
 #include "viewer_fixture.h"
@@ -102,7 +103,9 @@ void FillLine(ShownLine& line, int number) {
 }
 
 TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
-    SetViewerKeyword("QUASAR");
+    ViewerReading reading;
+    reading.Search = PrepareKeywordSearch("QUASAR");
+    HeldLines held;
     for (int start_row : {5, 6, 12, 21, 22}) {
         for (int count : {1, 5, 18, 19, 20, 25, 40, 100}) {
             SCOPED_TRACE(std::to_string(start_row) + " " + std::to_string(count));
@@ -113,7 +116,7 @@ TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
             ShownLine line;
             for (int n = 1; n <= count; ++n) {
                 FillLine(line, n);
-                PrintShownLine(line, Viewer.Reading.Search);
+                PrintShownLine(line, reading.Search);
             }
             std::string printed = ScreenAsGoldenText();
 
@@ -121,12 +124,12 @@ TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
             SetScrollBand(5, 22);
             ClearBand();
             Locate(start_row, 1);
-            StartHeldLines(18);
+            StartHeldLines(held, reading, 18);
             for (int n = 1; n <= count; ++n) {
-                FillLine(NextHeldSlot(), n);
-                KeepHeldLine();
+                FillLine(NextHeldSlot(held), n);
+                KeepHeldLine(held);
             }
-            FlushHeldLines();
+            FlushHeldLines(held);
             EXPECT_EQ(ScreenAsGoldenText(), printed);
             EXPECT_EQ(CursorRow(), std::min(start_row + count, 22));
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_reading.h"
 #include "viewer_fixture.h"
 
@@ -86,11 +87,11 @@ protected:
         KeysAtPageEnds(keys);
         ViewToTheEnd("SCAN.TXT", "");
         Reading expected = ReadThePlainWay(bytes, Upper(keyword, false));
-        EXPECT_EQ(Viewer.LinesRead, expected.Lines);
-        EXPECT_EQ(Viewer.TextLines, expected.Text);
-        EXPECT_EQ(Viewer.BlankLines, expected.Blank);
-        EXPECT_EQ(Viewer.MatchCount, expected.Matches);
-        EXPECT_EQ(static_cast<size_t>(Viewer.Reading.Consumed), bytes.size()) << "every byte is taken";
+        EXPECT_EQ(CurrentViewing().Run.Counts.Lines, expected.Lines);
+        EXPECT_EQ(CurrentViewing().Run.Counts.Text, expected.Text);
+        EXPECT_EQ(CurrentViewing().Run.Counts.Blank, expected.Blank);
+        EXPECT_EQ(CurrentViewing().Run.Counts.Matches, expected.Matches);
+        EXPECT_EQ(static_cast<size_t>(CurrentViewing().Reading.Consumed), bytes.size()) << "every byte is taken";
         // The file's lines are plain text and tabs, so a row shows the kept bytes as they are.
         int rows = std::min<int>(static_cast<int>(expected.Kept.size()), 17);
         int end_row = TrimmedRow(22) == "[End of File]" ? 22 : 5 + static_cast<int>(expected.Kept.size());
@@ -177,7 +178,7 @@ TEST_F(ViewerScanRunsTest, OnlyTheFirstEightyBytesAreSearched) {
             line.replace(c.At, 4, "eChO");
             std::string bytes = line + "\r\nshort\r\n";
             ExpectEveryRun(bytes, "echo", std::to_string(c.At) + " in " + std::to_string(length));
-            EXPECT_EQ(Viewer.MatchCount, c.Matches);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Matches, c.Matches);
         }
     }
 }
@@ -187,9 +188,9 @@ TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
     for (int i = 0; i < 60; ++i) bytes += std::string(static_cast<size_t>(i % 3), ' ') + (i % 4 ? "" : "\tword") + "\r\n";
     bytes += "\n\n\r\r\r\n";
     ExpectReading(bytes, "word", "E", "blank lines");
-    EXPECT_EQ(Viewer.MatchCount, 15);
+    EXPECT_EQ(CurrentViewing().Run.Counts.Matches, 15);
     ExpectReading(bytes, "word", "E", "blank lines, keys looked for now and then", true);
-    EXPECT_EQ(Viewer.MatchCount, 15);
+    EXPECT_EQ(CurrentViewing().Run.Counts.Matches, 15);
 }
 
 // Files of one shape each, where a run takes its lines many at once by the marks
@@ -244,13 +245,13 @@ TEST_F(ViewerScanRunsTest, LinesBeginningWithControlsSpacesAndLineEnds) {
             ScriptKeys(std::string(*keys == 'N' ? "zzzzz" : "echo") + "\r");
             KeysAtPageEnds(keys);
             ViewToTheEnd("SCAN.TXT", "");
-            EXPECT_EQ(Viewer.LinesRead, expected.Lines);
-            EXPECT_EQ(Viewer.TextLines, expected.Text);
-            EXPECT_EQ(Viewer.BlankLines, expected.Blank);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Lines, expected.Lines);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Text, expected.Text);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Blank, expected.Blank);
             if (*keys == 'E') {
-                EXPECT_EQ(Viewer.MatchCount, expected.Matches);
+                EXPECT_EQ(CurrentViewing().Run.Counts.Matches, expected.Matches);
             }
-            EXPECT_EQ(static_cast<size_t>(Viewer.Reading.Consumed), bytes.size());
+            EXPECT_EQ(static_cast<size_t>(CurrentViewing().Reading.Consumed), bytes.size());
         }
     }
 }
@@ -259,7 +260,7 @@ TEST_F(ViewerScanRunsTest, LinesBeginningWithControlsSpacesAndLineEnds) {
 std::vector<std::string> CountsShown;
 void NoteCountShown() {
     std::string shown = TextAt(3, 3, 8);
-    if (Viewer.Mode == ViewMode::End && (CountsShown.empty() || CountsShown.back() != shown)) CountsShown.push_back(shown);
+    if (CurrentViewing().Run.Pace.Mode == ViewMode::End && (CountsShown.empty() || CountsShown.back() != shown)) CountsShown.push_back(shown);
 }
 
 // The lines a run takes at once are counted against the clock as if taken one by
@@ -292,7 +293,7 @@ TEST_F(ViewerScanRunsTest, TheClockIsReadAfterTheSameLinesWhenLinesAreTakenAtOnc
             CountsShown.clear();
             WriteFileBytes("CLOCK.TXT", bytes);
             ViewToTheEnd("CLOCK.TXT", "\rE");
-            ASSERT_EQ(Viewer.LinesRead, c.Lines) << c.Length;
+            ASSERT_EQ(CurrentViewing().Run.Counts.Lines, c.Lines) << c.Length;
             shown[skip] = CountsShown;
         }
         EXPECT_EQ(shown[true], shown[false]) << "lines of " << c.Length << " bytes";
@@ -335,8 +336,8 @@ TEST_F(ViewerScanRunsTest, ACtrlZAtTheVeryEndEndsTheFile) {
             Restart();
             WriteFileBytes("DOS.TXT", c.Bytes);
             ViewToTheEnd("DOS.TXT", std::string("\r") + keys);
-            EXPECT_EQ(Viewer.LinesRead, c.Lines);
-            EXPECT_EQ(Viewer.TextLines, c.Text);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Lines, c.Lines);
+            EXPECT_EQ(CurrentViewing().Run.Counts.Text, c.Text);
             int end_row = 5 + static_cast<int>(c.Lines);
             EXPECT_EQ(TrimmedRow(end_row), "[End of File]");
             EXPECT_EQ(TrimmedRow(end_row - 1), c.LastRow);
@@ -356,7 +357,7 @@ TEST_F(ViewerScanRunsTest, ACtrlZAtTheVeryEndEndsTheFile) {
 TEST_F(ViewerScanRunsTest, AMarkRunLongerThanTheBufferStillEndsTheFile) {
     std::string bytes = "one\r\ntwo" + std::string(ViewerReadBuffer + 100, '\x1a');
     ExpectEveryRun(bytes, "two", "marks past the buffer");
-    EXPECT_EQ(Viewer.LinesRead, 2);
+    EXPECT_EQ(CurrentViewing().Run.Counts.Lines, 2);
 }
 
 }  // namespace

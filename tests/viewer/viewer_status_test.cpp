@@ -6,6 +6,7 @@
 #include <set>
 
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 #include "viewer/viewer_status.h"
 #include "viewer_fixture.h"
 
@@ -92,14 +93,23 @@ TEST_F(ViewerStatusTest, ANarrowerNumberBringsTheTemplateBack) {
     EXPECT_EQ(StatusText(47, 55), "BR:" + Dots(2) + "292k");
 }
 
+// A status of its own, for a file of 1000 bytes that is not open.
+struct StatusParts {
+    ViewerStatus Status;
+    ViewerReading Reading;
+    LineCounts Counts;
+    std::string Label;
+    StatusParts() { Status.FileLength = 1000; }
+    void Refresh() { RefreshViewerStatus(Status, Counts, Reading, Label); }
+};
+
 TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
-    Viewer = ViewerState{};
-    Viewer.FileLength = 1000;
-    Viewer.Reading.Consumed = 99;
-    Viewer.LinesRead = 3;
-    Viewer.TextLines = 3;
+    StatusParts v;
+    v.Reading.Consumed = 99;
+    v.Counts.Lines = 3;
+    v.Counts.Text = 3;
     DrawStatusTemplate();
-    RefreshViewerStatus();
+    v.Refresh();
     EXPECT_EQ(StatusText(1, 8), "T:" + Dots(5) + "3");
     EXPECT_EQ(StatusText(58, 61), Dots(1) + "10%");
     // Cells overwritten behind its back stay as they are while the values stand still.
@@ -107,41 +117,39 @@ TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
     PrintText("Z");
     Locate(3, 64);
     PrintText("ZZ");
-    RefreshViewerStatus();
+    v.Refresh();
     EXPECT_EQ(StatusText(8, 8), "Z");
     EXPECT_EQ(StatusText(64, 65), "ZZ") << "the bar is redrawn only for a new percentage";
-    Viewer.LinesRead = 4;
-    Viewer.Reading.Consumed = 199;
-    RefreshViewerStatus();
+    v.Counts.Lines = 4;
+    v.Reading.Consumed = 199;
+    v.Refresh();
     EXPECT_EQ(StatusText(8, 8), "4");
     EXPECT_EQ(StatusText(64, 65), "\xFE\xFE");
     EXPECT_EQ(StatusText(12, 17), Dots(5) + "3") << "R did not change";
 }
 
 TEST_F(ViewerStatusTest, TheModeLabel) {
-    Viewer = ViewerState{};
-    Viewer.FileLength = 1000;
+    StatusParts v;
     DrawStatusTemplate();
-    Viewer.ModeLabel = " Auto";
-    RefreshViewerStatus();
+    v.Label = " Auto";
+    v.Refresh();
     EXPECT_EQ(TextAt(3, 75, 80), " Auto ");
     EXPECT_EQ(ForegroundAt(3, 76), 13);
-    Viewer.ModeLabel = " End";
-    RefreshViewerStatus();
+    v.Label = " End";
+    v.Refresh();
     EXPECT_EQ(TextAt(3, 75, 80), " End  ");
-    Viewer.ModeLabel.clear();
-    RefreshViewerStatus();
+    v.Label.clear();
+    v.Refresh();
     EXPECT_EQ(TextAt(3, 75, 80), "      ");
 }
 
 TEST_F(ViewerStatusTest, ARefreshLeavesTheCursorAtTheStartOfItsRow) {
-    Viewer = ViewerState{};
-    Viewer.FileLength = 1000;
-    Viewer.LinesRead = 1;
+    StatusParts v;
+    v.Counts.Lines = 1;
     DrawStatusTemplate();
     SetScrollBand(5, 22);
     Locate(12, 1);
-    RefreshViewerStatus();
+    v.Refresh();
     EXPECT_EQ(CursorRow(), 12);
     EXPECT_EQ(CursorColumn(), 1);
     EXPECT_EQ(Screen().BandTop, 5);
@@ -151,7 +159,7 @@ TEST_F(ViewerStatusTest, ARefreshLeavesTheCursorAtTheStartOfItsRow) {
 // The T field as the terminal could paint it during an End run.
 std::set<std::string> TextsOfT;
 void SampleT() {
-    if (Viewer.Mode == ViewMode::End) TextsOfT.insert(TextAt(3, 3, 8));
+    if (CurrentViewing().Run.Pace.Mode == ViewMode::End) TextsOfT.insert(TextAt(3, 3, 8));
 }
 
 TEST_F(ViewerStatusTest, EndModeRefreshesAboutOnceASecond) {
@@ -171,7 +179,7 @@ TEST_F(ViewerStatusTest, EndModeRefreshesAboutOnceASecond) {
 // A live log: a line is added while the viewer waits at the first page end.
 bool Grown = false;
 void GrowAtFirstPageEnd() {
-    if (Grown || Viewer.LinesRead != 17) return;
+    if (Grown || CurrentViewing().Run.Counts.Lines != 17) return;
     Grown = true;
     std::ofstream("GROWING.TXT", std::ios::binary | std::ios::app) << std::string(2829, 'y') << "\r\n";
 }
@@ -197,7 +205,7 @@ TEST_F(ViewerStatusTest, AFileThatGrowsWhileShown) {
 }
 
 void EmptyAtFirstPageEnd() {
-    if (Viewer.LinesRead == 17) truncate("SHRINKING.TXT", 0);
+    if (CurrentViewing().Run.Counts.Lines == 17) truncate("SHRINKING.TXT", 0);
 }
 
 TEST_F(ViewerStatusTest, AFileEmptiedWhileShown) {
