@@ -6,16 +6,9 @@
 
 namespace {
 
-class AutomsgCommandsTest : public CliTest {
+class AutomsgCommandsTest : public DatedCliTest {
 protected:
-    void SetUp() override {
-        CliTest::SetUp();
-        AttachSystemClock();
-        Today = DateText();
-        Year = std::to_string(CurrentYear());
-    }
     std::string Post(const std::string& poster, const std::string& text) { return poster + "~" + Today + "~" + text + "\r\n"; }
-    std::string Today, Year;
 };
 
 TEST_F(AutomsgCommandsTest, PostWritesTheLineAddWrites) {

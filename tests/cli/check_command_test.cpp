@@ -18,15 +18,7 @@
 
 namespace {
 
-class CheckCommandTest : public CliTest {
-protected:
-    void SetUp() override {
-        CliTest::SetUp();
-        AttachSystemClock();
-        Year = std::to_string(CurrentYear());
-    }
-    std::string Year;
-};
+using CheckCommandTest = DatedCliTest;
 
 TEST_F(CheckCommandTest, NamesEveryLineTheProgramWouldNotTakeWhole) {
     struct Case {

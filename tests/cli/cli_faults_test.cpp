@@ -12,20 +12,13 @@
 
 namespace {
 
-class CliFaultsTest : public CliTest {
+class CliFaultsTest : public DatedCliTest {
 protected:
-    void SetUp() override {
-        CliTest::SetUp();
-        AttachSystemClock();
-        Today = DateText();
-        Year = std::to_string(CurrentYear());
-    }
     std::string Posts(int count) {
         std::string file;
         for (int i = 1; i <= count; ++i) file += "P" + std::to_string(i) + "~" + Today + "~post " + std::to_string(i) + "\r\n";
         return file;
     }
-    std::string Today, Year;
 };
 
 BinaryOutcome RunBvconfig(std::vector<std::string> arguments) { return RunBinary({std::move(arguments)}); }

@@ -11,6 +11,8 @@
 
 #include "cli/cli_app.h"
 
+#include "platform/clock.h"
+#include "platform/system_clock.h"
 #include "support/temp_directory.h"
 
 struct CliOutcome {
@@ -45,4 +47,16 @@ protected:
     void SetUp() override { Scratch = EnterScratchDirectory(); }
     void TearDown() override { LeaveScratchDirectory(Scratch); }
     ScratchDirectory Scratch;
+};
+
+// With the machine's clock, as a command runs, and the day posts are dated by.
+class DatedCliTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        AttachSystemClock();
+        Today = DateText();
+        Year = std::to_string(CurrentYear());
+    }
+    std::string Today, Year;
 };
