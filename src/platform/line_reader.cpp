@@ -12,25 +12,9 @@
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "textscan/line_end.h"
 
 namespace {
-
-// Where the first CR or LF lies, or `available`. Searched a block at a time with
-// memchr: a large file is read at memory speed, and a file of CR-only line ends
-// is not searched to the end of the buffer for an LF at every line.
-size_t LineEndIn(const char* begin, size_t available) {
-    constexpr size_t Block = 256;
-    for (size_t at = 0; at < available; at += Block) {
-        size_t size = std::min(Block, available - at);
-        const char* block = begin + at;
-        const void* lf = std::memchr(block, '\n', size);
-        size_t limit = lf ? static_cast<size_t>(static_cast<const char*>(lf) - block) : size;
-        const void* cr = std::memchr(block, '\r', limit);
-        if (cr) return at + static_cast<size_t>(static_cast<const char*>(cr) - block);
-        if (lf) return at + limit;
-    }
-    return available;
-}
 
 // Room for a chunk and the slack after it, which reads never fill.
 void MakeBuffer(LineReader& reader) { reader.Buffer.assign(LineReaderChunk + LineReaderSlack, 0); }
@@ -105,7 +89,7 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
     for (;;) {
         const char* begin = reader.Buffer.data() + reader.Start;
         size_t available = reader.End - reader.Start;
-        size_t length = LineEndIn(begin, available);
+        size_t length = static_cast<size_t>(FindLineEnd(begin, begin + available) - begin);
         if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
         reader.Start += length;
         reader.Consumed += length;
