@@ -21,8 +21,6 @@ bool RecreatedAlike(const struct stat& info) {
     return info.st_uid == geteuid() && info.st_gid == getegid() && (info.st_mode & 07777) == (0666 & ~mask);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // Deletes the empty file while holding its exclusive lock, and only when no
 // other program holds any lock on it and it is still that empty file; a node
 // that locks it after us finds the path gone and makes the file anew.

@@ -15,19 +15,6 @@ namespace {
 // A journal holds little: the new content and the old bytes under it.
 constexpr off_t LargestJournal = 64 << 20;
 
-int WriteWhole(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 void SyncDirectory(const std::string& directory) {
     int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -57,7 +44,8 @@ int WriteDoorJournal(const std::string& path, const DoorJournal& journal, const 
         [[maybe_unused]] int grouped = fchown(fd, static_cast<uid_t>(-1), held.st_gid);  // a member of its group
     }
     fchmod(fd, held.st_mode & 0666);
-    int error = WriteWhole(fd, EncodeDoorJournal(journal));
+    const std::string bytes = EncodeDoorJournal(journal);
+    int error = WriteFileAt(fd, bytes.data(), bytes.size(), 0);
     // Its bytes and length; its name is the directory's, flushed below.
     if (error == 0 && fdatasync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "door/door_journal_file.h"
 #include "door/door_path.h"
 #include "door/door_rewrite.h"

@@ -11,12 +11,11 @@
 #include "door/door_lock_reach.h"
 #include "platform/file_errors.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 
 namespace {
 
 std::chrono::milliseconds LockWaitLimit = DoorLockWait;
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 DoorLocking Fail(DoorResult& failure, DoorResult result) {
     failure = std::move(result);

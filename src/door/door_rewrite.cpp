@@ -16,27 +16,14 @@ namespace {
 
 DoorRewriteHook Hook = nullptr;
 
-int WriteAt(int fd, const char* data, size_t size, off_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // The new content written; an injected fault strikes half way, after bytes
 // of the file have changed.
 int WriteContent(int fd, const std::string& data) {
     if (int fault = TakeFileFault(FileStep::Write)) {
-        WriteAt(fd, data.data(), data.size() / 2, 0);
+        WriteFileAt(fd, data.data(), data.size() / 2, 0);
         return fault;
     }
-    return WriteAt(fd, data.data(), data.size(), 0);
+    return WriteFileAt(fd, data.data(), data.size(), 0);
 }
 
 int Truncate(int fd, off_t length) {
@@ -66,7 +53,7 @@ int Reserve(int fd, off_t old_length, off_t new_length) {
 bool Restore(const DoorRewrite& rewrite, bool cut) {
     const off_t old_length = rewrite.Held.st_size;
     if (cut && !rewrite.OldWhole) return false;
-    if (WriteAt(rewrite.Descriptor, rewrite.Old.data(), rewrite.Old.size(), 0) != 0) return false;
+    if (WriteFileAt(rewrite.Descriptor, rewrite.Old.data(), rewrite.Old.size(), 0) != 0) return false;
     if (ftruncate(rewrite.Descriptor, old_length) != 0) return false;
     return fsync(rewrite.Descriptor) == 0;
 }
@@ -123,7 +110,7 @@ DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {
 }
 
 int FinishDoorRewrite(int descriptor, const std::string& content) {
-    if (int error = WriteAt(descriptor, content.data(), content.size(), 0)) return error;
+    if (int error = WriteFileAt(descriptor, content.data(), content.size(), 0)) return error;
     if (ftruncate(descriptor, static_cast<off_t>(content.size())) != 0) return errno;
     return fsync(descriptor) == 0 ? 0 : errno;
 }

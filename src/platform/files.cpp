@@ -57,3 +57,18 @@ int ReadFileStart(int fd, std::uint64_t length, std::string& bytes) {
     bytes.resize(done);
     return 0;
 }
+
+int WriteFileAt(int fd, const char* data, size_t size, std::uint64_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }

@@ -2,6 +2,8 @@
 // ignoring case (their lines are read by platform/line_reader). Their locked
 // rewrites and the existence test are door/door_file's.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ FileProbe ProbeFile(std::string_view path);
 // Reads up to `length` bytes of `fd` from offset 0 into `bytes` (fewer at the
 // end of the file); 0, or the errno of a failed read.
 int ReadFileStart(int fd, std::uint64_t length, std::string& bytes);
+// Writes all `size` bytes at `offset`, however many calls it takes; 0, or the
+// errno of a failed write.
+int WriteFileAt(int fd, const char* data, size_t size, std::uint64_t offset);
+// Whether two stats are of one file (device and inode).
+bool SameFile(const struct stat& a, const struct stat& b);
 
 // Where a test may make a file step fail (platform/file_faults_testing.h sets
 // the fault): consumes the fault set for this step, its errno, or 0 when none.

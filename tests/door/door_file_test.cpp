@@ -48,13 +48,7 @@ struct stat StatOf(const std::string& path) {
     return info;
 }
 
-std::vector<std::string> Leftovers() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().find(".bvconfig") != std::string::npos)
-            names.push_back(entry.path().filename().string());
-    return names;
-}
+std::vector<std::string> Leftovers() { return EntriesHolding(".bvconfig"); }
 
 constexpr uid_t Nobody = 65534;
 

@@ -85,13 +85,7 @@ void Die(DoorRewriteStep step) {
 
 using DoorJournalFileTest = DoorFixture;
 
-std::vector<std::string> JournalsHere() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().find(".bvconfig-journal") != std::string::npos)
-            names.push_back(entry.path().filename().string());
-    return names;
-}
+std::vector<std::string> JournalsHere() { return EntriesHolding(".bvconfig-journal"); }
 
 // Dies at `step` while replacing BRIVELLE.CFG's lines with `lines`.
 void DieRewriting(DoorRewriteStep step, const std::vector<std::string>& lines) {
