@@ -41,7 +41,7 @@ int ReadLines(int fd, const std::string& file, const DoorLines& rule, std::vecto
         if (last.size() > rule.MaxLines) last.pop_front();
     }
     if (rule.Last) lines.assign(last.begin(), last.end());
-    int error = reader.Error ? reader.Error : TakeDoorStepFault(DoorStep::Read);
+    int error = reader.Error ? reader.Error : TakeFileFault(FileStep::DoorRead);
     CloseLineReader(reader);
     return error;
 }

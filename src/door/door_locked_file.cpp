@@ -43,33 +43,15 @@ DoorLocking Stale(LockedDoorFile& file) {
     return DoorLocking::Stale;
 }
 
-// Test hook: the next steps of a kind fail with an error.
-struct StepFault {
-    int Error = 0;
-    int Times = 0;
-};
-StepFault StepFaults[static_cast<int>(DoorStep::Count)];
-
-int Faulted(DoorStep step) {
-    StepFault& fault = StepFaults[static_cast<int>(step)];
-    if (fault.Times == 0) return 0;
-    --fault.Times;
-    return fault.Error;
-}
-
 // A step's call, or the fault a test set for it: the errno, 0 on success.
-int StepError(DoorStep step, bool failed) {
-    if (int fault = Faulted(step)) return fault;
+int StepError(FileStep step, bool failed) {
+    if (int fault = TakeFileFault(step)) return fault;
     return failed ? errno : 0;
 }
 
 }  // namespace
 
 void SetDoorLockWait(std::chrono::milliseconds limit) { LockWaitLimit = limit; }
-
-void InjectDoorStepFault(DoorStep step, int error, int times) { StepFaults[static_cast<int>(step)] = {error, times}; }
-
-int TakeDoorStepFault(DoorStep step) { return Faulted(step); }
 
 bool DoorFileReplaced(int error) { return error == ESTALE || error == ENOENT; }
 
@@ -104,14 +86,14 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
 
     int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
     file.Descriptor = open(target.c_str(), flags, 0666);
-    if (int error = StepError(DoorStep::Open, file.Descriptor < 0)) {
+    if (int error = StepError(FileStep::DoorOpen, file.Descriptor < 0)) {
         if (error == ESTALE) return Stale(file);
         if (error == ENOENT || error == EEXIST || error == ELOOP) return Again(file);
         CloseDoorFile(file);
         return Fail(failure, DoorFailure(named, OpenStep(write, error), error));
     }
     file.Created = !exists;
-    if (int error = StepError(DoorStep::Stat, fstat(file.Descriptor, &file.Held) != 0)) {
+    if (int error = StepError(FileStep::DoorStat, fstat(file.Descriptor, &file.Held) != 0)) {
         if (DoorFileReplaced(error)) return Stale(file);
         CloseDoorFile(file);
         return Fail(failure, DoorFailure(named, "open", error));
@@ -135,7 +117,7 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     wait.NoticeAfterSeconds = std::chrono::duration<double>(LockWaitNoticeDelay).count();
     if (notice) wait.Notice = [&] { notice(named); };
     int locked = WaitForFileLock(file.Descriptor, write ? F_WRLCK : F_RDLCK, wait);
-    if (int fault = locked == 0 ? Faulted(DoorStep::Lock) : 0) locked = fault;
+    if (int fault = locked == 0 ? TakeFileFault(FileStep::DoorLock) : 0) locked = fault;
     if (locked != 0) {
         CloseDoorFile(file);
         if (locked > 0 && DoorFileReplaced(locked)) return DoorLocking::Stale;

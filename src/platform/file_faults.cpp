@@ -1,24 +1,27 @@
-#include <optional>
-
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
 
 namespace {
 
-std::optional<int> Faults[static_cast<int>(FileStep::Count)];
+struct Fault {
+    int Error = 0;
+    int Times = 0;
+};
+Fault Faults[static_cast<int>(FileStep::Count)];
 
 }  // namespace
 
-void InjectFileFault(FileStep step, int error_number) { Faults[static_cast<int>(step)] = error_number; }
+void InjectFileFault(FileStep step, int error_number, int times) {
+    Faults[static_cast<int>(step)] = {error_number, times};
+}
 
 int TakeFileFault(FileStep step) {
-    auto& fault = Faults[static_cast<int>(step)];
-    if (!fault) return 0;
-    int error = *fault;
-    fault.reset();
-    return error;
+    Fault& fault = Faults[static_cast<int>(step)];
+    if (fault.Times == 0) return 0;
+    --fault.Times;
+    return fault.Error;
 }
 
 void ClearFileFaults() {
-    for (auto& fault : Faults) fault.reset();
+    for (Fault& fault : Faults) fault = {};
 }

@@ -2,6 +2,6 @@
 #pragma once
 #include "platform/files.h"
 
-// The next file operation of this kind fails with this errno.
-void InjectFileFault(FileStep step, int error_number);
+// The next file operation of this kind (the next `times` of them) fails with this errno.
+void InjectFileFault(FileStep step, int error_number, int times = 1);
 void ClearFileFaults();

@@ -37,5 +37,10 @@ bool SameFile(const struct stat& a, const struct stat& b);
 
 // Where a test may make a file step fail (platform/file_faults_testing.h sets
 // the fault): consumes the fault set for this step, its errno, or 0 when none.
-enum class FileStep { Open, Write, Truncate, Sync, Remove, Count };
+enum class FileStep {
+    Open,      // a journal or a viewed file
+    Write, Truncate, Sync, Remove,  // the rewrite of a door file, the delete of an empty one
+    DoorOpen, DoorStat, DoorLock, DoorRead,  // a door file's transaction (ESTALE: a stale handle)
+    Count
+};
 int TakeFileFault(FileStep step);

@@ -9,6 +9,7 @@
 #include "door/door_file_testing.h"
 #include "door/door_fixture.h"
 #include "door/door_lock_reach.h"
+#include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "support/mount_table.h"
 #include "support/temp_directory.h"
@@ -20,8 +21,7 @@ protected:
     void TearDown() override {
         ForgetMountTable();
         AllowLocalLocks(false);
-        for (int step = 0; step < static_cast<int>(DoorStep::Count); ++step)
-            InjectDoorStepFault(static_cast<DoorStep>(step), 0, 0);
+        ClearFileFaults();
         DoorFixture::TearDown();
     }
 };
@@ -63,22 +63,22 @@ TEST_F(DoorMachinesTest, AChangeWhereLocksStayWithEachClientIsRefusedUnlessAllow
 
 TEST_F(DoorMachinesTest, AStaleHandleAnywhereInATransactionStartsItAgain) {
     struct Case {
-        DoorStep Step;
+        FileStep Step;
         int Error;
     } const cases[] = {
-        {DoorStep::Open, ESTALE}, {DoorStep::Open, ENOENT}, {DoorStep::Stat, ESTALE},
-        {DoorStep::Lock, ESTALE}, {DoorStep::Read, ESTALE}, {DoorStep::Read, ENOENT},
+        {FileStep::DoorOpen, ESTALE}, {FileStep::DoorOpen, ENOENT}, {FileStep::DoorStat, ESTALE},
+        {FileStep::DoorLock, ESTALE}, {FileStep::DoorRead, ESTALE}, {FileStep::DoorRead, ENOENT},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Step));
         WriteFileBytes("BRIVELLE.DAT", "A~01-01-2026~one\r\n");
-        InjectDoorStepFault(c.Step, c.Error, 3);
+        InjectFileFault(c.Step, c.Error, 3);
         const std::string line = "B~01-01-2026~" + std::to_string(++n);
         DoorResult changed = Append(line);
         EXPECT_TRUE(changed.Ok) << DoorResultText(changed);
         EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "A~01-01-2026~one\r\n" + line + "\r\n") << "once, not lost, not twice";
-        InjectDoorStepFault(c.Step, c.Error, 3);
+        InjectFileFault(c.Step, c.Error, 3);
         std::vector<std::string> lines;
         DoorResult read = ReadDoorFile("BRIVELLE.DAT", lines, 1024, 1000, {});
         EXPECT_TRUE(read.Ok) << DoorResultText(read);
@@ -88,7 +88,7 @@ TEST_F(DoorMachinesTest, AStaleHandleAnywhereInATransactionStartsItAgain) {
 
 TEST_F(DoorMachinesTest, AHandleStaleEveryTimeFailsTheChangeAfterTheAttemptsWithNothingWritten) {
     WriteFileBytes("BRIVELLE.DAT", "A~01-01-2026~one\r\n");
-    InjectDoorStepFault(DoorStep::Open, ESTALE, 1000);
+    InjectFileFault(FileStep::DoorOpen, ESTALE, 1000);
     DoorResult failed = Append("B~01-01-2026~two");
     EXPECT_FALSE(failed.Ok);
     EXPECT_EQ(DoorResultText(failed), "BRIVELLE.DAT: cannot open: Stale file handle");

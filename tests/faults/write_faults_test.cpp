@@ -114,6 +114,10 @@ const char* StepName(FileStep step) {
         case FileStep::Sync: return "Sync";
         case FileStep::Truncate: return "Truncate";
         case FileStep::Remove: return "Remove";
+        case FileStep::DoorOpen: return "DoorOpen";
+        case FileStep::DoorStat: return "DoorStat";
+        case FileStep::DoorLock: return "DoorLock";
+        case FileStep::DoorRead: return "DoorRead";
         case FileStep::Count: break;
     }
     return "?";
