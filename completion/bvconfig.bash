@@ -32,17 +32,27 @@ _bvconfig() {
         return
     fi
     case $command/$action in
-        /) words=(config automsg check help -d --dir --help --version) ;;
+        /) words=(config automsg check help -d --dir --force-local-locks --help --version) ;;
         config/) words=(list get set unset --help) ;;
         config/list|automsg/list) words=(--json --help) ;;
         check/) words=(--json --max-findings --help) ;;
         config/get|config/set|config/unset)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--help -d --dir --force-local-locks" -- "$cur"))
+                return
+            fi
             # Only the KEY is completed; a value is the sysop's own.
-            local position=0
+            # The KEY is the first word after the action that is no option.
+            local position=0 seen=""
             for ((i = 1; i < COMP_CWORD; i++)); do
-                [[ ${COMP_WORDS[i]} == "$action" ]] && position=$((COMP_CWORD - i))
+                case ${COMP_WORDS[i]} in
+                    -d|--dir) ((i++)) ;;
+                    -*) ;;
+                    *) if [[ -n $seen ]]; then ((position++));
+                       elif [[ ${COMP_WORDS[i]} == "$action" ]]; then seen=1; fi ;;
+                esac
             done
-            if [[ $position -eq 1 ]]; then
+            if [[ -n $seen && $position -eq 0 ]]; then
                 # Keys and names in either case, as config takes them; a key
                 # keeps the case it is typed in.
                 for word in $keys $names; do
@@ -57,6 +67,8 @@ _bvconfig() {
         automsg/kill) words=(--yes --help) ;;
         automsg/watch) words=(--json --once --interval --help) ;;
     esac
+    # The door directory and the lock rule stand on every command.
+    [[ $cur == -* && -n $command ]] && words+=(-d --dir --force-local-locks)
     COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
 }
 complete -F _bvconfig bvconfig

@@ -129,9 +129,11 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"config set t", "ts tt TopicSentence TitleFont"},
         {"config set MS ", ""},
         {"help config s", "set"},
-        {"automsg delete 3 --", "--text --poster --help"},
+        {"automsg delete 3 --", "--text --poster --help --dir --force-local-locks"},
         {"automsg w", "watch"},
-        {"automsg watch --interval 2 --", "--json --once --interval --help"},
+        {"automsg watch --interval 2 --", "--json --once --interval --help --dir --force-local-locks"},
+        {"config get --force-local-locks -d /bbs Ms", "MS"},
+        {"config set MS -d /bbs ", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CompletionOffers(c.Words), c.Offered) << c.Words;
 }
@@ -159,8 +161,12 @@ TEST(CompletionTest, OffersTheCommandTablesCommandsAndOptions) {
         if (!below.empty()) {
             EXPECT_EQ(CompletionOffers("help " + typed), joined(below));
         }
-        if (!options.empty()) {
+        if (!command.Path.empty()) {
             options.push_back("--help");
+            for (const CliArgument& common : CommonArguments()) {
+                std::string names = common.Names;
+                options.push_back(names.substr(names.find("--")));
+            }
             EXPECT_EQ(CompletionOffers(typed + "--"), joined(options));
         }
         for (const CliArgument& argument : command.Arguments) {
@@ -172,6 +178,7 @@ TEST(CompletionTest, OffersTheCommandTablesCommandsAndOptions) {
     std::string commands;
     for (const CliCommand* command : CommandsBelow(CommandTable().front())) commands += CommandName(*command) + " ";
     EXPECT_EQ(CompletionOffers("").rfind(commands + "help ", 0), 0u) << CompletionOffers("");
+    EXPECT_EQ(CompletionOffers("--"), "--dir --force-local-locks --help --version");
     EXPECT_EQ(CompletionOffers("-d x "), CompletionOffers(""));
     EXPECT_EQ(CompletionOffers("--dir x config "), CompletionOffers("config "));
 }
