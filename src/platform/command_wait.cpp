@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/change_watch.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ void OnEnd(int) {
     errno = saved;
 }
 
-double Now() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 }  // namespace
 
 void CatchCommandEndSignals() {
@@ -54,10 +49,10 @@ void CatchCommandEndSignals() {
 }
 
 CommandWake AwaitCommandEvent(double seconds, int output) {
-    const double until = Now() + std::max(seconds, 0.0);
+    const double until = MonotonicSeconds() + std::max(seconds, 0.0);
     for (;;) {
         if (End.Ended) return CommandWake::Ended;
-        double left = until - Now();
+        double left = until - MonotonicSeconds();
         if (left <= 0) return CommandWake::Due;
         double wait = left;
         if (double pause = ChangeWatchPause(); pause > 0) wait = std::min(wait, pause);
@@ -74,7 +69,7 @@ CommandWake AwaitCommandEvent(double seconds, int output) {
             return CommandWake::Due;
         }
         if (ready == 0) {
-            if (Now() < until) continue;  // the change watch's pause ended: offered again
+            if (MonotonicSeconds() < until) continue;  // the change watch's pause ended: offered again
             return CommandWake::Due;
         }
         if (waits[0].revents) return CommandWake::Ended;
