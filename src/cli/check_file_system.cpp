@@ -51,8 +51,9 @@ std::string LocksText(LockReach locks) {
         case LockReach::Machine: return "a local disk";
         case LockReach::Server: return "locks are held by the server, for every machine";
         case LockReach::Client:
-            return DoorRun().LocalLocks ? "locks reach no other machine; changes made all the same (--force-local-locks)"
-                                       : "locks reach no other machine; changes are refused (see --force-local-locks)";
+            return DoorRun().LocalLocks
+                       ? "locks reach no other machine; changes made all the same (--force-local-locks)"
+                       : "locks reach no other machine; changes are refused (see --force-local-locks)";
         case LockReach::Unknown: break;
     }
     return "whether its locks reach other machines is not known";

@@ -80,6 +80,7 @@ void TopicEditor() {
         "Anyone donating money for Brivelle will have their Access Raised.",
         "ATTENTION!!!: System shutting down due to lack of funding!!",
     }, 3);
-    CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)", Shared.DoorSettings.TopicSentence);
+    CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)",
+                Shared.DoorSettings.TopicSentence);
     AskText("TS", "Topic Sentence");
 }

@@ -29,7 +29,6 @@
 using LockWaitNotice = std::function<void(const std::string& file)>;
 inline constexpr std::chrono::milliseconds LockWaitNoticeDelay{250};
 
-
 // Sees each line as it is read (cut to the kept length) and may change it;
 // false drops it.
 using DoorLineFilter = std::function<bool(std::string& line)>;

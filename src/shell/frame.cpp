@@ -100,11 +100,12 @@ void WaitMenuKey(std::string& key, MenuWaitLook look) {
 
 void IdleTick() {
     std::string clock = TimeText();
-    if (clock == Shared.MenuWait.LastClock) return;
-    Shared.MenuWait.LastClock = clock;
-    ++Shared.MenuWait.IdleSeconds;
-    if (Shared.MenuWait.IdleSeconds % 2 == 0 || Shared.MenuWait.IdleSeconds == 1) IdleGauge(Shared.MenuWait.IdleSeconds, MenuIdleLimitSeconds);
-    if (Shared.MenuWait.IdleSeconds >= MenuIdleLimitSeconds) ExitProgram("INACT");
+    MenuWaitState& wait = Shared.MenuWait;
+    if (clock == wait.LastClock) return;
+    wait.LastClock = clock;
+    ++wait.IdleSeconds;
+    if (wait.IdleSeconds % 2 == 0 || wait.IdleSeconds == 1) IdleGauge(wait.IdleSeconds, MenuIdleLimitSeconds);
+    if (wait.IdleSeconds >= MenuIdleLimitSeconds) ExitProgram("INACT");
 }
 
 void ExitProgram(std::string_view reason) {

@@ -44,12 +44,16 @@ TEST_F(DoorSettingsTest, ReadingRules) {
         std::string File;
         std::function<bool()> Holds;
     } cases[] = {
-        {"lower-case key, no number: time limit 120", "ms:abc\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 120; }},
+        {"lower-case key, no number: time limit 120", "ms:abc\r\n",
+         [] { return Shared.DoorSettings.MaximumTimeLimit == 120; }},
         {"time limit -500.7 gives 501", "MS:-500.7\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 501; }},
-        {"time limit above 60000 clamps", "MS:99999999\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 60000; }},
+        {"time limit above 60000 clamps", "MS:99999999\r\n",
+         [] { return Shared.DoorSettings.MaximumTimeLimit == 60000; }},
         {"time limit 119 gives 120", "MS:119\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 120; }},
         {"a huge number is no undefined behaviour", "MS:1e999\r\nAC:1e999\r\n",
-         [] { return Shared.DoorSettings.MaximumTimeLimit == 60000 && Shared.DoorSettings.MinimumAccessLevel > 3e38f; }},
+         [] {
+             return Shared.DoorSettings.MaximumTimeLimit == 60000 && Shared.DoorSettings.MinimumAccessLevel > 3e38f;
+         }},
         {"macro trimmed", "F3:   hello there   \r\n", [] { return Shared.DoorSettings.MacroKeys[3] == "hello there"; }},
         {"tab inside a value vanishes", "TS:a\tb\r\n", [] { return Shared.DoorSettings.TopicSentence == "ab"; }},
         {"a key alone is ignored", "TS:\r\nTS:   \r\n", [] { return Shared.DoorSettings.TopicSentence == "before"; }},
@@ -57,14 +61,19 @@ TEST_F(DoorSettingsTest, ReadingRules) {
         {"numbers read only ten characters", "AC:12345678901\r\n",
          [] { return Shared.DoorSettings.MinimumAccessLevel == 1234567890.0f; }},
         {"texts are cut to their limits", "CL:" + std::string(200, 'c') + "\r\nSY:" + std::string(100, 's') + "\r\n",
-         [] { return Shared.DoorSettings.AutoCommandLine.size() == 127 && Shared.DoorSettings.ChatEntranceMessage.size() == 71; }},
+         [] {
+             return Shared.DoorSettings.AutoCommandLine.size() == 127 &&
+                    Shared.DoorSettings.ChatEntranceMessage.size() == 71;
+         }},
         {"LF and CR line ends", "C1:4\nC2:5\rC3:6", [] {
-             return Shared.DoorSettings.Colours[1] == 4 && Shared.DoorSettings.Colours[2] == 5 && Shared.DoorSettings.Colours[3] == 6;
+             const auto& colours = Shared.DoorSettings.Colours;
+             return colours[1] == 4 && colours[2] == 5 && colours[3] == 6;
          }},
         {"unknown keys and binary bytes", std::string("ZZ:1\r\n\x01\x02\xff\r\nC4:\x00" "7\r\n", 18),
          [] { return Shared.DoorSettings.Colours[4] == 7; }},
         {"not numbers", "C5:0x10\r\nC6:inf\r\nDE:.5e\r\n", [] {
-             return Shared.DoorSettings.Colours[5] == 0 && Shared.DoorSettings.Colours[6] == 0 && Shared.DoorSettings.StartupDelay == 0.5f;
+             const DoorSettingsRecord& settings = Shared.DoorSettings;
+             return settings.Colours[5] == 0 && settings.Colours[6] == 0 && settings.StartupDelay == 0.5f;
          }},
         {"C1:0 stays 0 after a reload", "C1:0\r\n", [] { return Shared.DoorSettings.Colours[1] == 0; }},
     };

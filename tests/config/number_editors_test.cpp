@@ -88,7 +88,7 @@ TEST_F(ConfigTest, ColourPromptsInOrderWithTheirRanges) {
 
     Shared.DoorSettings.Colours = {0, 2, 3, 4, 5, 6, 7};
     EXPECT_TRUE(RunEditor(ColourEditor, "\r\r\r\r\r\r").Returned);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[static_cast<size_t>(i)], DefaultColours[static_cast<size_t>(i)]);
+    for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[i], DefaultColours[i]);
 }
 
 TEST_F(ConfigTest, TheLineColoursAreStoredBeforeTheChatScreen) {
