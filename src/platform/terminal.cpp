@@ -19,7 +19,6 @@
 #include <ctime>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/change_watch.h"
