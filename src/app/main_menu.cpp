@@ -29,8 +29,8 @@ void MainMenu() {
         MenuBar(bar, LineColour(2), 1);
         DrawTitle(1, Shared.ScreenRows, SettingLineColours());
         for (;;) {
-            WaitMenuKey(MenuWait.MenuKey);
-            const std::string& key = MenuWait.MenuKey;
+            WaitMenuKey(Shared.MenuWait.MenuKey);
+            const std::string& key = Shared.MenuWait.MenuKey;
             if (key == "\x1b" || key == "Q") ExitProgram("EXIT");
             // What a screen said about a door file is old news once the next one opens.
             if (key == "A" || key == "C" || key == "V") ClearDoorStatus();

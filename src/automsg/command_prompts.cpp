@@ -12,7 +12,7 @@
 #include "toolkit/screen_primitives.h"
 
 void StartCommand() {
-    MenuWait.IdleSeconds = 0;
+    Shared.MenuWait.IdleSeconds = 0;
     IdleGauge(0, MenuIdleLimitSeconds);
     ClearPromptRow();
 }

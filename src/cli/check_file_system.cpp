@@ -6,8 +6,8 @@
 #include "cli/cli_text.h"
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
-#include "door/door_lock_reach.h"
 #include "door/door_path.h"
+#include "door/door_run.h"
 #include "platform/codepage437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -51,8 +51,9 @@ std::string LocksText(LockReach locks) {
         case LockReach::Machine: return "a local disk";
         case LockReach::Server: return "locks are held by the server, for every machine";
         case LockReach::Client:
-            return LocalLocksAllowed() ? "locks reach no other machine; changes made all the same (--force-local-locks)"
-                                       : "locks reach no other machine; changes are refused (see --force-local-locks)";
+            return DoorRun().LocalLocks
+                       ? "locks reach no other machine; changes made all the same (--force-local-locks)"
+                       : "locks reach no other machine; changes are refused (see --force-local-locks)";
         case LockReach::Unknown: break;
     }
     return "whether its locks reach other machines is not known";

@@ -7,7 +7,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_setup.h"
-#include "door/door_lock_reach.h"
+#include "door/door_run.h"
 #include "platform/file_errors.h"
 #include "platform/system_clock.h"
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "shell/door_file_status.h"
 #include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool SameSettings(const DoorSettingsRecord& a, const DoorSettingsRecord& b) {
 std::vector<const SettingRule*> ChangedOnDisk(const DoorSettingsRecord& on_disk) {
     std::vector<const SettingRule*> changed;
     for (const SettingRule& rule : SettingsTable())
-        if (!SameSettingValue(rule, on_disk, DoorSettingsLoaded.File)) changed.push_back(&rule);
+        if (!SameSettingValue(rule, on_disk, Shared.DoorSettingsLoaded.File)) changed.push_back(&rule);
     return changed;
 }
 

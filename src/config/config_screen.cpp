@@ -22,7 +22,7 @@ constexpr const char* ConfigMenuItems =
 // The summary shows a delay below 3 as 3, and the settings hold it so from then on.
 void DrawSummary() {
     RaiseDelayForShow();
-    DrawConfigSummary(DoorSettings);
+    DrawConfigSummary(Shared.DoorSettings);
 }
 
 void DrawConfigScreen() {

@@ -19,7 +19,7 @@ const SettingRule& Setting(std::string_view key) { return RequiredSetting(key); 
 
 void AskSetting(const SettingRule& rule, std::string_view prompt) {
     while (!StoreSettingAnswer(rule, AskOnRow3(prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength)),
-                               DoorSettings)) {
+                               Shared.DoorSettings)) {
     }
 }
 

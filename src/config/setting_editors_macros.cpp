@@ -8,6 +8,7 @@
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -31,7 +32,7 @@ void DrawMacroScreen() {
     // The list keeps the colour the rule leaves set.
     FrameRule();
     for (int k = 1; k <= 9; ++k) {
-        PrintText("F" + std::to_string(k) + " = " + DoorSettings.MacroKeys[static_cast<size_t>(k)]);
+        PrintText("F" + std::to_string(k) + " = " + Shared.DoorSettings.MacroKeys[static_cast<size_t>(k)]);
         PrintLineEnd();
     }
 }

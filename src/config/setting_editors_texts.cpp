@@ -8,6 +8,7 @@
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -52,7 +53,7 @@ void EntranceMessageEditor() {
         "Exiting Brivelle.  (Just to confuse some people)",
     }, 3);
     CurrentText("Current Entrance Message:", " (Type: SAME to Save Current Entrance Message)",
-                DoorSettings.ChatEntranceMessage);
+                Shared.DoorSettings.ChatEntranceMessage);
     AskText("SY", "Sysop Chat Entrance Message");
 }
 
@@ -79,6 +80,7 @@ void TopicEditor() {
         "Anyone donating money for Brivelle will have their Access Raised.",
         "ATTENTION!!!: System shutting down due to lack of funding!!",
     }, 3);
-    CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)", DoorSettings.TopicSentence);
+    CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)",
+                Shared.DoorSettings.TopicSentence);
     AskText("TS", "Topic Sentence");
 }

@@ -9,7 +9,6 @@
 #include "door/door_journal_settle.h"
 #include "door/door_path.h"
 #include "door/door_locked_file.h"
-#include "door/door_file_testing.h"
 #include "door/door_rewrite.h"
 #include "platform/files.h"
 

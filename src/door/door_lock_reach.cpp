@@ -3,20 +3,11 @@
 #include <cerrno>
 
 #include "door/door_path.h"
+#include "door/door_run.h"
 #include "platform/file_system.h"
 
-namespace {
-
-bool LocalLocks = false;
-
-}  // namespace
-
-void AllowLocalLocks(bool allowed) { LocalLocks = allowed; }
-
-bool LocalLocksAllowed() { return LocalLocks; }
-
 bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused) {
-    if (LocalLocks) return true;
+    if (DoorRun().LocalLocks) return true;
     FileSystem fs;
     // A directory that cannot be looked at fails the change on its own, with its own reason.
     if (DescribeFileSystem(DirectoryOf(target), fs) != 0 || fs.Locks != LockReach::Client) return true;

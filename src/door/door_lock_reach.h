@@ -7,9 +7,6 @@
 
 #include "door/door_result.h"
 
-void AllowLocalLocks(bool allowed);
-bool LocalLocksAllowed();
-
 // False, with `refused` filled, when a change of `target` (links followed) may
 // not be made; `named` is the file as the sysop knows it.
 bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused);

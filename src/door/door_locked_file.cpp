@@ -7,15 +7,13 @@
 #include <cerrno>
 #include <thread>
 
-#include "door/door_file_testing.h"
 #include "door/door_lock_reach.h"
+#include "door/door_run.h"
 #include "platform/file_errors.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace {
-
-std::chrono::milliseconds LockWaitLimit = DoorLockWait;
 
 DoorLocking Fail(DoorResult& failure, DoorResult result) {
     failure = std::move(result);
@@ -51,8 +49,6 @@ int StepError(FileStep step, bool failed) {
 
 }  // namespace
 
-void SetDoorLockWait(std::chrono::milliseconds limit) { LockWaitLimit = limit; }
-
 bool DoorFileReplaced(int error) { return error == ESTALE || error == ENOENT; }
 
 void PauseAfterReplaced(int replaced_in_a_row) {
@@ -60,7 +56,7 @@ void PauseAfterReplaced(int replaced_in_a_row) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1 << shift));
 }
 
-double DoorLockWaitSeconds() { return std::chrono::duration<double>(LockWaitLimit).count(); }
+double DoorLockWaitSeconds() { return std::chrono::duration<double>(DoorRun().LockWait).count(); }
 
 DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
                          DoorResult& failure) {

@@ -9,12 +9,11 @@
 #include "door/door_journal.h"
 #include "door/door_journal_file.h"
 #include "door/door_rewrite_hooks.h"
+#include "door/door_run.h"
 #include "platform/files.h"
 #include "platform/signal_hold.h"
 
 namespace {
-
-DoorRewriteHook Hook = nullptr;
 
 // The new content written; an injected fault strikes half way, after bytes
 // of the file have changed.
@@ -60,10 +59,8 @@ bool Restore(const DoorRewrite& rewrite, bool cut) {
 
 }  // namespace
 
-void SetDoorRewriteHook(DoorRewriteHook hook) { Hook = hook; }
-
 void RunDoorRewriteHook(DoorRewriteStep step) {
-    if (Hook) Hook(step);
+    if (DoorRewriteHook hook = DoorRun().RewriteHook) hook(step);
 }
 
 DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {

@@ -1,8 +1,8 @@
-// Test hooks of the rewrite: a step at which a test stops the program (a kill
-// between the write and the cut) or lets another program wait for the lock.
+// The steps of a rewrite at which a test may stop the program (a kill between
+// the write and the cut) or let another program wait for the lock; a test sets
+// the hook through door_file_testing.h.
 #pragma once
 
 enum class DoorRewriteStep { JournalWritten, ContentWritten, Done };
 using DoorRewriteHook = void (*)(DoorRewriteStep step);
-void SetDoorRewriteHook(DoorRewriteHook hook);
 void RunDoorRewriteHook(DoorRewriteStep step);

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ struct ChangeWatchState {
 };
 
 constexpr double WakeInterval = 0.1;
-
-double Now() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 ChangeWatchState Watch;
 
@@ -73,14 +68,14 @@ int ChangeWatchDescriptor() { return Watch.Active && ChangeWatchPause() == 0 ? W
 
 double ChangeWatchPause() {
     if (!Watch.Active || Watch.Drained < 0) return 0;
-    double left = Watch.Drained + WakeInterval - Now();
+    double left = Watch.Drained + WakeInterval - MonotonicSeconds();
     return left > 0 ? left : 0;
 }
 
 void DrainChangeWatch() {
     if (Watch.Descriptor < 0) return;
     // The events only wake the wait; the caller's look finds what changed.
-    Watch.Drained = Now();
+    Watch.Drained = MonotonicSeconds();
     char buffer[4096];
     for (;;) {
         ssize_t n = read(Watch.Descriptor, buffer, sizeof buffer);

@@ -7,6 +7,8 @@
 std::string DateText();        // MM-DD-YYYY
 std::string TimeText();        // hh:mm:ss
 int CurrentYear();
+// The DOS timer's ticks, which seconds since midnight and tone lengths count in.
+inline constexpr double TicksPerSecond = 18.2065;
 // Local seconds since midnight, in clock ticks of 1/18.2 second like the DOS timer.
 double SecondsSinceMidnight();
 // Monotonic seconds: pauses measure with this, so one across midnight ends on time.

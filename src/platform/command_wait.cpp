@@ -12,32 +12,31 @@
 #include <ctime>
 
 #include "platform/change_watch.h"
+#include "platform/system_clock.h"
 
 namespace {
 
-volatile sig_atomic_t Ended = 0;
-int EndPipe[2] = {-1, -1};
+// What the handler writes: the flag, and the pipe that wakes the wait.
+struct CommandEnd {
+    volatile sig_atomic_t Ended = 0;
+    int Pipe[2] = {-1, -1};
+};
+CommandEnd End;
 
 void OnEnd(int) {
     int saved = errno;
-    Ended = 1;
-    if (EndPipe[1] >= 0) {
+    End.Ended = 1;
+    if (End.Pipe[1] >= 0) {
         char byte = 1;
-        [[maybe_unused]] ssize_t written = write(EndPipe[1], &byte, 1);  // a full pipe wakes the wait already
+        [[maybe_unused]] ssize_t written = write(End.Pipe[1], &byte, 1);  // a full pipe wakes the wait already
     }
     errno = saved;
-}
-
-double Now() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace
 
 void CatchCommandEndSignals() {
-    if (EndPipe[0] < 0 && pipe2(EndPipe, O_NONBLOCK | O_CLOEXEC) != 0) EndPipe[0] = EndPipe[1] = -1;
+    if (End.Pipe[0] < 0 && pipe2(End.Pipe, O_NONBLOCK | O_CLOEXEC) != 0) End.Pipe[0] = End.Pipe[1] = -1;
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // a file read goes on; the poll below is woken all the same
@@ -50,17 +49,17 @@ void CatchCommandEndSignals() {
 }
 
 CommandWake AwaitCommandEvent(double seconds, int output) {
-    const double until = Now() + std::max(seconds, 0.0);
+    const double until = MonotonicSeconds() + std::max(seconds, 0.0);
     for (;;) {
-        if (Ended) return CommandWake::Ended;
-        double left = until - Now();
+        if (End.Ended) return CommandWake::Ended;
+        double left = until - MonotonicSeconds();
         if (left <= 0) return CommandWake::Due;
         double wait = left;
         if (double pause = ChangeWatchPause(); pause > 0) wait = std::min(wait, pause);
         int timeout = static_cast<int>(std::min(std::ceil(wait * 1000), static_cast<double>(INT_MAX)));
         // No events asked of the output: poll still reports an error (a pipe
         // without a reader) or a hang-up, and nothing else of it.
-        pollfd waits[3] = {{EndPipe[0], POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}, {output, 0, 0}};
+        pollfd waits[3] = {{End.Pipe[0], POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}, {output, 0, 0}};
         int ready = poll(waits, 3, timeout);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
@@ -70,7 +69,7 @@ CommandWake AwaitCommandEvent(double seconds, int output) {
             return CommandWake::Due;
         }
         if (ready == 0) {
-            if (Now() < until) continue;  // the change watch's pause ended: offered again
+            if (MonotonicSeconds() < until) continue;  // the change watch's pause ended: offered again
             return CommandWake::Due;
         }
         if (waits[0].revents) return CommandWake::Ended;

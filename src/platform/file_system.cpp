@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/file_system_testing.h"
 
 #include <sys/stat.h>
 #include <sys/statfs.h>

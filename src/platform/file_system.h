@@ -36,6 +36,3 @@ struct MountEntry {
 bool ParseMountLine(const std::string& line, MountEntry& entry);
 // The kind, name, lock reach and needs of a mounted file system.
 FileSystem ClassifyMount(const MountEntry& entry);
-
-// Tests read a mount table of their own in place of /proc/self/mountinfo ("" for that again).
-void SetMountTableForTests(const std::string& path);

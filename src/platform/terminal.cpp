@@ -19,16 +19,19 @@
 #include <ctime>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/change_watch.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_internal.h"
+#include "platform/terminal_input.h"
 #include "platform/terminal_key_poll.h"
+#include "platform/terminal_paint.h"
+#include "platform/terminal_shown.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminal_size.h"
+#include "platform/terminal_state.h"
 #include "platform/text_screen.h"
 #include "platform/tone_devices.h"
 
@@ -36,19 +39,6 @@ namespace {
 
 // Busy paints at most this often.
 constexpr double BusyPaintInterval = 1.0 / 30;
-
-struct TerminalTimes {
-    double Start = 0;
-    double NextBusyPaint = 0;
-    double NextInputPoll = 0;
-    int CallsSinceClock = 0;
-    int PollCalls = InputPollCallsAtFirst;  // calls between two readings of the clock
-    double CallsClock = -1;                 // the last of those readings; -1: none since a wait
-};
-
-TerminalTimes Times;
-SCREEN* TheTerminal = nullptr;
-KeptRows Kept;
 
 [[noreturn]] void EndBySignal(int signal) { throw ProgramEnd{128 + signal, {}, signal}; }
 
@@ -84,14 +74,15 @@ void PollInput() {
 // poll interval), and a look at the terminal comes at most every
 // InputPollInterval. True when it looked.
 bool PollInputWhenDue() {
-    if (++Times.CallsSinceClock < Times.PollCalls) return false;
-    int calls = Times.CallsSinceClock;
-    Times.CallsSinceClock = 0;
+    TerminalTimes& times = Terminal().Times;
+    if (++times.CallsSinceClock < times.PollCalls) return false;
+    int calls = times.CallsSinceClock;
+    times.CallsSinceClock = 0;
     double now = MonotonicSeconds();
-    if (Times.CallsClock >= 0) Times.PollCalls = NextInputPollCalls(calls, now - Times.CallsClock);
-    Times.CallsClock = now;
-    if (now < Times.NextInputPoll) return false;
-    Times.NextInputPoll = now + InputPollInterval;
+    if (times.CallsClock >= 0) times.PollCalls = NextInputPollCalls(calls, now - times.CallsClock);
+    times.CallsClock = now;
+    if (now < times.NextInputPoll) return false;
+    times.NextInputPoll = now + InputPollInterval;
     PollInput();
     return true;
 }
@@ -112,9 +103,10 @@ bool TerminalKeyPending() {
 // The calls before the next one that reads the clock neither look at the
 // terminal nor find a key, unless one is buffered or a signal came.
 int TerminalSkipKeyPending(int wanted) {
+    TerminalTimes& times = Terminal().Times;
     if (PendingEndSignal() || HaveBufferedKey()) return 0;
-    int skipped = std::clamp(Times.PollCalls - 1 - Times.CallsSinceClock, 0, std::max(wanted, 0));
-    Times.CallsSinceClock += skipped;
+    int skipped = std::clamp(times.PollCalls - 1 - times.CallsSinceClock, 0, std::max(wanted, 0));
+    times.CallsSinceClock += skipped;
     return skipped;
 }
 
@@ -126,6 +118,7 @@ double SecondsToNextWholeSecond() {
 }
 
 void WaitForEvent(double deadline) {
+    TerminalTimes& times = Terminal().Times;
     for (;;) {
         ActOnSignals();
         PaintTerminal();
@@ -133,7 +126,7 @@ void WaitForEvent(double deadline) {
         PollInput();
         ActOnSignals();
         if (HaveBufferedKey()) return;
-        double left = deadline - (MonotonicSeconds() - Times.Start);  // deadlines are ElapsedSeconds() readings
+        double left = deadline - (MonotonicSeconds() - times.Start);  // deadlines are ElapsedSeconds() readings
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
         // Past the change watch's pause, the wait goes on with it offered again.
@@ -167,22 +160,24 @@ void WaitForEvent(double deadline) {
 }
 
 void TerminalAwaitEvent(double deadline) {
+    TerminalTimes& times = Terminal().Times;
     WaitForEvent(deadline);
     // The first key read after a wait looks as before; the pace of the calls is
     // found afresh, and the wait is not taken for slow calls.
-    Times.PollCalls = InputPollCallsAtFirst;
-    Times.CallsSinceClock = Times.PollCalls;
-    Times.CallsClock = -1;
+    times.PollCalls = InputPollCallsAtFirst;
+    times.CallsSinceClock = times.PollCalls;
+    times.CallsClock = -1;
     // What the program draws next is painted whole at its next wait, unless it is busy for longer.
-    Times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
+    times.NextBusyPaint = MonotonicSeconds() + BusyPaintInterval;
 }
 
 // Once a step has run for longer than a frame since the last wait or paint, what
 // it has drawn so far is painted; then again at most once a frame.
 void TerminalRefresh() {
+    TerminalTimes& times = Terminal().Times;
     double now = MonotonicSeconds();
-    if (now < Times.NextBusyPaint) return;
-    Times.NextBusyPaint = now + BusyPaintInterval;
+    if (now < times.NextBusyPaint) return;
+    times.NextBusyPaint = now + BusyPaintInterval;
     TakeNewSize();
     PaintTerminal();
 }
@@ -192,15 +187,16 @@ void TerminalBusy() {
     TerminalRefresh();
 }
 
-double TerminalElapsed() { return MonotonicSeconds() - Times.Start; }
+double TerminalElapsed() { return MonotonicSeconds() - Terminal().Times.Start; }
 
 // The coarse clock is the fine one as of the last tick, read without the time
 // stamp counter: a seventh of the cost. A tick is milliseconds long, so a
 // product does for the division.
 double TerminalRoughElapsed() {
+    TerminalTimes& times = Terminal().Times;
     timespec now = {};
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return TerminalElapsed();
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - Times.Start;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - times.Start;
 }
 
 void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
@@ -216,17 +212,17 @@ void TerminalSoundTone(double frequency, double seconds, bool background) {
 
 bool StartTerminal() {
     use_tioctl(TRUE);  // the size from the terminal, not from LINES and COLUMNS
-    TheTerminal = newterm(nullptr, stdout, stdin);
-    if (!TheTerminal) return false;
-    set_term(TheTerminal);
+    SCREEN* curses = newterm(nullptr, stdout, stdin);
+    if (!curses) return false;
+    set_term(curses);
     // Without cursor addressing (TERM=dumb) not one screen could be shown.
     const char* place_cursor = tigetstr("cup");
     if (place_cursor == nullptr || place_cursor == reinterpret_cast<char*>(-1)) {
         endwin();
-        delscreen(TheTerminal);
-        TheTerminal = nullptr;
+        delscreen(curses);
         return false;
     }
+    Terminal().Curses = curses;
     cbreak();  // signals keep working: Ctrl-C is SIGINT
     noecho();
     nonl();
@@ -254,15 +250,9 @@ ProgramEnd RunProgram(void (*program)()) {
 
 }  // namespace
 
-bool TerminalTooSmall() { return TerminalSizeTooSmall(COLS, LINES); }
-
-std::vector<int> ShownModelRowsNow() {
-    const TextScreen& s = Screen();
-    return ShownModelRows(s.Rows, LINES, Kept, s.CursorRow);
-}
-
 int RunOnTerminal(void (*program)(), KeptRows kept) {
-    Kept = kept;
+    TerminalTimes& times = Terminal().Times;
+    Terminal().Kept = kept;
     // Only the character set: numbers in the door files never take a locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -278,9 +268,9 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
         return 1;
     }
     ResetScreen(std::max(LINES, LeastTerminalRows));
-    Times.Start = MonotonicSeconds();
+    times.Start = MonotonicSeconds();
     // Start-up counts as a step: it shows itself once it has run for a frame.
-    Times.NextBusyPaint = Times.Start + BusyPaintInterval;
+    times.NextBusyPaint = times.Start + BusyPaintInterval;
 
     PlatformBackend backend;
     backend.ReadKey = TerminalReadKey;
@@ -293,7 +283,7 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     backend.Busy = TerminalBusy;
     backend.Refresh = TerminalRefresh;
     backend.SoundTone = TerminalSoundTone;
-    backend.ShownRows = [] { return std::min(LINES, Screen().Rows); };
+    backend.ShownRows = ShownTerminalRows;
     backend.EndPending = [] { return PendingEndSignal() != 0; };
     AttachBackend(backend);
 
@@ -305,8 +295,8 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     endwin();
     // A hung-up terminal has nobody left to read the last screen.
     if (end.Signal != SIGHUP) PrintFinalScreen();
-    delscreen(TheTerminal);
-    TheTerminal = nullptr;
+    delscreen(Terminal().Curses);
+    Terminal().Curses = nullptr;
     RestoreTerminalSignals();
     if (!end.Report.empty()) {
         std::fputs(end.Report.c_str(), stderr);

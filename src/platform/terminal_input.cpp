@@ -1,18 +1,25 @@
 // Turns what the terminal sends into DOS keys, buffered for ReadKey.
 #define NCURSES_WIDECHAR 1
+#include "platform/terminal_input.h"
+
 #include <curses.h>
 
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/keyboard.h"
-#include "platform/terminal_internal.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_paint.h"
+#include "platform/terminal_shown.h"
+#include "platform/terminal_state.h"
 
 namespace {
 
-std::deque<std::string> Keys;
+void Buffer(std::string key) {
+    if (!key.empty()) Terminal().Keys.push_back(std::move(key));
+}
 
 // A keypad key is its character whatever the terminal description names it
 // (xterm's ka1 is keypad 7, kpADD its +); other keys by their curses code.
@@ -32,8 +39,7 @@ void TakeUnknownSequence(wint_t introducer) {
     wint_t character = 0;
     if (introducer == 'O') {
         if (wget_wch(stdscr, &character) != OK) return;
-        std::string key = DosKeyOfKeypad(static_cast<char32_t>(character));
-        if (!key.empty()) Keys.push_back(key);
+        Buffer(DosKeyOfKeypad(static_cast<char32_t>(character)));
         return;
     }
     for (int bytes = 0; bytes < 32; ++bytes) {
@@ -48,16 +54,15 @@ void TakeEscape() {
     wint_t next = 0;
     int status = wget_wch(stdscr, &next);
     if (status == ERR) {
-        Keys.push_back(Key::Escape);
+        Buffer(Key::Escape);
     } else if (status == OK && (next == '[' || next == 'O')) {
         TakeUnknownSequence(next);
     } else if (status == OK && next == 27) {
-        Keys.push_back(Key::Escape);
+        Buffer(Key::Escape);
         unget_wch(next);
     } else if (status == KEY_CODE_YES) {
-        Keys.push_back(Key::Escape);
-        std::string key = DosKeyOfFunctionKey(static_cast<int>(next));
-        if (!key.empty()) Keys.push_back(key);
+        Buffer(Key::Escape);
+        Buffer(DosKeyOfFunctionKey(static_cast<int>(next)));
     }
     // Otherwise Alt with a character: a key the program does not know.
 }
@@ -75,13 +80,11 @@ void ReadTerminalInput() {
                 RepaintTerminalFully();
                 continue;
             }
-            std::string key = DosKeyOfFunctionKey(static_cast<int>(character));
-            if (!key.empty()) Keys.push_back(key);
+            Buffer(DosKeyOfFunctionKey(static_cast<int>(character)));
         } else if (character == 27) {
             TakeEscape();
         } else {
-            std::string key = DosKeyOfCharacter(static_cast<char32_t>(character));
-            if (!key.empty()) Keys.push_back(key);
+            Buffer(DosKeyOfCharacter(static_cast<char32_t>(character)));
         }
     }
     // Typed at the notice of a terminal too small, keys would act on a screen
@@ -89,13 +92,14 @@ void ReadTerminalInput() {
     if (TerminalTooSmall()) DropBufferedKeys();
 }
 
-bool HaveBufferedKey() { return !Keys.empty(); }
+bool HaveBufferedKey() { return !Terminal().Keys.empty(); }
 
-void DropBufferedKeys() { Keys.clear(); }
+void DropBufferedKeys() { Terminal().Keys.clear(); }
 
 std::string TakeBufferedKey() {
-    if (Keys.empty()) return {};
-    std::string key = Keys.front();
-    Keys.pop_front();
+    std::deque<std::string>& keys = Terminal().Keys;
+    if (keys.empty()) return {};
+    std::string key = std::move(keys.front());
+    keys.pop_front();
     return key;
 }

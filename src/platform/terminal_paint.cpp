@@ -2,6 +2,8 @@
 // in the terminal's terms, on a shorter terminal the rows it has room for, and
 // a notice instead when the terminal is too small.
 #define NCURSES_WIDECHAR 1
+#include "platform/terminal_paint.h"
+
 #include <curses.h>
 #include <term.h>
 #include <fcntl.h>
@@ -21,71 +23,49 @@
 
 #include "platform/codepage437.h"
 #include "platform/terminal_colours.h"
-#include "platform/terminal_internal.h"
+#include "platform/terminal_shown.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminal_size.h"
+#include "platform/terminal_state.h"
 #include "platform/text_screen.h"
 
 namespace {
-
-struct Painter {
-    wchar_t Glyph[256] = {};
-    std::string GlyphBytes[256];  // the same in the locale's encoding, for the final screen
-    int Colours = 0;
-    int Pairs = 0;
-    TerminalLook Looks[32][8];
-    std::vector<ScreenCell> Painted;  // what the terminal shows of the model
-    std::uint64_t PaintedRevision = 0;
-    bool FullPaint = true;
-    bool ShowingNotice = false;
-    int NoticeRows = 0;
-    int NoticeColumns = 0;
-    int CursorShown = -1;
-};
-
-Painter P;
-std::atomic<bool> BellWanted{false};
-
-// One write() per painted frame: ncurses hands a frame to the terminal in many
-// small writes (one at every cursor move), each a packet of its own over SSH.
-// While a frame is painted its output goes to a file in memory, and from there
-// to the terminal at once. Without the memory file frames go out as they come.
-struct FrameCapture {
-    int Memory = -1;    // where the frame is gathered
-    int Terminal = -1;  // the terminal, while standard output is the memory file
-    std::vector<char> Bytes;
-};
-FrameCapture Frame;
 
 // A frame is far smaller than this; under a tighter file size limit (ulimit -f)
 // the memory file could refuse one, and frames go to the terminal as they come.
 constexpr rlim_t LargestFrame = 16 << 20;
 
 void StartFrameCapture() {
-    if (Frame.Memory >= 0) return;
+    FrameCapture& frame = Terminal().Frame;
+    if (frame.Memory >= 0) return;
     struct rlimit limit {};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < LargestFrame))
         return;
-    Frame.Memory = memfd_create("bvconfig-frame", MFD_CLOEXEC);
-    if (Frame.Memory < 0) return;
-    Frame.Terminal = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (Frame.Terminal < 0) {
-        close(Frame.Memory);
-        Frame.Memory = -1;
+    frame.Memory = memfd_create("bvconfig-frame", MFD_CLOEXEC);
+    if (frame.Memory < 0) return;
+    frame.TerminalOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (frame.TerminalOutput < 0) {
+        close(frame.Memory);
+        frame.Memory = -1;
     }
 }
 
-bool BeginFrame() { return Frame.Memory >= 0 && dup2(Frame.Memory, STDOUT_FILENO) == STDOUT_FILENO; }
+bool BeginFrame() {
+    const FrameCapture& frame = Terminal().Frame;
+    return frame.Memory >= 0 && dup2(frame.Memory, STDOUT_FILENO) == STDOUT_FILENO;
+}
 
 void EndFrame() {
-    dup2(Frame.Terminal, STDOUT_FILENO);
-    off_t size = lseek(Frame.Memory, 0, SEEK_CUR);
+    FrameCapture& frame = Terminal().Frame;
+    dup2(frame.TerminalOutput, STDOUT_FILENO);
+    off_t size = lseek(frame.Memory, 0, SEEK_CUR);
     if (size <= 0) return;
-    Frame.Bytes.resize(static_cast<size_t>(size));
-    ssize_t got = pread(Frame.Memory, Frame.Bytes.data(), Frame.Bytes.size(), 0);
-    [[maybe_unused]] int emptied = ftruncate(Frame.Memory, 0);
-    lseek(Frame.Memory, 0, SEEK_SET);
+    frame.Bytes.resize(static_cast<size_t>(size));
+    ssize_t got = pread(frame.Memory, frame.Bytes.data(), frame.Bytes.size(), 0);
+    [[maybe_unused]] int emptied = ftruncate(frame.Memory, 0);
+    lseek(frame.Memory, 0, SEEK_SET);
     for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
-        ssize_t n = write(STDOUT_FILENO, Frame.Bytes.data() + at, static_cast<size_t>(got) - at);
+        ssize_t n = write(STDOUT_FILENO, frame.Bytes.data() + at, static_cast<size_t>(got) - at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;  // a terminal that is gone takes nothing more
         at += static_cast<size_t>(n);
@@ -103,6 +83,7 @@ std::string EncodedGlyph(wchar_t point) {
 }
 
 void ChooseGlyphs() {
+    Painter& paint = Terminal().Paint;
     for (int code = 0; code < 256; ++code) {
         wchar_t point = static_cast<wchar_t>(Cp437ToCodePoint(static_cast<unsigned char>(code)));
         std::string bytes = EncodedGlyph(point);
@@ -110,8 +91,8 @@ void ChooseGlyphs() {
             point = static_cast<wchar_t>(Cp437StandIn(static_cast<unsigned char>(code)));
             bytes = std::string(1, static_cast<char>(point));
         }
-        P.Glyph[code] = point;
-        P.GlyphBytes[code] = bytes;
+        paint.Glyph[code] = point;
+        paint.GlyphBytes[code] = bytes;
     }
 }
 
@@ -120,8 +101,9 @@ attr_t AttributesOf(const TerminalLook& look) {
 }
 
 cchar_t TerminalCell(const ScreenCell& cell) {
-    const TerminalLook& look = P.Looks[cell.Foreground & 31][cell.Background & 7];
-    wchar_t text[2] = {P.Glyph[cell.Glyph], 0};
+    const Painter& paint = Terminal().Paint;
+    const TerminalLook& look = paint.Looks[cell.Foreground & 31][cell.Background & 7];
+    wchar_t text[2] = {paint.Glyph[cell.Glyph], 0};
     cchar_t out;
     setcchar(&out, text, AttributesOf(look), static_cast<short>(look.Pair), nullptr);
     return out;
@@ -135,18 +117,20 @@ void EraseInModelColours() {
 }
 
 void SetCursorShown(bool shown) {
-    if (P.CursorShown == static_cast<int>(shown)) return;
-    P.CursorShown = shown;
+    Painter& paint = Terminal().Paint;
+    if (paint.CursorShown == static_cast<int>(shown)) return;
+    paint.CursorShown = shown;
     curs_set(shown ? 1 : 0);
 }
 
 // In the middle of the terminal, its lines fitted to it.
 void PaintNotice() {
-    if (P.ShowingNotice && P.NoticeRows == LINES && P.NoticeColumns == COLS) return;
-    P.ShowingNotice = true;
-    P.NoticeRows = LINES;
-    P.NoticeColumns = COLS;
-    P.FullPaint = true;
+    Painter& paint = Terminal().Paint;
+    if (paint.ShowingNotice && paint.NoticeRows == LINES && paint.NoticeColumns == COLS) return;
+    paint.ShowingNotice = true;
+    paint.NoticeRows = LINES;
+    paint.NoticeColumns = COLS;
+    paint.FullPaint = true;
     std::vector<std::string> notice = SizeNoticeLines(COLS, LINES);
     EraseInModelColours();
     int top = (LINES - static_cast<int>(notice.size())) / 2;
@@ -159,22 +143,23 @@ void PaintNotice() {
 }
 
 void PaintModel(const TextScreen& s) {
+    Painter& paint = Terminal().Paint;
     std::vector<int> shown = ShownModelRowsNow();
     int rows = static_cast<int>(shown.size());
     size_t cells = static_cast<size_t>(rows * s.Columns);
-    if (P.Painted.size() != cells) P.FullPaint = true;
-    if (!P.FullPaint && s.Revision == P.PaintedRevision) return;
-    if (P.FullPaint) {
+    if (paint.Painted.size() != cells) paint.FullPaint = true;
+    if (!paint.FullPaint && s.Revision == paint.PaintedRevision) return;
+    if (paint.FullPaint) {
         EraseInModelColours();
-        P.Painted.assign(cells, ScreenCell{});
+        paint.Painted.assign(cells, ScreenCell{});
     }
     std::vector<cchar_t> row_cells(static_cast<size_t>(s.Columns));
     int cursor_row = -1;
     for (int row = 1; row <= rows; ++row) {
         int model_row = shown[static_cast<size_t>(row - 1)];
         if (model_row == s.CursorRow) cursor_row = row;
-        ScreenCell* painted = &P.Painted[static_cast<size_t>((row - 1) * s.Columns)];
-        bool changed = P.FullPaint;
+        ScreenCell* painted = &paint.Painted[static_cast<size_t>((row - 1) * s.Columns)];
+        bool changed = paint.FullPaint;
         for (int column = 1; column <= s.Columns && !changed; ++column)
             changed = !(CellAt(model_row, column) == painted[column - 1]);
         if (!changed) continue;
@@ -189,38 +174,37 @@ void PaintModel(const TextScreen& s) {
     SetCursorShown(s.CursorVisible && cursor_row > 0);
     wnoutrefresh(stdscr);
     doupdate();
-    P.PaintedRevision = s.Revision;
-    P.FullPaint = false;
+    paint.PaintedRevision = s.Revision;
+    paint.FullPaint = false;
 }
 
-std::string* FinalScreenText = nullptr;
-
 int AppendToFinalScreen(int byte) {
-    *FinalScreenText += static_cast<char>(byte);
+    *Terminal().FinalScreenText += static_cast<char>(byte);
     return byte;
 }
 
 void RingPendingBell() {
-    if (BellWanted.exchange(false)) beep();
+    if (Terminal().BellWanted.exchange(false)) beep();
 }
 
 }  // namespace
 
 void StartPainting() {
+    Painter& paint = Terminal().Paint;
     StartFrameCapture();
     ChooseGlyphs();
     if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
-        P.Colours = COLORS;
-        P.Pairs = COLOR_PAIRS;
+        paint.Colours = COLORS;
+        paint.Pairs = COLOR_PAIRS;
     }
     for (int foreground = 0; foreground < 32; ++foreground)
         for (int background = 0; background < 8; ++background) {
-            TerminalLook look = LookOfDosColours(foreground, background, P.Colours, P.Pairs);
-            P.Looks[foreground][background] = look;
+            TerminalLook look = LookOfDosColours(foreground, background, paint.Colours, paint.Pairs);
+            paint.Looks[foreground][background] = look;
             if (look.Pair > 0) init_pair(static_cast<short>(look.Pair), static_cast<short>(look.Foreground),
                                          static_cast<short>(look.Background));
         }
-    P.FullPaint = true;
+    paint.FullPaint = true;
 }
 
 void NoteTerminalResized() {
@@ -232,20 +216,22 @@ void NoteTerminalResized() {
 
 // The terminal may have cut or moved what it showed: draw it all afresh.
 void RepaintTerminalFully() {
+    Painter& paint = Terminal().Paint;
     clearok(curscr, TRUE);
-    P.FullPaint = true;
-    P.ShowingNotice = false;
+    paint.FullPaint = true;
+    paint.ShowingNotice = false;
 }
 
 void PaintTerminal() {
+    Painter& paint = Terminal().Paint;
     const TextScreen& s = Screen();
     const bool captured = BeginFrame();
     if (TerminalTooSmall()) {
         PaintNotice();
     } else {
-        if (P.ShowingNotice) {
-            P.ShowingNotice = false;
-            P.FullPaint = true;
+        if (paint.ShowingNotice) {
+            paint.ShowingNotice = false;
+            paint.FullPaint = true;
         }
         PaintModel(s);
     }
@@ -254,18 +240,19 @@ void PaintTerminal() {
 }
 
 void RequestBell() {
-    BellWanted = true;
+    Terminal().BellWanted = true;
     WakeMainThread();
 }
 
 void RingBellNow() {
-    BellWanted = false;
+    Terminal().BellWanted = false;
     beep();
 }
 
 // After endwin: the final model once more on the normal screen, so that it stays
 // in view above the shell prompt.
 void PrintFinalScreen() {
+    const Painter& paint = Terminal().Paint;
     const TextScreen& s = Screen();
     int width = s.Columns;
     struct winsize size = {};
@@ -281,7 +268,7 @@ void PrintFinalScreen() {
     const char* blink = capability("blink");
     const char* reverse = capability("rev");
     std::string out;
-    FinalScreenText = &out;
+    Terminal().FinalScreenText = &out;
     // tputs carries out the padding ("$<2>") that some terminal descriptions ask for.
     auto put = [](const char* text) {
         if (text) tputs(text, 1, AppendToFinalScreen);
@@ -291,7 +278,7 @@ void PrintFinalScreen() {
         const TerminalLook* last = nullptr;
         for (int column = 1; column <= width; ++column) {
             const ScreenCell& cell = CellAt(row, column);
-            const TerminalLook& look = P.Looks[cell.Foreground & 31][cell.Background & 7];
+            const TerminalLook& look = paint.Looks[cell.Foreground & 31][cell.Background & 7];
             if (last == nullptr || last->Foreground != look.Foreground || last->Background != look.Background ||
                 last->Bold != look.Bold || last->Blink != look.Blink || last->Reverse != look.Reverse) {
                 put(reset);
@@ -302,12 +289,12 @@ void PrintFinalScreen() {
                 if (background && look.Background >= 0) put(tiparm(background, look.Background));
                 last = &look;
             }
-            out += P.GlyphBytes[cell.Glyph];
+            out += paint.GlyphBytes[cell.Glyph];
         }
         put(reset);
         out += '\n';
     }
-    FinalScreenText = nullptr;
+    Terminal().FinalScreenText = nullptr;
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 }

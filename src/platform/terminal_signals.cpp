@@ -1,3 +1,6 @@
+// The terminal's signals: handlers that only take note and wake the waits.
+#include "platform/terminal_signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -5,41 +8,32 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/terminal_internal.h"
+#include "platform/terminal_state.h"
 
 namespace {
 
-// Read by the lock wait's watcher thread too: an atomic that needs no lock is
-// safe in a signal handler and between threads.
-std::atomic<int> EndSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-volatile sig_atomic_t ResizeSignal = 0;
-int WakePipe[2] = {-1, -1};
-
 constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int EndSignalCount = sizeof EndSignals / sizeof EndSignals[0];
-struct sigaction Previous[EndSignalCount];
-bool Installed[EndSignalCount] = {};
-struct sigaction PreviousResize;
+static_assert(sizeof EndSignals / sizeof EndSignals[0] == EndSignalCount);
 
 void Wake() {
     int saved = errno;
-    if (WakePipe[1] >= 0) {
+    const int wake = Terminal().Signals.WakePipe[1];
+    if (wake >= 0) {
         char byte = 1;
         // A full pipe already wakes the waits; losing this byte loses nothing.
-        [[maybe_unused]] ssize_t written = write(WakePipe[1], &byte, 1);
+        [[maybe_unused]] ssize_t written = write(wake, &byte, 1);
     }
     errno = saved;
 }
 
 void OnEndSignal(int signal) {
     int none = 0;
-    EndSignal.compare_exchange_strong(none, signal);
+    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
     Wake();
 }
 
 void OnResize(int) {
-    ResizeSignal = 1;
+    Terminal().Signals.Resized = 1;
     Wake();
 }
 
@@ -47,45 +41,49 @@ void OnResize(int) {
 
 // Installed before ncurses starts, which then leaves these signals to us.
 void InstallTerminalSignals() {
-    if (WakePipe[0] < 0 && pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) WakePipe[0] = WakePipe[1] = -1;
+    TerminalSignals& s = Terminal().Signals;
+    if (s.WakePipe[0] < 0 && pipe2(s.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) s.WakePipe[0] = s.WakePipe[1] = -1;
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
     action.sa_handler = OnEndSignal;
     for (int i = 0; i < EndSignalCount; ++i) {
-        sigaction(EndSignals[i], nullptr, &Previous[i]);
+        sigaction(EndSignals[i], nullptr, &s.Previous[i]);
         // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-        Installed[i] = Previous[i].sa_handler != SIG_IGN;
-        if (Installed[i]) sigaction(EndSignals[i], &action, nullptr);
+        s.Installed[i] = s.Previous[i].sa_handler != SIG_IGN;
+        if (s.Installed[i]) sigaction(EndSignals[i], &action, nullptr);
     }
     action.sa_handler = OnResize;
-    sigaction(SIGWINCH, &action, &PreviousResize);
+    sigaction(SIGWINCH, &action, &s.PreviousResize);
 }
 
 void RestoreTerminalSignals() {
+    TerminalSignals& s = Terminal().Signals;
     for (int i = 0; i < EndSignalCount; ++i)
-        if (Installed[i]) sigaction(EndSignals[i], &Previous[i], nullptr);
-    sigaction(SIGWINCH, &PreviousResize, nullptr);
+        if (s.Installed[i]) sigaction(EndSignals[i], &s.Previous[i], nullptr);
+    sigaction(SIGWINCH, &s.PreviousResize, nullptr);
 }
 
-int PendingEndSignal() { return EndSignal.load(); }
+int PendingEndSignal() { return Terminal().Signals.EndSignal.load(); }
 
 void NoteEndSignal(int signal) {
     int none = 0;
-    EndSignal.compare_exchange_strong(none, signal);
+    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
 }
 
 bool TakeResize() {
-    if (!ResizeSignal) return false;
-    ResizeSignal = 0;
+    TerminalSignals& s = Terminal().Signals;
+    if (!s.Resized) return false;
+    s.Resized = 0;
     return true;
 }
 
-int WakeDescriptor() { return WakePipe[0]; }
+int WakeDescriptor() { return Terminal().Signals.WakePipe[0]; }
 
 void DrainWakes() {
+    const int wake = Terminal().Signals.WakePipe[0];
     char bytes[64];
-    while (WakePipe[0] >= 0 && read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    while (wake >= 0 && read(wake, bytes, sizeof bytes) > 0) {
     }
 }
 

@@ -9,27 +9,13 @@
 
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
 
+#include "platform/speaker_state.h"
+
 namespace {
-
-enum class ToneOutput { Speaker, Console, Bell };
-
-struct ToneDevice {
-    std::once_flag Opened;
-    ToneOutput Output = ToneOutput::Bell;
-    int Descriptor = -1;
-    std::mutex Lock;
-    std::condition_variable Muted;
-    bool Muting = false;
-    std::chrono::steady_clock::time_point LastToneEnd{};
-    bool Sounded = false;
-};
-
-ToneDevice Device;
 
 constexpr long PitClock = 1193180;  // the PC timer's input, which KIOCSOUND divides
 
@@ -68,28 +54,31 @@ bool StandardInputIsConsole() {
 }
 
 void OpenToneOutput() {
-    Device.Descriptor = OpenSpeakerDevice();
-    if (Device.Descriptor >= 0) {
-        Device.Output = ToneOutput::Speaker;
+    ToneDevice& device = Speaker().Device;
+    device.Descriptor = OpenSpeakerDevice();
+    if (device.Descriptor >= 0) {
+        device.Output = ToneOutput::Speaker;
     } else if (StandardInputIsConsole()) {
-        Device.Output = ToneOutput::Console;
-        Device.Descriptor = STDIN_FILENO;
+        device.Output = ToneOutput::Console;
+        device.Descriptor = STDIN_FILENO;
     }
 }
 
 bool SpeakerTone(int hertz) {
+    ToneDevice& device = Speaker().Device;
     input_event event = {};
     event.type = EV_SND;
     event.code = SND_TONE;
     event.value = hertz;
-    return write(Device.Descriptor, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+    return write(device.Descriptor, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
 }
 
 // Starts (hertz > 0) or stops the tone; false when the device refuses.
 bool SetTone(int hertz) {
-    switch (Device.Output) {
+    ToneDevice& device = Speaker().Device;
+    switch (device.Output) {
     case ToneOutput::Speaker: return SpeakerTone(hertz);
-    case ToneOutput::Console: return ioctl(Device.Descriptor, KIOCSOUND, hertz > 0 ? PitClock / hertz : 0) == 0;
+    case ToneOutput::Console: return ioctl(device.Descriptor, KIOCSOUND, hertz > 0 ? PitClock / hertz : 0) == 0;
     case ToneOutput::Bell: return false;
     }
     return false;
@@ -98,33 +87,35 @@ bool SetTone(int hertz) {
 }  // namespace
 
 void PlayToneOnDevice(double frequency, double seconds, void (*ring)()) {
-    std::call_once(Device.Opened, OpenToneOutput);
+    ToneDevice& device = Speaker().Device;
+    std::call_once(device.Opened, OpenToneOutput);
     auto start = std::chrono::steady_clock::now();
     auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds > 0 ? seconds : 0));
     // Frequencies outside hearing are rests, as on the PC speaker.
     int hertz = frequency >= 20 && frequency <= 20000 ? static_cast<int>(frequency + 0.5) : 0;
-    std::unique_lock<std::mutex> hold(Device.Lock);
-    if (Device.Muting) return;
+    std::unique_lock<std::mutex> hold(device.Lock);
+    if (device.Muting) return;
     bool sounding = false;
-    if (hertz > 0 && Device.Output != ToneOutput::Bell) {
+    if (hertz > 0 && device.Output != ToneOutput::Bell) {
         sounding = SetTone(hertz);
-        if (!sounding) Device.Output = ToneOutput::Bell;  // the device went away: fall back for good
+        if (!sounding) device.Output = ToneOutput::Bell;  // the device went away: fall back for good
     }
-    if (hertz > 0 && Device.Output == ToneOutput::Bell) {
-        bool new_burst = !Device.Sounded || start - Device.LastToneEnd > std::chrono::milliseconds(500);
+    if (hertz > 0 && device.Output == ToneOutput::Bell) {
+        bool new_burst = !device.Sounded || start - device.LastToneEnd > std::chrono::milliseconds(500);
         if (new_burst && ring) ring();
     }
-    Device.Muted.wait_until(hold, start + length, [] { return Device.Muting; });
+    device.Muted.wait_until(hold, start + length, [&] { return device.Muting; });
     if (sounding) SetTone(0);
     if (hertz > 0) {
-        Device.Sounded = true;
-        Device.LastToneEnd = std::chrono::steady_clock::now();
+        device.Sounded = true;
+        device.LastToneEnd = std::chrono::steady_clock::now();
     }
 }
 
 void MuteTones() {
-    std::lock_guard<std::mutex> hold(Device.Lock);
-    Device.Muting = true;
-    Device.Muted.notify_all();
+    ToneDevice& device = Speaker().Device;
+    std::lock_guard<std::mutex> hold(device.Lock);
+    device.Muting = true;
+    device.Muted.notify_all();
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool StatusShown = false;
-
 // The screens' one form of a failure, after "Cannot" on the status row and
 // "bvconfig: cannot" in the report that ends the program: "write BRIVELLE.CFG:
 // No space left on device", and what the core had to say beside it.
@@ -58,17 +56,17 @@ void ShowDoorStatus(const std::string& text, int colour) {
     ClearToColumn(RightEdge());
     Locate(row, column);
     SetForeground(foreground);
-    StatusShown = true;
+    Shared.DoorStatusShown = true;
 }
 
 void ClearDoorStatus() {
-    if (!StatusShown) return;
+    if (!Shared.DoorStatusShown) return;
     int row = CursorRow();
     int column = CursorColumn();
     Locate(Shared.ScreenRows, 1);
     ClearToColumn(RightEdge());
     Locate(row, column);
-    StatusShown = false;
+    Shared.DoorStatusShown = false;
 }
 
 LockWaitNotice DoorWaitNotice(bool& waited) {

@@ -14,8 +14,6 @@
 #include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
-MenuWaitState MenuWait;
-
 namespace {
 
 // The header's first piece is 49 columns: name, version and this banner of 36.
@@ -38,7 +36,7 @@ std::string MonthName(int month) {
 
 }  // namespace
 
-int LineColour(int index) { return ColourNumber(DoorSettings.Colours[static_cast<size_t>(index)]); }
+int LineColour(int index) { return ColourNumber(Shared.DoorSettings.Colours[static_cast<size_t>(index)]); }
 
 TitleLineColours SettingLineColours() { return {0, LineColour(1), LineColour(2), LineColour(3), LineColour(4)}; }
 
@@ -83,7 +81,7 @@ void WaitMenuKey(std::string& key) { WaitMenuKey(key, nullptr); }
 
 void WaitMenuKey(std::string& key, MenuWaitLook look) {
     key.clear();
-    MenuWait.IdleSeconds = 0;
+    Shared.MenuWait.IdleSeconds = 0;
     if (look) {
         StartChangeWatch();
         look();
@@ -102,11 +100,12 @@ void WaitMenuKey(std::string& key, MenuWaitLook look) {
 
 void IdleTick() {
     std::string clock = TimeText();
-    if (clock == MenuWait.LastClock) return;
-    MenuWait.LastClock = clock;
-    ++MenuWait.IdleSeconds;
-    if (MenuWait.IdleSeconds % 2 == 0 || MenuWait.IdleSeconds == 1) IdleGauge(MenuWait.IdleSeconds, MenuIdleLimitSeconds);
-    if (MenuWait.IdleSeconds >= MenuIdleLimitSeconds) ExitProgram("INACT");
+    MenuWaitState& wait = Shared.MenuWait;
+    if (clock == wait.LastClock) return;
+    wait.LastClock = clock;
+    ++wait.IdleSeconds;
+    if (wait.IdleSeconds % 2 == 0 || wait.IdleSeconds == 1) IdleGauge(wait.IdleSeconds, MenuIdleLimitSeconds);
+    if (wait.IdleSeconds >= MenuIdleLimitSeconds) ExitProgram("INACT");
 }
 
 void ExitProgram(std::string_view reason) {

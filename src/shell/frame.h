@@ -7,14 +7,6 @@
 
 #include "toolkit/title_lettering.h"
 
-struct MenuWaitState {
-    std::string MenuKey;      // the main menu's last key, upper case
-    int IdleSeconds = 0;      // seconds counted in the current key wait
-    std::string LastClock;    // hh:mm:ss of the last counted second
-};
-
-extern MenuWaitState MenuWait;
-
 // The frame's rows above the work area (header, rule, menu bar, rule) and below
 // it (rule, status row, title line): a terminal shorter than the screen shows
 // them all the same.

@@ -1,28 +1,26 @@
 #include "shell/shared_settings.h"
 
 #include "shell/door_file_status.h"
-
-DoorSettingsRecord DoorSettings;
-LoadedConfig DoorSettingsLoaded;
+#include "shell/shared_state.h"
 
 DoorResult LoadDoorSettings(const LockWaitNotice& notice) {
-    DoorResult result = LoadDoorSettingsFile(DoorSettings, DoorSettingsLoaded, notice);
+    DoorResult result = LoadDoorSettingsFile(Shared.DoorSettings, Shared.DoorSettingsLoaded, notice);
     if (!result.Ok && !result.LockTimedOut) EndWithDoorFailure(result);
     return result;
 }
 
 ConfigSave SaveDoorSettings(const LockWaitNotice& notice) {
-    return SaveDoorSettingsFile(DoorSettings, DoorSettingsLoaded, notice);
+    return SaveDoorSettingsFile(Shared.DoorSettings, Shared.DoorSettingsLoaded, notice);
 }
 
 void ApplySettingDefaults() {
-    ApplySettingDefaults(DoorSettings);
-    ApplySettingDefaults(DoorSettingsLoaded.Settings);
+    ApplySettingDefaults(Shared.DoorSettings);
+    ApplySettingDefaults(Shared.DoorSettingsLoaded.Settings);
 }
 
 void RaiseDelayForShow() {
-    float& shown = DoorSettings.StartupDelay;
-    float& loaded = DoorSettingsLoaded.Settings.StartupDelay;
+    float& shown = Shared.DoorSettings.StartupDelay;
+    float& loaded = Shared.DoorSettingsLoaded.Settings.StartupDelay;
     if (loaded == shown) loaded = DelayInUse(loaded);
     shown = DelayInUse(shown);
 }

@@ -1,11 +1,10 @@
-// The door settings every screen reads, with what their last load or save saw.
+// Loading and saving the door settings every screen reads (Shared.DoorSettings,
+// with what their last load or save saw).
 #pragma once
 #include "door/config_file.h"
 #include "door/door_settings_record.h"
 #include "door/number_text.h"
-
-extern DoorSettingsRecord DoorSettings;
-extern LoadedConfig DoorSettingsLoaded;
+#include "shell/shared_state.h"
 
 // Lays BRIVELLE.CFG over DoorSettings (a missing file leaves them, an empty one
 // is deleted). A file that cannot be read ends the program with its report; a

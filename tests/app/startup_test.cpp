@@ -33,7 +33,7 @@ TEST_F(StartUpTest, TheStartUpScreen) {
     EXPECT_EQ(title.substr(74), " <\xAE\xC4");
     EXPECT_EQ(ForegroundAt(25, 3), 8);
     EXPECT_EQ(ForegroundAt(25, 78), 8);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
     EXPECT_TRUE(MatchesGoldenScreen("shell_startup"));
 }
 

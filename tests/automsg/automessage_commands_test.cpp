@@ -4,6 +4,7 @@
 #include "automsg/automessage_commands.h"
 #include "platform/keyboard.h"
 #include "shell/frame.h"
+#include "shell/shared_state.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(AutoMessageCommandTest, ACommandEmptiesTheIdleGauge) {
     ScriptKeys("D");
     RunRoutine(AutoMessageEditor);
     EXPECT_EQ(Gauge(), "mmmmmmmm");
-    EXPECT_EQ(MenuWait.IdleSeconds, 0);
+    EXPECT_EQ(Shared.MenuWait.IdleSeconds, 0);
 
     ResetProgramState();
     DrawStartingFrame();

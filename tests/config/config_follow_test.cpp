@@ -23,7 +23,7 @@ protected:
         WriteFileBytes("BRIVELLE.CFG", bytes);
         LoadDoorSettings();
         ApplySettingDefaults();
-        DoorSettings.TopicSentence = "new";
+        Shared.DoorSettings.TopicSentence = "new";
     }
     static void NodeSets(const std::string& key, const std::string& value) {
         EXPECT_EQ(WaitFor(StartNode({"set", "BRIVELLE.CFG", key, value, "1"}, false)), 0);
@@ -42,8 +42,8 @@ TEST_F(ConfigFollowTest, AChangeOnDiskIsToldWithinTwoSecondsAndSKeepsBoth) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(StatusRow(), MsChanged);
     EXPECT_EQ(ForegroundAt(Shared.ScreenRows, 1), 14);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 300) << "nothing in memory changes by itself";
-    EXPECT_EQ(DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 300) << "nothing in memory changes by itself";
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
 
     // S writes the sysop's topic on top of the file's new time limit, as before.
     EXPECT_TRUE(RunConfig("S").Returned);
@@ -61,8 +61,8 @@ TEST_F(ConfigFollowTest, LLoadsTheChangedFileAndTheNoticeGoes) {
     RunOutcome outcome = RunConfig("");
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(StatusRow(), "");
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 900);
-    EXPECT_EQ(DoorSettings.TopicSentence, "old") << "L lays the file over memory";
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 900);
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "old") << "L lays the file over memory";
 }
 
 // The file opened with the screen differs from what start-up loaded: said at once.

@@ -31,15 +31,15 @@ TEST_F(ConfigTest, TheSummaryOfDefaultSettings) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_TRUE(MatchesGoldenScreen("config_summary"));
     // A delay that no line set is raised to 3 in memory, not only on screen.
-    EXPECT_EQ(DoorSettings.StartupDelay, 3);
+    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 3);
 }
 
 TEST_F(ConfigTest, ChangingTheTimeLimitAndSaving) {
-    DoorSettings.TopicSentence = "Hello";
-    DoorSettings.MinimumAccessLevel = 10;
+    Shared.DoorSettings.TopicSentence = "Hello";
+    Shared.DoorSettings.MinimumAccessLevel = 10;
     RunOutcome outcome = RunConfig("M600\rS");
     EXPECT_TRUE(outcome.Returned);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:Hello\r\nAC:10\r\nMS:600\r\n");
     for (int row = 5; row <= 22; ++row) EXPECT_EQ(TrimmedRow(row), "") << row;
     EXPECT_EQ(CursorRow(), 3);
@@ -63,18 +63,18 @@ TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
         ResetProgramState(Start);
         DrawStartingFrame();
         std::remove("BRIVELLE.CFG");
-        DoorSettings.TopicSentence = "kept";
+        Shared.DoorSettings.TopicSentence = "kept";
         RunOutcome outcome = RunConfig(c.Keys);
         EXPECT_TRUE(outcome.Returned) << c.Keys;
         EXPECT_EQ(FileExists("BRIVELLE.CFG"), c.Saved) << c.Keys;
-        EXPECT_EQ(DoorSettings.TopicSentence, "kept") << c.Keys;
+        EXPECT_EQ(Shared.DoorSettings.TopicSentence, "kept") << c.Keys;
         EXPECT_EQ(TrimmedRow(12), "") << c.Keys;
         EXPECT_EQ(CursorRow(), 3) << c.Keys;
     }
     ResetProgramState(Start);
     DrawStartingFrame();
     EXPECT_TRUE(RunConfig("m600\r").WaitingForKey);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
 }
 
 TEST_F(ConfigTest, KeysThatMeanNothingChangeNothing) {
@@ -108,16 +108,16 @@ TEST_F(ConfigTest, TheIdleTimeOutRunsHereAndEveryKeyRestartsIt) {
     ScriptKeys("M");
     ScriptWait(300);
     EXPECT_TRUE(RunConfig("600\r").WaitingForKey);
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
 }
 
 TEST_F(ConfigTest, ReloadLaysTheFileOverUnsavedEdits) {
     WriteFileBytes("BRIVELLE.CFG", "AC:5\r\nC1:0\r\nDE:12\r\n");
     EXPECT_TRUE(RunConfig("A9\rTnot saved\rL").WaitingForKey);
 
-    EXPECT_EQ(DoorSettings.MinimumAccessLevel, 5);
-    EXPECT_EQ(DoorSettings.TopicSentence, "not saved");
-    EXPECT_EQ(DoorSettings.Colours[1], 0);  // no defaults applied after a reload
+    EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, 5);
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "not saved");
+    EXPECT_EQ(Shared.DoorSettings.Colours[1], 0);  // no defaults applied after a reload
     EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post: 5");
     EXPECT_EQ(TrimmedRow(10), "Startup Screen [D]elay: 12 seconds.");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: not saved");
@@ -133,9 +133,9 @@ TEST_F(ConfigTest, ReloadLaysTheFileOverUnsavedEdits) {
 }
 
 TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
-    DoorSettings.TopicSentence = "edited";
+    Shared.DoorSettings.TopicSentence = "edited";
     EXPECT_TRUE(RunConfig("L").WaitingForKey);
-    EXPECT_EQ(DoorSettings.TopicSentence, "edited");
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "edited");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: edited");
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
@@ -144,12 +144,12 @@ TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
 // with the edit, the status row says why, and S pressed again saves.
 TEST_F(ConfigTest, AFailedSaveKeepsTheScreenTheEditsAndTheOldFile) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    DoorSettings.TopicSentence = "new";
+    Shared.DoorSettings.TopicSentence = "new";
     InjectFileFault(FileStep::Write, ENOSPC);
     RunOutcome outcome = RunConfig("S");
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot write BRIVELLE.CFG: No space left on device");
-    EXPECT_EQ(DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
     EXPECT_EQ(TrimmedRow(3).substr(0, 10), "[L]oad Sav");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
     int entries = 0;
@@ -168,7 +168,7 @@ std::string StatusWhileWaiting;
 // the node lets go, S saves.
 TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    DoorSettings.TopicSentence = "new";
+    Shared.DoorSettings.TopicSentence = "new";
     // Past the quarter second after which the wait is shown.
     SetDoorLockWait(std::chrono::milliseconds(400));
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
@@ -187,7 +187,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by another program");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
-    EXPECT_EQ(DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
     EXPECT_TRUE(RunConfig("S").Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
 }
@@ -197,12 +197,12 @@ TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     Shared.ConfigKey = "L";
     LoadDoorSettings();
-    DoorSettings.TopicSentence = "new";
+    Shared.DoorSettings.TopicSentence = "new";
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\nMS:900\r\nC2:4\r\n");
     EXPECT_TRUE(RunConfig("S").Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\nMS:900\r\nC2:4\r\n");
     EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS C2");
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 900);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 900);
 }
 
 // Every setting changed in the file meanwhile: the row names the keys that fit
@@ -234,13 +234,13 @@ TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Before);
-        DoorSettings = {};
+        Shared.DoorSettings = {};
         WriteFileBytes("BRIVELLE.CFG", c.Before);
         Shared.ConfigKey = "L";
         LoadDoorSettings();
         ApplySettingDefaults();
         EXPECT_TRUE(RunConfig("").WaitingForKey);  // the summary is drawn
-        EXPECT_EQ(DoorSettings.StartupDelay, 3);
+        EXPECT_EQ(Shared.DoorSettings.StartupDelay, 3);
         WriteFileBytes("BRIVELLE.CFG", c.Meanwhile);
         EXPECT_TRUE(RunConfig("S").Returned);
         EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), c.After);
@@ -248,16 +248,16 @@ TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
 }
 
 TEST_F(ConfigTest, SummaryOfUnusualValues) {
-    DoorSettings.MinimumAccessLevel = -0.5f;
-    DoorSettings.StartupDelay = 12;
-    DoorSettings.ChatEntranceMessage = std::string(54, 'e') + "XY" + std::string(15, 'e');
-    DoorSettings.TitleFont = 7;
-    DoorSettings.MacroKeys[2] = "two";
-    DoorSettings.MacroKeys[9] = "nine";
-    DoorSettings.MaximumTimeLimit = 60000;
-    DoorSettings.TopicSentence = std::string(68, 't') + "Z";
-    DoorSettings.AutoCommandLine = std::string(58, 'c') + "QR" + std::string(67, 'c');
-    DoorSettings.Colours = {0, 1, 2, 3, 4, 5, 6};
+    Shared.DoorSettings.MinimumAccessLevel = -0.5f;
+    Shared.DoorSettings.StartupDelay = 12;
+    Shared.DoorSettings.ChatEntranceMessage = std::string(54, 'e') + "XY" + std::string(15, 'e');
+    Shared.DoorSettings.TitleFont = 7;
+    Shared.DoorSettings.MacroKeys[2] = "two";
+    Shared.DoorSettings.MacroKeys[9] = "nine";
+    Shared.DoorSettings.MaximumTimeLimit = 60000;
+    Shared.DoorSettings.TopicSentence = std::string(68, 't') + "Z";
+    Shared.DoorSettings.AutoCommandLine = std::string(58, 'c') + "QR" + std::string(67, 'c');
+    Shared.DoorSettings.Colours = {0, 1, 2, 3, 4, 5, 6};
     RunConfig("");
     EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post:-.5");
     EXPECT_EQ(TrimmedRow(7), "[C]olors: [Line Colors] Endpoints:1    SubEnpoints:2    Mix 1:3    Mix 2:4");
@@ -270,11 +270,11 @@ TEST_F(ConfigTest, SummaryOfUnusualValues) {
     EXPECT_EQ(TrimmedRow(20), "[T]opic: " + std::string(68, 't') + "Z");
     EXPECT_EQ(TrimmedRow(22), "A[u]to Command Line: " + std::string(58, 'c') + "Q");
     EXPECT_EQ(TrimmedRow(23).substr(0, 3), "\xC4\xC4\xC4");  // the full row 22 did not push anything down
-    EXPECT_EQ(DoorSettings.StartupDelay, 12);
+    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 12);
 }
 
 TEST_F(ConfigTest, SummaryColours) {
-    DoorSettings.Colours[2] = 13;
+    Shared.DoorSettings.Colours[2] = 13;
     RunConfig("");
     // Labels: brackets grey, hot key in the sub-endpoint colour, words white; values cyan.
     EXPECT_EQ(RowColours(5).substr(0, 34), "ffffffff7d7ffffffffffffffffffffbbb");

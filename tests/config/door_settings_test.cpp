@@ -44,33 +44,42 @@ TEST_F(DoorSettingsTest, ReadingRules) {
         std::string File;
         std::function<bool()> Holds;
     } cases[] = {
-        {"lower-case key, no number: time limit 120", "ms:abc\r\n", [] { return DoorSettings.MaximumTimeLimit == 120; }},
-        {"time limit -500.7 gives 501", "MS:-500.7\r\n", [] { return DoorSettings.MaximumTimeLimit == 501; }},
-        {"time limit above 60000 clamps", "MS:99999999\r\n", [] { return DoorSettings.MaximumTimeLimit == 60000; }},
-        {"time limit 119 gives 120", "MS:119\r\n", [] { return DoorSettings.MaximumTimeLimit == 120; }},
+        {"lower-case key, no number: time limit 120", "ms:abc\r\n",
+         [] { return Shared.DoorSettings.MaximumTimeLimit == 120; }},
+        {"time limit -500.7 gives 501", "MS:-500.7\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 501; }},
+        {"time limit above 60000 clamps", "MS:99999999\r\n",
+         [] { return Shared.DoorSettings.MaximumTimeLimit == 60000; }},
+        {"time limit 119 gives 120", "MS:119\r\n", [] { return Shared.DoorSettings.MaximumTimeLimit == 120; }},
         {"a huge number is no undefined behaviour", "MS:1e999\r\nAC:1e999\r\n",
-         [] { return DoorSettings.MaximumTimeLimit == 60000 && DoorSettings.MinimumAccessLevel > 3e38f; }},
-        {"macro trimmed", "F3:   hello there   \r\n", [] { return DoorSettings.MacroKeys[3] == "hello there"; }},
-        {"tab inside a value vanishes", "TS:a\tb\r\n", [] { return DoorSettings.TopicSentence == "ab"; }},
-        {"a key alone is ignored", "TS:\r\nTS:   \r\n", [] { return DoorSettings.TopicSentence == "before"; }},
-        {"last line of a key wins", "TT:1\r\nTT:2\r\n", [] { return DoorSettings.TitleFont == 2; }},
+         [] {
+             return Shared.DoorSettings.MaximumTimeLimit == 60000 && Shared.DoorSettings.MinimumAccessLevel > 3e38f;
+         }},
+        {"macro trimmed", "F3:   hello there   \r\n", [] { return Shared.DoorSettings.MacroKeys[3] == "hello there"; }},
+        {"tab inside a value vanishes", "TS:a\tb\r\n", [] { return Shared.DoorSettings.TopicSentence == "ab"; }},
+        {"a key alone is ignored", "TS:\r\nTS:   \r\n", [] { return Shared.DoorSettings.TopicSentence == "before"; }},
+        {"last line of a key wins", "TT:1\r\nTT:2\r\n", [] { return Shared.DoorSettings.TitleFont == 2; }},
         {"numbers read only ten characters", "AC:12345678901\r\n",
-         [] { return DoorSettings.MinimumAccessLevel == 1234567890.0f; }},
+         [] { return Shared.DoorSettings.MinimumAccessLevel == 1234567890.0f; }},
         {"texts are cut to their limits", "CL:" + std::string(200, 'c') + "\r\nSY:" + std::string(100, 's') + "\r\n",
-         [] { return DoorSettings.AutoCommandLine.size() == 127 && DoorSettings.ChatEntranceMessage.size() == 71; }},
+         [] {
+             return Shared.DoorSettings.AutoCommandLine.size() == 127 &&
+                    Shared.DoorSettings.ChatEntranceMessage.size() == 71;
+         }},
         {"LF and CR line ends", "C1:4\nC2:5\rC3:6", [] {
-             return DoorSettings.Colours[1] == 4 && DoorSettings.Colours[2] == 5 && DoorSettings.Colours[3] == 6;
+             const auto& colours = Shared.DoorSettings.Colours;
+             return colours[1] == 4 && colours[2] == 5 && colours[3] == 6;
          }},
         {"unknown keys and binary bytes", std::string("ZZ:1\r\n\x01\x02\xff\r\nC4:\x00" "7\r\n", 18),
-         [] { return DoorSettings.Colours[4] == 7; }},
+         [] { return Shared.DoorSettings.Colours[4] == 7; }},
         {"not numbers", "C5:0x10\r\nC6:inf\r\nDE:.5e\r\n", [] {
-             return DoorSettings.Colours[5] == 0 && DoorSettings.Colours[6] == 0 && DoorSettings.StartupDelay == 0.5f;
+             const DoorSettingsRecord& settings = Shared.DoorSettings;
+             return settings.Colours[5] == 0 && settings.Colours[6] == 0 && settings.StartupDelay == 0.5f;
          }},
-        {"C1:0 stays 0 after a reload", "C1:0\r\n", [] { return DoorSettings.Colours[1] == 0; }},
+        {"C1:0 stays 0 after a reload", "C1:0\r\n", [] { return Shared.DoorSettings.Colours[1] == 0; }},
     };
     for (const auto& c : cases) {
-        DoorSettings = DoorSettingsRecord{};
-        DoorSettings.TopicSentence = "before";
+        Shared.DoorSettings = DoorSettingsRecord{};
+        Shared.DoorSettings.TopicSentence = "before";
         Load(c.File);
         EXPECT_TRUE(c.Holds()) << c.Name;
     }
@@ -81,12 +90,12 @@ TEST_F(DoorSettingsTest, OnlyTheFirstHundredLinesAreRead) {
     for (int i = 0; i < 100; ++i) file += "\r\n";
     file += "TT:2\r\n";
     Load(file);
-    EXPECT_EQ(DoorSettings.TitleFont, 0);
+    EXPECT_EQ(Shared.DoorSettings.TitleFont, 0);
     file.clear();
     for (int i = 0; i < 99; ++i) file += "XX:1\r\n";
     file += "TT:2\r\nTT:1\r\n";
     Load(file);
-    EXPECT_EQ(DoorSettings.TitleFont, 2);
+    EXPECT_EQ(Shared.DoorSettings.TitleFont, 2);
 }
 
 // A line of megabytes is cut to its setting, and the lines after it are read.
@@ -94,8 +103,8 @@ TEST_F(DoorSettingsTest, AFiveMegabyteLineIsCutAndTheLinesAfterItAreRead) {
     std::string file = "TS:" + std::string(5'000'000, 'x') + "\r\n";
     for (int i = 0; i < 100000; ++i) file += "C1:3\r\n";
     Load(file);
-    EXPECT_EQ(DoorSettings.TopicSentence.size(), 69u);
-    EXPECT_EQ(DoorSettings.Colours[1], 3);
+    EXPECT_EQ(Shared.DoorSettings.TopicSentence.size(), 69u);
+    EXPECT_EQ(Shared.DoorSettings.Colours[1], 3);
 }
 
 // The loader draws nothing (start-up shows its message) and writes nothing.
@@ -105,7 +114,7 @@ TEST_F(DoorSettingsTest, ReadingWritesNothingAndDrawsNothing) {
     Locate(4, 35);
     LoadDoorSettings();
     EXPECT_EQ(RowText(5), std::string(80, ' '));
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\nbinary\x01\r\n");
 }
 
@@ -115,14 +124,14 @@ TEST_F(DoorSettingsTest, AnEmptyFileIsDeletedAndAMissingOneNotCreated) {
     Shared.ConfigKey = "L";
     LoadDoorSettings();
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 0);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 0);
 }
 
 TEST_F(DoorSettingsTest, TheNameIsMatchedIgnoringCase) {
     WriteFileBytes("brivelle.cfg", "TT:1\r\n");
     Shared.ConfigKey = "L";
     LoadDoorSettings();
-    EXPECT_EQ(DoorSettings.TitleFont, 1);
+    EXPECT_EQ(Shared.DoorSettings.TitleFont, 1);
     ApplySettingDefaults();
     SaveDoorSettings();
     EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "TT:1\r\n");
@@ -131,20 +140,20 @@ TEST_F(DoorSettingsTest, TheNameIsMatchedIgnoringCase) {
 
 TEST_F(DoorSettingsTest, SavingWritesNonDefaultSettingsInOrder) {
     ApplySettingDefaults();
-    DoorSettings.MacroKeys[3] = "macro";
-    DoorSettings.TopicSentence = "topic";
-    DoorSettings.MinimumAccessLevel = 10;
-    DoorSettings.StartupDelay = 5;
-    DoorSettings.MaximumTimeLimit = 600;
-    DoorSettings.Colours[3] = 12;
-    DoorSettings.TitleFont = 1;
+    Shared.DoorSettings.MacroKeys[3] = "macro";
+    Shared.DoorSettings.TopicSentence = "topic";
+    Shared.DoorSettings.MinimumAccessLevel = 10;
+    Shared.DoorSettings.StartupDelay = 5;
+    Shared.DoorSettings.MaximumTimeLimit = 600;
+    Shared.DoorSettings.Colours[3] = 12;
+    Shared.DoorSettings.TitleFont = 1;
     SaveDoorSettings();
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "F3:macro\r\nTS:topic\r\nAC:10\r\nDE:5\r\nMS:600\r\nC3:12\r\nTT:1\r\n");
 }
 
 TEST_F(DoorSettingsTest, AnAllDefaultSaveIsEmptyAndTheNextStartDeletesIt) {
     ApplySettingDefaults();
-    DoorSettings.StartupDelay = 3;
+    Shared.DoorSettings.StartupDelay = 3;
     SaveDoorSettings();
     EXPECT_TRUE(FileExists("BRIVELLE.CFG"));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "");
@@ -164,12 +173,12 @@ TEST_F(DoorSettingsTest, EverySettingSurvivesASaveAndAReload) {
     edited.TopicSentence = std::string(69, 't');
     edited.TitleFont = 2;
     edited.AutoCommandLine = "/L /Q" + std::string(122, 'c');
-    DoorSettings = edited;
+    Shared.DoorSettings = edited;
     SaveDoorSettings();
-    DoorSettings = DoorSettingsRecord{};
+    Shared.DoorSettings = DoorSettingsRecord{};
     Shared.ConfigKey = "L";
     LoadDoorSettings();
-    const DoorSettingsRecord& read = DoorSettings;
+    const DoorSettingsRecord& read = Shared.DoorSettings;
     EXPECT_EQ(read.MinimumAccessLevel, edited.MinimumAccessLevel);
     EXPECT_EQ(read.Colours, edited.Colours);
     EXPECT_EQ(read.StartupDelay, edited.StartupDelay);
@@ -187,38 +196,38 @@ TEST_F(DoorSettingsTest, AccessLevelsTheEditorAcceptsComeBackExactly) {
                            ".000012345", "0.5",        "-.9999999", "1999999999", "16777217", "33554431"};
     for (const char* text : typed) {
         float level = SingleValue(NumericValue(text));
-        DoorSettings = DoorSettingsRecord{};
-        DoorSettings.MinimumAccessLevel = level;
+        Shared.DoorSettings = DoorSettingsRecord{};
+        Shared.DoorSettings.MinimumAccessLevel = level;
         SaveDoorSettings();
         std::string file = ReadFileBytes("BRIVELLE.CFG");
         if (level > 0) {
             ASSERT_EQ(file.substr(0, 3), "AC:") << text;
             EXPECT_LE(file.find('\r') - 3, 10u) << file;
         }
-        DoorSettings = DoorSettingsRecord{};
+        Shared.DoorSettings = DoorSettingsRecord{};
         Shared.ConfigKey = "L";
         LoadDoorSettings();
-        EXPECT_EQ(DoorSettings.MinimumAccessLevel, level > 0 ? level : 0) << text << " written as " << file;
+        EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, level > 0 ? level : 0) << text << " written as " << file;
     }
 }
 
 TEST_F(DoorSettingsTest, AFailedSaveLeavesTheOldFileAndReturnsTheReason) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    DoorSettings.TitleFont = 2;
+    Shared.DoorSettings.TitleFont = 2;
     InjectFileFault(FileStep::Write, ENOSPC);
     ConfigSave save = SaveDoorSettings();
     EXPECT_FALSE(save.Result.Ok);
     EXPECT_EQ(DoorResultText(save.Result), "BRIVELLE.CFG: cannot write: No space left on device");
-    EXPECT_EQ(DoorSettings.TitleFont, 2);
+    EXPECT_EQ(Shared.DoorSettings.TitleFont, 2);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
 }
 
 TEST_F(DoorSettingsTest, DefaultsFillTheTimeLimitAndColoursOutOfRange) {
-    DoorSettings.Colours = {0, 0, 16, -1, 7, 15.5f, 1};
+    Shared.DoorSettings.Colours = {0, 0, 16, -1, 7, 15.5f, 1};
     ApplySettingDefaults();
-    EXPECT_EQ(DoorSettings.MaximumTimeLimit, 300);
+    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 300);
     std::array<float, 7> expected{0, 15, 11, 9, 7, 15, 1};
-    EXPECT_EQ(DoorSettings.Colours, expected);
+    EXPECT_EQ(Shared.DoorSettings.Colours, expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "config/setting_editors_common.h"
 #include "config/config_fixture.h"
 #include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ TEST_F(ConfigTest, EditorHelpScreens) {
         ResetProgramState(Start);
         DrawStartingFrame();
         // Texts are set so the screens that show them show their SAME hint.
-        DoorSettings.ChatEntranceMessage = "The SysOp is here.";
-        DoorSettings.TopicSentence = "What's another word for Thesaurus?";
-        DoorSettings.MacroKeys[2] = "Let's change the subject to...";
-        DoorSettings.AutoCommandLine = "/LOCAL";
+        Shared.DoorSettings.ChatEntranceMessage = "The SysOp is here.";
+        Shared.DoorSettings.TopicSentence = "What's another word for Thesaurus?";
+        Shared.DoorSettings.MacroKeys[2] = "Let's change the subject to...";
+        Shared.DoorSettings.AutoCommandLine = "/LOCAL";
         EXPECT_TRUE(RunConfig(screen.Keys).WaitingForKey) << screen.Golden;
         EXPECT_TRUE(MatchesGoldenScreen(screen.Golden));
     }

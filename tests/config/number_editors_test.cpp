@@ -39,7 +39,7 @@ void CheckNumberCases(const NumberCase* begin, const NumberCase* end) {
 }
 
 TEST_F(ConfigTest, AccessLevelDelayTimeLimitAndFontRanges) {
-    DoorSettingsRecord& s = DoorSettings;
+    DoorSettingsRecord& s = Shared.DoorSettings;
     const NumberCase cases[] = {
         {"access: the top of the range", AccessLevelEditor, &s.MinimumAccessLevel, "2000000000", true, 2e9f},
         {"access: one above it, though the float is the same", AccessLevelEditor, &s.MinimumAccessLevel,
@@ -75,26 +75,26 @@ TEST_F(ConfigTest, AccessLevelDelayTimeLimitAndFontRanges) {
 
 TEST_F(ConfigTest, ARefusedAnswerIsNotStoredOnTheWayToAGoodOne) {
     EXPECT_TRUE(RunEditor(DelayEditor, "1\r11" "0\r" "7\r").Returned);
-    EXPECT_EQ(DoorSettings.StartupDelay, 7);
+    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 7);
     EXPECT_TRUE(RunEditor(TitleFontEditor, "539" "1").Returned);
-    EXPECT_EQ(DoorSettings.TitleFont, 1);
+    EXPECT_EQ(Shared.DoorSettings.TitleFont, 1);
 }
 
 TEST_F(ConfigTest, ColourPromptsInOrderWithTheirRanges) {
     // First prompt: 16 and 0 refused, then 1; the rest 15, 7, 8, and the chat defaults.
     EXPECT_TRUE(RunEditor(ColourEditor, "16" "0\r" "1\r" "15" "7\r" "8\r" "\r\r").Returned);
     const float expected[] = {0, 1, 15, 7, 8, 15, 11};
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(DoorSettings.Colours[static_cast<size_t>(i)], expected[i]) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[static_cast<size_t>(i)], expected[i]) << i;
 
-    DoorSettings.Colours = {0, 2, 3, 4, 5, 6, 7};
+    Shared.DoorSettings.Colours = {0, 2, 3, 4, 5, 6, 7};
     EXPECT_TRUE(RunEditor(ColourEditor, "\r\r\r\r\r\r").Returned);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(DoorSettings.Colours[static_cast<size_t>(i)], DefaultColours[static_cast<size_t>(i)]);
+    for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[i], DefaultColours[i]);
 }
 
 TEST_F(ConfigTest, TheLineColoursAreStoredBeforeTheChatScreen) {
     EXPECT_TRUE(RunEditor(ColourEditor, "2\r3\r4\r5\r").WaitingForKey);
-    EXPECT_EQ(DoorSettings.Colours[1], 2);
-    EXPECT_EQ(DoorSettings.Colours[4], 5);
+    EXPECT_EQ(Shared.DoorSettings.Colours[1], 2);
+    EXPECT_EQ(Shared.DoorSettings.Colours[4], 5);
     EXPECT_EQ(TrimmedRow(3), "[Chat Colors] Local Text Color [15]:");
     EXPECT_TRUE(MatchesGoldenScreen("config_colours_chat"));
 }
@@ -124,7 +124,7 @@ TEST_F(ConfigTest, AfterTheColourEditorTheWholeFrameTakesTheNewColours) {
 }
 
 TEST_F(ConfigTest, OtherEditorsRedrawOnlyTheConfigurationScreen) {
-    DoorSettings.Colours[1] = 12;  // changed behind the frame's back
+    Shared.DoorSettings.Colours[1] = 12;  // changed behind the frame's back
     EXPECT_TRUE(RunConfig("A\rD\r").WaitingForKey);
     EXPECT_EQ(ForegroundAt(2, 1), 15);
     EXPECT_EQ(ForegroundAt(23, 1), 15);

@@ -5,6 +5,7 @@
 #include "config/config_fixture.h"
 #include "config/setting_editors.h"
 #include "shell/shared_settings.h"
+#include "shell/shared_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct TextCase {
 };
 
 TEST_F(ConfigTest, SameKeepsEmptyClearsAndTextReplaces) {
-    DoorSettingsRecord& s = DoorSettings;
+    DoorSettingsRecord& s = Shared.DoorSettings;
     const std::string current = "current text";
     const TextCase cases[] = {
         {"message: same", EntranceMessageEditor, &s.ChatEntranceMessage, "same\r", current},
@@ -59,38 +60,38 @@ TEST_F(ConfigTest, TheCurrentTextAndItsSameHint) {
 }
 
 TEST_F(ConfigTest, AClearedMessageShowsTheDoorsOwnOnTheSummary) {
-    DoorSettings.ChatEntranceMessage = "Here I am";
-    DoorSettings.TopicSentence = "Weather";
+    Shared.DoorSettings.ChatEntranceMessage = "Here I am";
+    Shared.DoorSettings.TopicSentence = "Weather";
     EXPECT_TRUE(RunConfig("E\rT\r").WaitingForKey);
     EXPECT_EQ(TrimmedRow(12), "Chat [E]ntrance Message: SysOp Breaking in for Chat...");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: None.");
 }
 
 TEST_F(ConfigTest, MacroEditorLoopsUntilZero) {
-    DoorSettings.MacroKeys[5] = "five";
-    DoorSettings.MacroKeys[7] = "seven";
+    Shared.DoorSettings.MacroKeys[5] = "five";
+    Shared.DoorSettings.MacroKeys[7] = "seven";
     EXPECT_TRUE(RunEditor(MacroEditor, "3  hello  \r" "5\r" "0").Returned);
-    EXPECT_EQ(DoorSettings.MacroKeys[3], "hello");
-    EXPECT_EQ(DoorSettings.MacroKeys[5], "");
-    EXPECT_EQ(DoorSettings.MacroKeys[7], "seven");
+    EXPECT_EQ(Shared.DoorSettings.MacroKeys[3], "hello");
+    EXPECT_EQ(Shared.DoorSettings.MacroKeys[5], "");
+    EXPECT_EQ(Shared.DoorSettings.MacroKeys[7], "seven");
 
     const char* enders[] = {"0", "x", "\r", "-", "."};
     for (const char* keys : enders) {
-        DoorSettings.MacroKeys[1] = "one";
+        Shared.DoorSettings.MacroKeys[1] = "one";
         EXPECT_TRUE(RunEditor(MacroEditor, keys).Returned) << keys;
-        EXPECT_EQ(DoorSettings.MacroKeys[1], "one") << keys;
+        EXPECT_EQ(Shared.DoorSettings.MacroKeys[1], "one") << keys;
     }
 }
 
 TEST_F(ConfigTest, MacroScreenShowsTheNewListAfterEachChange) {
-    DoorSettings.MacroKeys[5] = "five";
+    Shared.DoorSettings.MacroKeys[5] = "five";
     EXPECT_TRUE(RunEditor(MacroEditor, "3hello\r5\r").WaitingForKey);
     EXPECT_EQ(TrimmedRow(16), "F3 = hello");
     EXPECT_EQ(TrimmedRow(18), "F5 =");
     EXPECT_EQ(ForegroundAt(16, 1), 15);  // the list in the colour the rule leaves
     EXPECT_EQ(TrimmedRow(3), "Edit Macro Key (1-9) (0=Exit) [0]:");
 
-    DoorSettings.MacroKeys[7] = "seven";
+    Shared.DoorSettings.MacroKeys[7] = "seven";
     EXPECT_TRUE(RunEditor(MacroEditor, "7").WaitingForKey);
     // The old text is not offered: no default and an empty box.
     EXPECT_EQ(TextAt(3, 1, 30), "Enter New String for F7:      ");
@@ -99,12 +100,12 @@ TEST_F(ConfigTest, MacroScreenShowsTheNewListAfterEachChange) {
 
 TEST_F(ConfigTest, AFullMacroFieldIsTrimmedLikeAShortOne) {
     EXPECT_TRUE(RunEditor(MacroEditor, "2 " + std::string(68, 'a') + " 0").Returned);
-    EXPECT_EQ(DoorSettings.MacroKeys[2], std::string(68, 'a'));
+    EXPECT_EQ(Shared.DoorSettings.MacroKeys[2], std::string(68, 'a'));
 }
 
 TEST_F(ConfigTest, RemovingAMacroLowersTheCountOnTheSummary) {
-    DoorSettings.MacroKeys[5] = "five";
-    DoorSettings.MacroKeys[6] = "six";
+    Shared.DoorSettings.MacroKeys[5] = "five";
+    Shared.DoorSettings.MacroKeys[6] = "six";
     EXPECT_TRUE(RunConfig("K5\r0").WaitingForKey);
     EXPECT_EQ(TrimmedRow(16), "Macro [K]eys: 1 of the 9 Custom Macros are used.");
 }

@@ -8,7 +8,7 @@
 #include "door/door_file.h"
 #include "door/door_file_testing.h"
 #include "door/door_fixture.h"
-#include "door/door_lock_reach.h"
+#include "door/door_run.h"
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "support/mount_table.h"

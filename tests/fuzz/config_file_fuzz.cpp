@@ -43,7 +43,7 @@ void CheckLoaded(const DoorSettingsRecord& s) {
 float Kept(float value, bool written) { return written ? value : 0; }
 
 void CheckSurvives(const DoorSettingsRecord& before, const std::string& file) {
-    const DoorSettingsRecord& after = DoorSettings;
+    const DoorSettingsRecord& after = Shared.DoorSettings;
     for (size_t k = 0; k <= 9; ++k)
         FuzzCheck(after.MacroKeys[k] == Trimmed(before.MacroKeys[k]), "the macros survive", file);
     FuzzCheck(after.TopicSentence == Trimmed(before.TopicSentence), "the topic survives", file);
@@ -68,14 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     // As at start-up: a fresh record, the file read, the defaults put in place.
     Shared.ConfigKey.clear();
-    DoorSettings = DoorSettingsRecord{};
+    Shared.DoorSettings = DoorSettingsRecord{};
     LoadDoorSettings();
-    CheckLoaded(DoorSettings);
+    CheckLoaded(Shared.DoorSettings);
     bool exists = false;
     ReadWholeFile(ConfigFileName, exists);
     FuzzCheck(exists == !bytes.empty(), "an empty file is deleted and no other is", bytes);
     ApplySettingDefaults();
-    const DoorSettingsRecord before = DoorSettings;
+    const DoorSettingsRecord before = Shared.DoorSettings;
 
     SaveDoorSettings();
     std::string saved = ReadWholeFile(ConfigFileName, exists);
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzCheck(StrayEntries(ConfigFileName).empty(), "no temporary file is left");
 
     Shared.ConfigKey.clear();
-    DoorSettings = DoorSettingsRecord{};
+    Shared.DoorSettings = DoorSettingsRecord{};
     LoadDoorSettings();
     ApplySettingDefaults();
     CheckSurvives(before, saved);

@@ -64,7 +64,7 @@ void CheckSettingsSurvive(float value) {
     for (size_t i = 1; i <= 6; ++i) held.Colours[i] = value;
     // The time limit is always whole and clamped when it is read, so only such values are held.
     held.MaximumTimeLimit = static_cast<float>(std::clamp(std::fabs(std::floor(static_cast<double>(value))), 120.0, 60000.0));
-    DoorSettings = held;
+    Shared.DoorSettings = held;
     SaveDoorSettings();
     bool exists = false;
     std::string file = ReadWholeFile(ConfigFileName, exists);
@@ -73,9 +73,9 @@ void CheckSettingsSurvive(float value) {
         FuzzCheck(line.size() <= 3 + 10, "a number line fits in ten characters", line);
     FuzzCheck(exact, "every saved line ends with CR LF", file);
 
-    DoorSettings = DoorSettingsRecord{};
+    Shared.DoorSettings = DoorSettingsRecord{};
     LoadDoorSettings();
-    const DoorSettingsRecord& read = DoorSettings;
+    const DoorSettingsRecord& read = Shared.DoorSettings;
     FuzzCheck(read.MinimumAccessLevel == (value > 0 ? value : 0), "the access level reads back", file);
     FuzzCheck(read.StartupDelay == (value > 3 && value < 11 ? value : 0), "the delay reads back", file);
     FuzzCheck(read.TitleFont == (value > 0 ? value : 0), "the title font reads back", file);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/file_system.h"
+#include "platform/file_system_testing.h"
 #include "support/temp_directory.h"
 
 namespace {

@@ -40,11 +40,11 @@ constexpr LineColours DefaultLines{15, 11, 9, 1};
 constexpr LineColours OtherLines{14, 12, 10, 5};
 
 void SetLineColours(const LineColours& c) {
-    DoorSettings.Colours = DefaultColours;
-    DoorSettings.Colours[1] = static_cast<float>(c.C1);
-    DoorSettings.Colours[2] = static_cast<float>(c.C2);
-    DoorSettings.Colours[3] = static_cast<float>(c.C3);
-    DoorSettings.Colours[4] = static_cast<float>(c.C4);
+    Shared.DoorSettings.Colours = DefaultColours;
+    Shared.DoorSettings.Colours[1] = static_cast<float>(c.C1);
+    Shared.DoorSettings.Colours[2] = static_cast<float>(c.C2);
+    Shared.DoorSettings.Colours[3] = static_cast<float>(c.C3);
+    Shared.DoorSettings.Colours[4] = static_cast<float>(c.C4);
 }
 
 class TitleLettering : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/file_system_testing.h"
 
 // Writes the table beside the test's scratch directory and points the platform at it.
 inline void MountCurrentDirectoryAs(const std::string& type, const std::string& source) {

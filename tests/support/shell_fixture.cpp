@@ -22,9 +22,6 @@ void ResetProgramState(const SimulationStart& start) {
     fill(Shared.NameLists.FirstNames, 290);
     fill(Shared.NameLists.Surnames, 390);
     fill(Shared.NameLists.Taglines, 215);
-    DoorSettings = DoorSettingsRecord{};
-    DoorSettingsLoaded = LoadedConfig{};
-    MenuWait = MenuWaitState{};
     SeedRandom(1);
     ClearFileFaults();
 }

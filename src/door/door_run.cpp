@@ -1,0 +1,17 @@
+#include "door/door_run.h"
+
+#include "door/door_file_testing.h"
+
+namespace {
+
+DoorRunSettings Run;
+
+}  // namespace
+
+const DoorRunSettings& DoorRun() { return Run; }
+
+void AllowLocalLocks(bool allowed) { Run.LocalLocks = allowed; }
+
+void SetDoorLockWait(std::chrono::milliseconds limit) { Run.LockWait = limit; }
+
+void SetDoorRewriteHook(DoorRewriteHook hook) { Run.RewriteHook = hook; }

@@ -1,0 +1,9 @@
+#include "platform/terminal_state.h"
+
+namespace {
+
+TerminalState State;
+
+}  // namespace
+
+TerminalState& Terminal() { return State; }
