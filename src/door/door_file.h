@@ -21,13 +21,9 @@
 #include <vector>
 
 #include "door/door_journal_file.h"
+#include "door/door_lock_notice.h"
 #include "door/door_result.h"
 #include "door/door_run.h"
-
-// Called once when the wait for a lock has lasted LockWaitNoticeDelay. It may
-// run on another thread while this one is blocked in the lock call.
-using LockWaitNotice = std::function<void(const std::string& file)>;
-inline constexpr std::chrono::milliseconds LockWaitNoticeDelay{250};
 
 // Sees each line as it is read (cut to the kept length) and may change it;
 // false drops it.

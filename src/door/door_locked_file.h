@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "door/door_file.h"
+#include "door/door_lock_notice.h"
 #include "door/door_path.h"
 #include "door/door_result.h"
 
