@@ -1,5 +1,7 @@
 // The vector forms of the marking: the byte classes of a word a vector at a
-// time, its marks from them (MarkWord) in the scalar units beside.
+// time, its marks from them (MarkWordFully) in the scalar units beside.
+#include "textscan/line_marks_vector.h"
+
 #include "textscan/line_marks_forms.h"
 
 #if defined(__SSE2__)
@@ -43,7 +45,7 @@ inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128
     return classes;
 }
 
-template <int K, MarkWay Way>
+template <int K>
 void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m128i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
@@ -54,11 +56,7 @@ void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword
     MarkCarry carry = run.Carry;
     for (; word < run.PlainWords; ++word) {
         WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
     run.Carry = carry;
     for (; word < words; ++word) {
@@ -67,24 +65,14 @@ void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword
     }
 }
 
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsSse2K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsSse2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsSse2K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsSse2K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsSse2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsSse2K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsSse2K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsSse2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsSse2K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsSse2K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsSse2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsSse2K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsSse2K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsSse2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsSse2K<4, MarkFully>(data, words, keyword, run);
+    switch (keyword.Marked) {
+        case 0: return MarkWordsSse2K<0>(data, words, keyword, run);
+        case 1: return MarkWordsSse2K<1>(data, words, keyword, run);
+        case 2: return MarkWordsSse2K<2>(data, words, keyword, run);
+        case 3: return MarkWordsSse2K<3>(data, words, keyword, run);
+        default: return MarkWordsSse2K<4>(data, words, keyword, run);
     }
 }
 
@@ -124,7 +112,7 @@ __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, c
     return classes;
 }
 
-template <int K, MarkWay Way>
+template <int K>
 __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char* data, size_t words,
                                                                     const KeywordSearch& keyword, MarkRun& run) {
     __m256i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
@@ -136,11 +124,7 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char*
     MarkCarry carry = run.Carry;
     for (; word < run.PlainWords; ++word) {
         WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
     run.Carry = carry;
     for (; word < words; ++word) {
@@ -149,24 +133,14 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char*
     }
 }
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsAvx2K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsAvx2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsAvx2K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsAvx2K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsAvx2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsAvx2K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsAvx2K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsAvx2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsAvx2K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsAvx2K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsAvx2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsAvx2K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsAvx2K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsAvx2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsAvx2K<4, MarkFully>(data, words, keyword, run);
+    switch (keyword.Marked) {
+        case 0: return MarkWordsAvx2K<0>(data, words, keyword, run);
+        case 1: return MarkWordsAvx2K<1>(data, words, keyword, run);
+        case 2: return MarkWordsAvx2K<2>(data, words, keyword, run);
+        case 3: return MarkWordsAvx2K<3>(data, words, keyword, run);
+        default: return MarkWordsAvx2K<4>(data, words, keyword, run);
     }
 }
 
@@ -190,7 +164,7 @@ __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char*
             _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')), hits};
 }
 
-template <int K, MarkWay Way>
+template <int K>
 __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
                                                                           const KeywordSearch& keyword,
                                                                           MarkRun& run) {
@@ -203,11 +177,7 @@ __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const
     MarkCarry carry = run.Carry;
     for (; word < run.PlainWords; ++word) {
         WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
     }
     run.Carry = carry;
     for (; word < words; ++word) {
@@ -216,35 +186,25 @@ __attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const
     }
 }
 
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsAvx512K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsAvx512K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsAvx512K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsAvx512K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsAvx512K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsAvx512K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsAvx512K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsAvx512K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsAvx512K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsAvx512K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsAvx512K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsAvx512K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsAvx512K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsAvx512K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsAvx512K<4, MarkFully>(data, words, keyword, run);
+    switch (keyword.Marked) {
+        case 0: return MarkWordsAvx512K<0>(data, words, keyword, run);
+        case 1: return MarkWordsAvx512K<1>(data, words, keyword, run);
+        case 2: return MarkWordsAvx512K<2>(data, words, keyword, run);
+        case 3: return MarkWordsAvx512K<3>(data, words, keyword, run);
+        default: return MarkWordsAvx512K<4>(data, words, keyword, run);
     }
 }
 
 
 #elif defined(__SSE2__)
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, way, run);
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, run);
 }
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, way, run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, run);
 }
 
 #endif

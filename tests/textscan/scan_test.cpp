@@ -132,28 +132,23 @@ LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch&
     return marks;
 }
 
-// The machine's form and the plain one, each in every way of marking (the
-// marking chooses one by the stretch before), mark what the reading finds.
+// The machine's form and the plain one mark what the reading finds.
 void ExpectMarksOfReading(const std::string& text, const KeywordSearch& keyword, size_t longest, int round) {
     const LineMarks want = MarksOfLineByLineReading(text, keyword, longest);
     const std::string bytes = WithSlack(text);
     for (bool plain : {false, true}) {
-        for (int way = 0; way < 3; ++way) {
-            LineMarks marks;  // the counts that choose each way
-            marks.BlankWords = way == 2 ? size_t{1} << 20 : 0;
-            marks.HitWords = way == 1 ? size_t{1} << 20 : 0;
-            if (plain) {
-                MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
-            } else {
-                MarkLines(bytes.data(), text.size(), keyword, longest, marks);
-            }
-            SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
-                                            << longest << (plain ? ", plain" : "") << ", way " << way);
-            ASSERT_EQ(marks.Stops, want.Stops);
-            ASSERT_EQ(marks.Blanks, want.Blanks);
-            ASSERT_EQ(marks.Hits, want.Hits);
-            ASSERT_EQ(marks.Ranks, want.Ranks);
+        LineMarks marks;
+        if (plain) {
+            MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
+        } else {
+            MarkLines(bytes.data(), text.size(), keyword, longest, marks);
         }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
+                                        << longest << (plain ? ", plain" : ""));
+        ASSERT_EQ(marks.Stops, want.Stops);
+        ASSERT_EQ(marks.Blanks, want.Blanks);
+        ASSERT_EQ(marks.Hits, want.Hits);
+        ASSERT_EQ(marks.Ranks, want.Ranks);
     }
 }
 
