@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
 #include "textscan/line_marks_vector.h"
 #include "textscan/scan_testing.h"
@@ -15,8 +16,8 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
         for (size_t i = 0; i < 64; ++i) {
             const char* at = data + word * 64 + i;
             std::uint64_t bit = std::uint64_t{1} << i;
-            if (*at == '\r') cr |= bit;
-            if (*at == '\n') lf |= bit;
+            if (*at == CarriageReturn) cr |= bit;
+            if (*at == LineFeed) lf |= bit;
             if (*at == ' ') space |= bit;
             bool match = keyword.Marked > 0;
             for (int j = 0; j < keyword.Marked && match; ++j)

@@ -2,6 +2,7 @@
 // time, its marks from them (MarkWordFully) in the scalar units beside.
 #include "textscan/line_marks_vector.h"
 
+#include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
 
 #if defined(__SSE2__)
@@ -22,7 +23,7 @@ struct WordClasses {
 // registers (in every form).
 template <int K>
 inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128i* want) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8(CarriageReturn), lf = _mm_set1_epi8(LineFeed), space = _mm_set1_epi8(' ');
     WordClasses classes{0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
         const char* from = at + 16 * part;
@@ -88,7 +89,7 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask32(__m256i v) {
 template <int K>
 __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, const __m256i* fold,
                                                                const __m256i* want) {
-    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
+    const __m256i cr = _mm256_set1_epi8(CarriageReturn), lf = _mm256_set1_epi8(LineFeed), space = _mm256_set1_epi8(' ');
     WordClasses classes{0, 0, 0, 0};
     for (int part = 0; part < 2; ++part) {
         const char* from = at + 32 * part;
@@ -160,7 +161,7 @@ __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char*
                                                0xF6);
         hits = _mm512_testn_epi8_mask(differ, differ);
     }
-    return {_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')),
+    return {_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(CarriageReturn)), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(LineFeed)),
             _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')), hits};
 }
 
