@@ -2,6 +2,8 @@
 // time, its marks from them (MarkWordFully) in the scalar units beside.
 #include "textscan/line_marks_vector.h"
 
+#include <type_traits>
+
 #include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
 
@@ -16,6 +18,40 @@
 struct WordClasses {
     std::uint64_t Cr, Lf, Space, Hits;
 };
+
+namespace {
+
+// The loops of every form: `classes` finds a word's byte classes in the form's
+// vectors. Inlined into each form's function, which carries the form's target.
+template <class Classes>
+[[gnu::always_inline]] inline void MarkWordsBy(const Classes& classes, const char* data, size_t words, MarkRun& run) {
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+}
+
+// Calls `form` with the count of keyword characters compared, known when compiled.
+template <class Form>
+void WithMarkedCount(int marked, const Form& form) {
+    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
+    switch (marked) {
+        case 0: return form(std::integral_constant<int, 0>{});
+        case 1: return form(std::integral_constant<int, 1>{});
+        case 2: return form(std::integral_constant<int, 2>{});
+        case 3: return form(std::integral_constant<int, 3>{});
+        default: return form(std::integral_constant<int, 4>{});
+    }
+}
+
+}  // namespace
 
 #if defined(__SSE2__)
 
@@ -53,30 +89,12 @@ void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword
         fold[j] = _mm_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy([&](const char* at) { return ClassesSse2<K>(at, fold, want); }, data, words, run);
 }
 
 void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked) {
-        case 0: return MarkWordsSse2K<0>(data, words, keyword, run);
-        case 1: return MarkWordsSse2K<1>(data, words, keyword, run);
-        case 2: return MarkWordsSse2K<2>(data, words, keyword, run);
-        case 3: return MarkWordsSse2K<3>(data, words, keyword, run);
-        default: return MarkWordsSse2K<4>(data, words, keyword, run);
-    }
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsSse2K<k()>(data, words, keyword, run); });
 }
-
 
 #endif
 
@@ -114,37 +132,20 @@ __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, c
 }
 
 template <int K>
-__attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char* data, size_t words,
-                                                                    const KeywordSearch& keyword, MarkRun& run) {
+__attribute__((target("avx2,popcnt,lzcnt,bmi")))
+void MarkWordsAvx2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m256i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm256_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm256_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy([&](const char* at) __attribute__((target("avx2"))) { return ClassesAvx2<K>(at, fold, want); },
+                data, words, run);
 }
 
 void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked) {
-        case 0: return MarkWordsAvx2K<0>(data, words, keyword, run);
-        case 1: return MarkWordsAvx2K<1>(data, words, keyword, run);
-        case 2: return MarkWordsAvx2K<2>(data, words, keyword, run);
-        case 3: return MarkWordsAvx2K<3>(data, words, keyword, run);
-        default: return MarkWordsAvx2K<4>(data, words, keyword, run);
-    }
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsAvx2K<k()>(data, words, keyword, run); });
 }
-
 
 template <int K>
 __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char* at, const __m512i* fold,
@@ -166,38 +167,21 @@ __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char*
 }
 
 template <int K>
-__attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
-                                                                          const KeywordSearch& keyword,
-                                                                          MarkRun& run) {
+__attribute__((target("avx512bw,popcnt,lzcnt,bmi")))
+void MarkWordsAvx512K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m512i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm512_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm512_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy(
+        [&](const char* at) __attribute__((target("avx512bw"))) { return ClassesAvx512<K>(at, fold, want); }, data,
+        words, run);
 }
 
 void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked) {
-        case 0: return MarkWordsAvx512K<0>(data, words, keyword, run);
-        case 1: return MarkWordsAvx512K<1>(data, words, keyword, run);
-        case 2: return MarkWordsAvx512K<2>(data, words, keyword, run);
-        case 3: return MarkWordsAvx512K<3>(data, words, keyword, run);
-        default: return MarkWordsAvx512K<4>(data, words, keyword, run);
-    }
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsAvx512K<k()>(data, words, keyword, run); });
 }
-
 
 #elif defined(__SSE2__)
 
