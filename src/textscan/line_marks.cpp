@@ -32,27 +32,6 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
     }
 }
 
-// A keyword longer than the vector steps compare: the rest of it where they matched.
-void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& keyword, std::uint64_t* hits) {
-    const std::string& text = keyword.Text;
-    for (size_t word = 0; word < words; ++word) {
-        for (std::uint64_t left = hits[word]; left != 0; left &= left - 1) {
-            int bit = std::countr_zero(left);
-            const char* at = data + word * 64 + static_cast<size_t>(bit);
-            for (size_t j = static_cast<size_t>(keyword.Marked); j < text.size(); ++j) {
-                if (!KeywordByteMatches(static_cast<unsigned char>(at[j]), static_cast<unsigned char>(text[j]))) {
-                    hits[word] &= ~(std::uint64_t{1} << bit);
-                    break;
-                }
-            }
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
 using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
@@ -71,10 +50,12 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
                 longest,
                 size <= longest ? longest - size + 1 : 0,
                 std::min(length, hit_end) / 64,
-                MarkCarry{}};
+                MarkCarry{},
+                data,
+                &keyword,
+                size > static_cast<size_t>(keyword.Marked)};
     form(data, words, keyword, run);
     marks.Ranks[words] = run.Carry.Counted;
-    if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textscan/keyword.h"
+
 // What the marking carries from word to word, as few values as can be. The
 // loops keep it in a local that nothing else reaches, so it stays in
 // registers; the rest of the run is read where it lies.
@@ -29,6 +31,9 @@ struct MarkRun {
     size_t LateFrom;    // a keyword this far or farther from its line's start runs past what is kept
     size_t PlainWords;  // the words before this lie whole in the stretch, their hits too
     MarkCarry Carry;
+    const char* Data;
+    const KeywordSearch* Keyword;
+    bool CompareRest;   // the keyword is longer than the vector steps compare
 };
 
 inline std::uint64_t BitsBelow(size_t count) {
@@ -72,6 +77,32 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
     return late;
 }
 
+// The hits of the word at `base` that match the keyword in full, where it is
+// longer than the vector steps compare. Out of line: the marking's loops keep
+// their registers for the words that hold no hit.
+[[gnu::noinline]] inline std::uint64_t CompareRestOfKeyword(const MarkRun& run, size_t base, std::uint64_t hits) {
+    const std::string& text = run.Keyword->Text;
+    for (std::uint64_t left = hits; left != 0; left &= left - 1) {
+        const int bit = std::countr_zero(left);
+        const char* at = run.Data + base + static_cast<size_t>(bit);
+        for (size_t j = static_cast<size_t>(run.Keyword->Marked); j < text.size(); ++j) {
+            if (!KeywordByteMatches(static_cast<unsigned char>(at[j]), static_cast<unsigned char>(text[j]))) {
+                hits &= ~(std::uint64_t{1} << bit);
+                break;
+            }
+        }
+    }
+    return hits;
+}
+
+// The hits of the word at `base` (some: a word seldom holds them) that lie
+// whole in the kept bytes of their line and match the keyword in full.
+inline std::uint64_t KeptHits(const MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
+                              std::uint64_t starts, std::uint64_t hits) {
+    hits &= ~LateBytes(run, last_start, base, stops, starts);
+    return run.CompareRest && hits != 0 ? CompareRestOfKeyword(run, base, hits) : hits;
+}
+
 // Every mark of word `word` from its CRs, LFs, spaces and keyword matches.
 [[gnu::always_inline]] inline void MarkWordFully(const MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
                                                  std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
@@ -87,7 +118,7 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
         // (longest >= 64): the rest below would change nothing.
         const std::uint64_t sum = space + (starts & space);
         carry.SpaceCarry = sum < space;
-        if (hits != 0) hits &= ~LateBytes(run, carry.LastStart, base, stops, starts);
+        if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
         carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
         run.Stops[word] = stops;
         run.Blanks[word] = (starts | (sum & ~space)) & stops;
@@ -107,7 +138,7 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
     std::uint64_t blanks = (starts | after_spaces) & stops;
     // Each line's first byte that is no space: its stop when the line is blank.
     const std::uint64_t text_begins = after_spaces | (starts & ~space);
-    hits &= ~LateBytes(run, carry.LastStart, base, stops, starts);
+    if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
     // Only the line the word's first stop ends can be longer than is kept: it
     // began before the word. Its text began in the word when a run of spaces
     // from its start reached it, else before; it is blank when its text began
