@@ -56,6 +56,7 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
                 size > static_cast<size_t>(keyword.Marked)};
     form(data, words, keyword, run);
     marks.Ranks[words] = run.Carry.Counted;
+    marks.AnyHit = run.AnyHit;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ struct LineMarks {
     std::vector<std::uint64_t> Hits;
     // For each word, the stops before it; one more than there are words.
     std::vector<std::uint32_t> Ranks;
-    size_t Length = 0;  // bytes marked
+    size_t Length = 0;    // bytes marked
+    bool AnyHit = false;  // some hit is marked: without, the hits need no count
 };
 
 // Marks data[0, length) (a line begins at 0; a line end at length - 1 may lack

@@ -34,6 +34,7 @@ struct MarkRun {
     const char* Data;
     const KeywordSearch* Keyword;
     bool CompareRest;   // the keyword is longer than the vector steps compare
+    bool AnyHit = false;  // some hit is marked
 };
 
 inline std::uint64_t BitsBelow(size_t count) {
@@ -97,14 +98,16 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
 
 // The hits of the word at `base` (some: a word seldom holds them) that lie
 // whole in the kept bytes of their line and match the keyword in full.
-inline std::uint64_t KeptHits(const MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
+inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
                               std::uint64_t starts, std::uint64_t hits) {
     hits &= ~LateBytes(run, last_start, base, stops, starts);
-    return run.CompareRest && hits != 0 ? CompareRestOfKeyword(run, base, hits) : hits;
+    if (run.CompareRest && hits != 0) hits = CompareRestOfKeyword(run, base, hits);
+    run.AnyHit |= hits != 0;
+    return hits;
 }
 
 // Every mark of word `word` from its CRs, LFs, spaces and keyword matches.
-[[gnu::always_inline]] inline void MarkWordFully(const MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
+[[gnu::always_inline]] inline void MarkWordFully(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
                                                  std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
     const size_t base = word * 64;
     const std::uint64_t cr_before = cr << 1 | (carry.Before & 1), lf_before = lf << 1 | carry.Before >> 1;
