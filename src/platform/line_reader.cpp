@@ -78,36 +78,15 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
     line.clear();
     if (reader.Descriptor < 0) return false;
     if (reader.Start == reader.End && !Refill(reader)) return false;
-    if (reader.SkipLineFeed) {
-        reader.SkipLineFeed = false;
-        if (reader.Buffer[reader.Start] == '\n') {
-            ++reader.Start;
-            ++reader.Consumed;
-            if (reader.Start == reader.End && !Refill(reader)) return false;
-        }
-    }
     for (;;) {
         const char* begin = reader.Buffer.data() + reader.Start;
         size_t available = reader.End - reader.Start;
         size_t length = static_cast<size_t>(FindLineEnd(begin, begin + available) - begin);
         if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
-        reader.Start += length;
-        reader.Consumed += length;
+        TakeBytes(reader, length);
         if (length < available) {
-            char end = reader.Buffer[reader.Start];
-            ++reader.Start;
-            ++reader.Consumed;
-            if (end == '\r') {
-                if (reader.Start == reader.End) Refill(reader);
-                if (reader.Start < reader.End) {
-                    if (reader.Buffer[reader.Start] == '\n') {
-                        ++reader.Start;
-                        ++reader.Consumed;
-                    }
-                } else if (!reader.SourceDone) {
-                    reader.SkipLineFeed = true;
-                }
-            }
+            TakeLineEnd([&] { return std::string_view(UntakenBytes(reader), UntakenLength(reader)); },
+                        [&](size_t count) { TakeBytes(reader, count); }, [&] { Refill(reader); });
             return true;
         }
         if (!Refill(reader)) return true;  // the last line has no line end

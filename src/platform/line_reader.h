@@ -16,7 +16,6 @@ struct LineReader {
     size_t Start = 0;
     size_t End = 0;
     bool SourceDone = false;
-    bool SkipLineFeed = false;       // a CR ended the last line; an LF right after it belongs to it
     std::uint64_t Consumed = 0;      // bytes of the lines returned so far, line ends included
     bool EndOnError = true;          // a read error ends the program; else it is kept in Error
     int Error = 0;

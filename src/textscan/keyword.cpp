@@ -53,99 +53,123 @@ bool OccursAt(const KeywordSearch& search, const char* at) {
     return true;
 }
 
-#if defined(__SSE2__)
-
-inline __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
-// Each start position of a 16-byte block is tested at once on the keyword's
-// first, second and last character; only where all match are the others compared.
-const char* FindKeywordSse2(const KeywordSearch& search, const char* begin, const char* end, const char* limit) {
-    size_t size = search.Text.size();
+// The vector steps of the search: at each block of start positions the
+// keyword's first, second and last character are tested at once, and only
+// where all match are the others compared. A form's lanes (below) carry its
+// target, so the loop is compiled for each form it is inlined into. `at` is
+// left where the narrower steps go on; null when the keyword is not found.
+template <class Lanes>
+[[gnu::always_inline]] inline const char* FindKeywordBy(const Lanes& lanes, const KeywordSearch& search,
+                                                        const char*& at, const char* end, const char* limit) {
+    const size_t size = search.Text.size();
     const char* last = end - size;
-    const __m128i first_fold = _mm_set1_epi8(static_cast<char>(search.FirstFold));
-    const __m128i first_want = _mm_set1_epi8(static_cast<char>(search.FirstWant));
-    const __m128i last_fold = _mm_set1_epi8(static_cast<char>(search.LastFold));
-    const __m128i last_want = _mm_set1_epi8(static_cast<char>(search.LastWant));
-    const __m128i second_fold = _mm_set1_epi8(static_cast<char>(search.SecondFold));
-    const __m128i second_want = _mm_set1_epi8(static_cast<char>(search.SecondWant));
-    const size_t second_at = size >= 3 ? 1 : 0;
-    const char* at = begin;
-    for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 15); at += 16) {
-        __m128i first = _mm_cmpeq_epi8(_mm_or_si128(Load(at), first_fold), first_want);
-        __m128i second = _mm_cmpeq_epi8(_mm_or_si128(Load(at + second_at), second_fold), second_want);
-        __m128i final = _mm_cmpeq_epi8(_mm_or_si128(Load(at + size - 1), last_fold), last_want);
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), final)));
-        std::ptrdiff_t starts = last - at + 1;
-        if (starts < 16) mask &= (1u << starts) - 1;
+    for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + Lanes::Width - 1); at += Lanes::Width) {
+        auto mask = lanes.Candidates(at);
+        const std::ptrdiff_t starts = last - at + 1;
+        if (starts < Lanes::Width) mask &= (decltype(mask){1} << starts) - 1;
         for (; mask != 0; mask &= mask - 1) {
             const char* hit = at + std::countr_zero(mask);
             if (InnerMatches(search, hit)) return hit;
         }
     }
-    return FindKeywordFrom(search, at, last, end);
+    return nullptr;
+}
+
+#if defined(__SSE2__)
+
+struct Sse2Lanes {
+    static constexpr int Width = 16;
+    __m128i FirstFold, FirstWant, SecondFold, SecondWant, LastFold, LastWant;
+    size_t SecondAt, LastAt;
+
+    explicit Sse2Lanes(const KeywordSearch& search)
+        : FirstFold(_mm_set1_epi8(static_cast<char>(search.FirstFold))),
+          FirstWant(_mm_set1_epi8(static_cast<char>(search.FirstWant))),
+          SecondFold(_mm_set1_epi8(static_cast<char>(search.SecondFold))),
+          SecondWant(_mm_set1_epi8(static_cast<char>(search.SecondWant))),
+          LastFold(_mm_set1_epi8(static_cast<char>(search.LastFold))),
+          LastWant(_mm_set1_epi8(static_cast<char>(search.LastWant))),
+          SecondAt(search.Text.size() >= 3 ? 1 : 0),
+          LastAt(search.Text.size() - 1) {}
+    static __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+    unsigned Candidates(const char* at) const {
+        __m128i first = _mm_cmpeq_epi8(_mm_or_si128(Load(at), FirstFold), FirstWant);
+        __m128i second = _mm_cmpeq_epi8(_mm_or_si128(Load(at + SecondAt), SecondFold), SecondWant);
+        __m128i final = _mm_cmpeq_epi8(_mm_or_si128(Load(at + LastAt), LastFold), LastWant);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(first, second), final)));
+    }
+};
+
+const char* FindKeywordSse2(const KeywordSearch& search, const char* begin, const char* end, const char* limit) {
+    const char* at = begin;
+    if (const char* hit = FindKeywordBy(Sse2Lanes(search), search, at, end, limit)) return hit;
+    return FindKeywordFrom(search, at, end - search.Text.size(), end);
 }
 
 #endif
 
 #if defined(BV_SCAN_WIDE)
 
+struct Avx2Lanes {
+    static constexpr int Width = 32;
+    __m256i FirstFold, FirstWant, SecondFold, SecondWant, LastFold, LastWant;
+    size_t SecondAt, LastAt;
+
+    __attribute__((target("avx2"))) explicit Avx2Lanes(const KeywordSearch& search)
+        : FirstFold(_mm256_set1_epi8(static_cast<char>(search.FirstFold))),
+          FirstWant(_mm256_set1_epi8(static_cast<char>(search.FirstWant))),
+          SecondFold(_mm256_set1_epi8(static_cast<char>(search.SecondFold))),
+          SecondWant(_mm256_set1_epi8(static_cast<char>(search.SecondWant))),
+          LastFold(_mm256_set1_epi8(static_cast<char>(search.LastFold))),
+          LastWant(_mm256_set1_epi8(static_cast<char>(search.LastWant))),
+          SecondAt(search.Text.size() >= 3 ? 1 : 0),
+          LastAt(search.Text.size() - 1) {}
+    __attribute__((target("avx2"))) unsigned Candidates(const char* at) const {
+        __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + SecondAt));
+        __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + LastAt));
+        __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(head, FirstFold), FirstWant);
+        __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, SecondFold), SecondWant);
+        __m256i final = _mm256_cmpeq_epi8(_mm256_or_si256(tail, LastFold), LastWant);
+        return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(first, second), final)));
+    }
+};
+
 __attribute__((target("avx2"))) const char* FindKeywordAvx2(const KeywordSearch& search, const char* begin,
                                                            const char* end, const char* limit) {
-    size_t size = search.Text.size();
-    const char* last = end - size;
-    const __m256i first_fold = _mm256_set1_epi8(static_cast<char>(search.FirstFold));
-    const __m256i first_want = _mm256_set1_epi8(static_cast<char>(search.FirstWant));
-    const __m256i last_fold = _mm256_set1_epi8(static_cast<char>(search.LastFold));
-    const __m256i last_want = _mm256_set1_epi8(static_cast<char>(search.LastWant));
-    const __m256i second_fold = _mm256_set1_epi8(static_cast<char>(search.SecondFold));
-    const __m256i second_want = _mm256_set1_epi8(static_cast<char>(search.SecondWant));
-    const size_t second_at = size >= 3 ? 1 : 0;
     const char* at = begin;
-    for (; at <= last && limit - at >= static_cast<std::ptrdiff_t>(size + 31); at += 32) {
-        __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + second_at));
-        __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + size - 1));
-        __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first_want);
-        __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, second_fold), second_want);
-        __m256i final = _mm256_cmpeq_epi8(_mm256_or_si256(tail, last_fold), last_want);
-        unsigned mask =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_and_si256(first, second), final)));
-        std::ptrdiff_t starts = last - at + 1;
-        if (starts < 32) mask &= (1u << starts) - 1;
-        for (; mask != 0; mask &= mask - 1) {
-            const char* hit = at + std::countr_zero(mask);
-            if (InnerMatches(search, hit)) return hit;
-        }
-    }
+    if (const char* hit = FindKeywordBy(Avx2Lanes(search), search, at, end, limit)) return hit;
     return FindKeywordSse2(search, at, end, limit);
 }
 
+struct Avx512Lanes {
+    static constexpr int Width = 64;
+    __m512i FirstFold, FirstWant, SecondFold, SecondWant, LastFold, LastWant;
+    size_t SecondAt, LastAt;
+
+    __attribute__((target("avx512bw"))) explicit Avx512Lanes(const KeywordSearch& search)
+        : FirstFold(_mm512_set1_epi8(static_cast<char>(search.FirstFold))),
+          FirstWant(_mm512_set1_epi8(static_cast<char>(search.FirstWant))),
+          SecondFold(_mm512_set1_epi8(static_cast<char>(search.SecondFold))),
+          SecondWant(_mm512_set1_epi8(static_cast<char>(search.SecondWant))),
+          LastFold(_mm512_set1_epi8(static_cast<char>(search.LastFold))),
+          LastWant(_mm512_set1_epi8(static_cast<char>(search.LastWant))),
+          SecondAt(search.Text.size() >= 3 ? 1 : 0),
+          LastAt(search.Text.size() - 1) {}
+    __attribute__((target("avx512bw"))) std::uint64_t Candidates(const char* at) const {
+        __mmask64 mask = _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(at), FirstFold), FirstWant);
+        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + SecondAt), SecondFold),
+                                           SecondWant);
+        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + LastAt), LastFold),
+                                           LastWant);
+        return static_cast<std::uint64_t>(mask);
+    }
+};
+
 __attribute__((target("avx512bw"))) const char* FindKeywordAvx512(const KeywordSearch& search, const char* begin,
                                                                  const char* end, const char* limit) {
-    size_t size = search.Text.size();
-    const char* last = end - size;
-    const __m512i first_fold = _mm512_set1_epi8(static_cast<char>(search.FirstFold));
-    const __m512i first_want = _mm512_set1_epi8(static_cast<char>(search.FirstWant));
-    const __m512i second_fold = _mm512_set1_epi8(static_cast<char>(search.SecondFold));
-    const __m512i second_want = _mm512_set1_epi8(static_cast<char>(search.SecondWant));
-    const __m512i last_fold = _mm512_set1_epi8(static_cast<char>(search.LastFold));
-    const __m512i last_want = _mm512_set1_epi8(static_cast<char>(search.LastWant));
-    const size_t second_at = size >= 3 ? 1 : 0;
-    // Blocks of 64 start positions that all lie before `last` and read nothing
-    // at `limit`; the rest goes to the narrower steps.
-    const std::ptrdiff_t blocks = std::min(last - begin + 1, limit - begin - static_cast<std::ptrdiff_t>(size) + 1) / 64;
     const char* at = begin;
-    for (const char* blocks_end = begin + std::max<std::ptrdiff_t>(blocks, 0) * 64; at < blocks_end; at += 64) {
-        __mmask64 mask = _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(at), first_fold), first_want);
-        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + second_at), second_fold),
-                                           second_want);
-        mask = _mm512_mask_cmpeq_epi8_mask(mask, _mm512_or_si512(_mm512_loadu_si512(at + size - 1), last_fold),
-                                           last_want);
-        for (; mask != 0; mask &= mask - 1) {
-            const char* hit = at + std::countr_zero(static_cast<std::uint64_t>(mask));
-            if (InnerMatches(search, hit)) return hit;
-        }
-    }
+    if (const char* hit = FindKeywordBy(Avx512Lanes(search), search, at, end, limit)) return hit;
     return FindKeywordAvx2(search, at, end, limit);
 }
 

@@ -8,12 +8,11 @@
 
 namespace {
 
-inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 #if defined(__SSE2__)
 inline unsigned LineEndMask(const char* at) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(CarriageReturn)),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(LineFeed)));
     return static_cast<unsigned>(_mm_movemask_epi8(ends));
 }
 #endif

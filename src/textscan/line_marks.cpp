@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
+#include "textscan/line_marks_vector.h"
 #include "textscan/scan_testing.h"
 #include "textscan/scan_width.h"
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     for (size_t word = 0; word < words; ++word) {
         std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
         for (size_t i = 0; i < 64; ++i) {
             const char* at = data + word * 64 + i;
             std::uint64_t bit = std::uint64_t{1} << i;
-            if (*at == '\r') cr |= bit;
-            if (*at == '\n') lf |= bit;
+            if (*at == CarriageReturn) cr |= bit;
+            if (*at == LineFeed) lf |= bit;
             if (*at == ' ') space |= bit;
             bool match = keyword.Marked > 0;
             for (int j = 0; j < keyword.Marked && match; ++j)
@@ -24,50 +26,13 @@ void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyw
         }
         if (word >= run.PlainWords) {
             MarkEdgeWord(run, word, cr, lf, space, hits);
-        } else if (way == MarkFully) {
-            MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
-        } else if (way == MarkQuicklyWithHits) {
-            MarkWord<true>(run, run.Carry, word, cr, lf, space, hits);
         } else {
-            MarkWord<false>(run, run.Carry, word, cr, lf, space, hits);
+            MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
         }
     }
 }
 
-// A keyword longer than the vector steps compare: the rest of it where they matched.
-void CompareRestOfKeyword(const char* data, size_t words, const KeywordSearch& keyword, std::uint64_t* hits) {
-    const std::string& text = keyword.Text;
-    for (size_t word = 0; word < words; ++word) {
-        for (std::uint64_t left = hits[word]; left != 0; left &= left - 1) {
-            int bit = std::countr_zero(left);
-            const char* at = data + word * 64 + static_cast<size_t>(bit);
-            for (size_t j = static_cast<size_t>(keyword.Marked); j < text.size(); ++j) {
-                if (!KeywordByteMatches(static_cast<unsigned char>(at[j]), static_cast<unsigned char>(text[j]))) {
-                    hits[word] &= ~(std::uint64_t{1} << bit);
-                    break;
-                }
-            }
-        }
-    }
-}
-
-}  // namespace
-
-void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
-                   std::uint64_t hits) {
-    const std::uint64_t cr_before = cr << 1 | (run.Carry.Before & 1), lf_before = lf << 1 | run.Carry.Before >> 1;
-    const std::uint64_t stops = cr | (lf & ~cr_before);
-    if (MayHoldBlanks(run.Carry, stops, lf_before | (cr_before & ~lf), space)) {
-        ++run.BlankWords;
-    } else {
-        run.HitWords += hits != 0;
-    }
-    MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
-}
-
-namespace {
-
-using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkWay, MarkRun&);
+using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);
 
 void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
           LineMarks& marks) {
@@ -86,19 +51,12 @@ void Mark(MarkForm form, const char* data, size_t length, const KeywordSearch& k
                 size <= longest ? longest - size + 1 : 0,
                 std::min(length, hit_end) / 64,
                 MarkCarry{},
-                0,
-                0};
-    const MarkWay way = ChooseMarkWay(marks, words);
-    form(data, words, keyword, way, run);
+                data,
+                &keyword,
+                size > static_cast<size_t>(keyword.Marked)};
+    form(data, words, keyword, run);
     marks.Ranks[words] = run.Carry.Counted;
-    if (way == MarkQuickly) {
-        marks.BlankWords = run.BlankWords;
-        marks.HitWords = run.HitWords;
-        marks.OtherWayInARow = 0;
-    } else {
-        ++marks.OtherWayInARow;
-    }
-    if (keyword.Text.size() > static_cast<size_t>(keyword.Marked)) CompareRestOfKeyword(data, words, keyword, marks.Hits.data());
+    marks.AnyHit = run.AnyHit;
 }
 
 }  // namespace

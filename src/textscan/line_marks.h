@@ -25,16 +25,10 @@ struct LineMarks {
     std::vector<std::uint64_t> Hits;
     // For each word, the stops before it; one more than there are words.
     std::vector<std::uint32_t> Ranks;
-    size_t Length = 0;  // bytes marked
-    // How the next stretch is marked (the marks are the same whichever way):
-    // words of the last stretch marked the plainest way that may hold blank
-    // lines, that hold the keyword and no blank line, and the stretches
-    // marked another way since.
-    size_t BlankWords = 0;
-    size_t HitWords = 0;
-    int OtherWayInARow = 0;
+    size_t Length = 0;    // bytes marked
+    bool AnyHit = false;  // some hit is marked: without, the hits need no count
 };
 
 // Marks data[0, length) (a line begins at 0; a line end at length - 1 may lack
-// its LF). `longest` is at least 63.
+// its LF). `longest` is at least 64.
 void MarkLines(const char* data, size_t length, const KeywordSearch& keyword, size_t longest, LineMarks& marks);

@@ -1,12 +1,13 @@
-// What every form of the marking shares: a word's marks from its byte classes.
-// Only the marking's own files include this.
+// What every form of the marking shares: a word's marks from its byte classes,
+// each word marked in full with no branch but two that text seldom takes the
+// other way. Only the marking's own files include this.
 #pragma once
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "textscan/line_marks.h"
+#include "textscan/keyword.h"
 
 // What the marking carries from word to word, as few values as can be. The
 // loops keep it in a local that nothing else reaches, so it stays in
@@ -30,8 +31,10 @@ struct MarkRun {
     size_t LateFrom;    // a keyword this far or farther from its line's start runs past what is kept
     size_t PlainWords;  // the words before this lie whole in the stretch, their hits too
     MarkCarry Carry;
-    size_t BlankWords = 0;  // words MarkWord sent apart that may hold blank lines
-    size_t HitWords = 0;    // and those that hold hits and no blank line
+    const char* Data;
+    const KeywordSearch* Keyword;
+    bool CompareRest;   // the keyword is longer than the vector steps compare
+    bool AnyHit = false;  // some hit is marked
 };
 
 inline std::uint64_t BitsBelow(size_t count) {
@@ -75,22 +78,58 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
     return late;
 }
 
-// Whether a word may hold a blank line: a line may begin in it with a space
-// or at a line end, a run of spaces from a line start reaches it, or the line
-// it ends has kept bytes that are all spaces.
-[[gnu::always_inline]] inline bool MayHoldBlanks(const MarkCarry& carry, std::uint64_t stops, std::uint64_t starts,
-                                                 std::uint64_t space) {
-    return ((starts & (space | stops)) | carry.SpaceCarry | (stops & (0 - carry.OpenBlank))) != 0;
+// The hits of the word at `base` that match the keyword in full, where it is
+// longer than the vector steps compare. Out of line: the marking's loops keep
+// their registers for the words that hold no hit.
+[[gnu::noinline]] inline std::uint64_t CompareRestOfKeyword(const MarkRun& run, size_t base, std::uint64_t hits) {
+    const std::string& text = run.Keyword->Text;
+    for (std::uint64_t left = hits; left != 0; left &= left - 1) {
+        const int bit = std::countr_zero(left);
+        const char* at = run.Data + base + static_cast<size_t>(bit);
+        for (size_t j = static_cast<size_t>(run.Keyword->Marked); j < text.size(); ++j) {
+            if (!KeywordByteMatches(static_cast<unsigned char>(at[j]), static_cast<unsigned char>(text[j]))) {
+                hits &= ~(std::uint64_t{1} << bit);
+                break;
+            }
+        }
+    }
+    return hits;
+}
+
+// The hits of the word at `base` (some: a word seldom holds them) that lie
+// whole in the kept bytes of their line and match the keyword in full.
+inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
+                              std::uint64_t starts, std::uint64_t hits) {
+    hits &= ~LateBytes(run, last_start, base, stops, starts);
+    if (run.CompareRest && hits != 0) hits = CompareRestOfKeyword(run, base, hits);
+    run.AnyHit |= hits != 0;
+    return hits;
 }
 
 // Every mark of word `word` from its CRs, LFs, spaces and keyword matches.
-[[gnu::always_inline]] inline void MarkWordFully(const MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
+[[gnu::always_inline]] inline void MarkWordFully(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
                                                  std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
     const size_t base = word * 64;
     const std::uint64_t cr_before = cr << 1 | (carry.Before & 1), lf_before = lf << 1 | carry.Before >> 1;
     carry.Before = cr >> 63 | (lf >> 63) << 1;
     const std::uint64_t stops = cr | (lf & ~cr_before);
     const std::uint64_t starts = lf_before | (cr_before & ~lf);
+    if ((carry.SpaceCarry | carry.OpenBlank) == 0) [[likely]] {
+        // Most words of a text: the open line's text began before the word, in
+        // its kept bytes. Then no line ending here is blank past what is kept,
+        // and none begun here runs past its kept bytes by the word's end
+        // (longest >= 64): the rest below would change nothing.
+        const std::uint64_t sum = space + (starts & space);
+        carry.SpaceCarry = sum < space;
+        if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
+        carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
+        run.Stops[word] = stops;
+        run.Blanks[word] = (starts | (sum & ~space)) & stops;
+        run.Hits[word] = hits;
+        run.Ranks[word] = carry.Counted;
+        carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+        return;
+    }
     // Adding a run's first space to the spaces carries through the run to the
     // byte after it: a line blank after spaces has its stop there.
     std::uint64_t sum = space + (starts & space);
@@ -102,7 +141,7 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
     std::uint64_t blanks = (starts | after_spaces) & stops;
     // Each line's first byte that is no space: its stop when the line is blank.
     const std::uint64_t text_begins = after_spaces | (starts & ~space);
-    hits &= ~LateBytes(run, carry.LastStart, base, stops, starts);
+    if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
     // Only the line the word's first stop ends can be longer than is kept: it
     // began before the word. Its text began in the word when a run of spaces
     // from its start reached it, else before; it is blank when its text began
@@ -133,63 +172,6 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
     carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
 }
 
-// MarkWordFully out of line on run.Carry, for the words MarkWordQuickly leaves.
-void MarkWordApart(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
-                   std::uint64_t hits);
-
-// The marks of a word that lies whole in the stretch (word < PlainWords) and
-// holds no blank line; false, marking nothing, for one that may, or holds a
-// hit when `WithHits` is not set. Most words of a text are such: no line
-// begins in them with a space or at a line end, and the line they end began
-// before them with text in its kept bytes.
-template <bool WithHits>
-[[gnu::always_inline]] inline bool MarkWordQuickly(const MarkRun& run, MarkCarry& carry, size_t word,
-                                                   std::uint64_t cr, std::uint64_t lf, std::uint64_t space,
-                                                   std::uint64_t hits) {
-    const size_t base = word * 64;
-    const std::uint64_t cr_before = cr << 1 | (carry.Before & 1), lf_before = lf << 1 | carry.Before >> 1;
-    const std::uint64_t stops = cr | (lf & ~cr_before);
-    const std::uint64_t starts = lf_before | (cr_before & ~lf);
-    if (MayHoldBlanks(carry, stops, starts, space) || (!WithHits && hits != 0)) return false;
-    if constexpr (WithHits) {
-        run.Hits[word] = hits & ~LateBytes(run, carry.LastStart, base, stops, starts);
-    } else {
-        run.Hits[word] = 0;
-    }
-    carry.Before = cr >> 63 | (lf >> 63) << 1;
-    carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
-    run.Stops[word] = stops;
-    run.Blanks[word] = 0;
-    run.Ranks[word] = carry.Counted;
-    carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
-    return true;
-}
-
-// Each word by MarkWordQuickly, or else apart: the carry handed over and back.
-template <bool WithHits>
-[[gnu::always_inline]] inline void MarkWord(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
-                                            std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
-    if (MarkWordQuickly<WithHits>(run, carry, word, cr, lf, space, hits)) return;
-    run.Carry = carry;
-    MarkWordApart(run, word, cr, lf, space, hits);
-    carry = run.Carry;
-}
-
-// The ways a stretch is marked; the marks are the same whichever is taken.
-// Where few words need more than their stops, MarkWord<false> is fastest;
-// where the keyword lies in many words but few may hold blank lines,
-// MarkWord<true>; where many may hold blank lines, MarkWordFully inline. The
-// way is chosen for each stretch by what the words sent apart in the last
-// stretch marked by MarkWord<false> needed, and every 64th stretch is marked
-// that way again, to count them afresh.
-enum MarkWay { MarkQuickly, MarkQuicklyWithHits, MarkFully };
-
-inline MarkWay ChooseMarkWay(const LineMarks& marks, size_t words) {
-    if (marks.OtherWayInARow >= 63) return MarkQuickly;
-    if (marks.BlankWords * 4 > words) return MarkFully;
-    return marks.HitWords * 8 > words ? MarkQuicklyWithHits : MarkQuickly;
-}
-
 // The words at the stretch's end: bytes past it are none of theirs, and no
 // hit begins where the keyword would run past it.
 [[gnu::always_inline]] inline void MarkEdgeWord(MarkRun& run, size_t word, std::uint64_t cr, std::uint64_t lf,
@@ -204,8 +186,3 @@ inline MarkWay ChooseMarkWay(const LineMarks& marks, size_t words) {
     if (base + 64 > run.HitEnd) hits &= base >= run.HitEnd ? 0 : BitsBelow(run.HitEnd - base);
     MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
 }
-
-// The vector forms (textscan/line_marks_vector.cpp): every word of the stretch.
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run);

@@ -1,5 +1,10 @@
 // The vector forms of the marking: the byte classes of a word a vector at a
-// time, its marks from them (MarkWord) in the scalar units beside.
+// time, its marks from them (MarkWordFully) in the scalar units beside.
+#include "textscan/line_marks_vector.h"
+
+#include <type_traits>
+
+#include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
 
 #if defined(__SSE2__)
@@ -14,13 +19,47 @@ struct WordClasses {
     std::uint64_t Cr, Lf, Space, Hits;
 };
 
+namespace {
+
+// The loops of every form: `classes` finds a word's byte classes in the form's
+// vectors. Inlined into each form's function, which carries the form's target.
+template <class Classes>
+[[gnu::always_inline]] inline void MarkWordsBy(const Classes& classes, const char* data, size_t words, MarkRun& run) {
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+}
+
+// Calls `form` with the count of keyword characters compared, known when compiled.
+template <class Form>
+void WithMarkedCount(int marked, const Form& form) {
+    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
+    switch (marked) {
+        case 0: return form(std::integral_constant<int, 0>{});
+        case 1: return form(std::integral_constant<int, 1>{});
+        case 2: return form(std::integral_constant<int, 2>{});
+        case 3: return form(std::integral_constant<int, 3>{});
+        default: return form(std::integral_constant<int, 4>{});
+    }
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 
 // K keyword characters compared, known when compiled, so their bytes stay in
 // registers (in every form).
 template <int K>
 inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128i* want) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8(CarriageReturn), lf = _mm_set1_epi8(LineFeed), space = _mm_set1_epi8(' ');
     WordClasses classes{0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
         const char* from = at + 16 * part;
@@ -43,51 +82,19 @@ inline WordClasses ClassesSse2(const char* at, const __m128i* fold, const __m128
     return classes;
 }
 
-template <int K, MarkWay Way>
+template <int K>
 void MarkWordsSse2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m128i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesSse2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy([&](const char* at) { return ClassesSse2<K>(at, fold, want); }, data, words, run);
 }
 
-void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsSse2K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsSse2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsSse2K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsSse2K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsSse2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsSse2K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsSse2K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsSse2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsSse2K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsSse2K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsSse2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsSse2K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsSse2K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsSse2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsSse2K<4, MarkFully>(data, words, keyword, run);
-    }
+void MarkWordsSse2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsSse2K<k()>(data, words, keyword, run); });
 }
-
 
 #endif
 
@@ -100,7 +107,7 @@ __attribute__((target("avx2"))) inline std::uint64_t Mask32(__m256i v) {
 template <int K>
 __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, const __m256i* fold,
                                                                const __m256i* want) {
-    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), space = _mm256_set1_epi8(' ');
+    const __m256i cr = _mm256_set1_epi8(CarriageReturn), lf = _mm256_set1_epi8(LineFeed), space = _mm256_set1_epi8(' ');
     WordClasses classes{0, 0, 0, 0};
     for (int part = 0; part < 2; ++part) {
         const char* from = at + 32 * part;
@@ -124,52 +131,21 @@ __attribute__((target("avx2"))) inline WordClasses ClassesAvx2(const char* at, c
     return classes;
 }
 
-template <int K, MarkWay Way>
-__attribute__((target("avx2,popcnt,lzcnt,bmi"))) void MarkWordsAvx2K(const char* data, size_t words,
-                                                                    const KeywordSearch& keyword, MarkRun& run) {
+template <int K>
+__attribute__((target("avx2,popcnt,lzcnt,bmi")))
+void MarkWordsAvx2K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m256i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm256_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm256_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesAvx2<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy([&](const char* at) __attribute__((target("avx2"))) { return ClassesAvx2<K>(at, fold, want); },
+                data, words, run);
 }
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsAvx2K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsAvx2K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsAvx2K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsAvx2K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsAvx2K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsAvx2K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsAvx2K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsAvx2K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsAvx2K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsAvx2K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsAvx2K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsAvx2K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsAvx2K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsAvx2K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsAvx2K<4, MarkFully>(data, words, keyword, run);
-    }
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsAvx2K<k()>(data, words, keyword, run); });
 }
-
 
 template <int K>
 __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char* at, const __m512i* fold,
@@ -186,65 +162,34 @@ __attribute__((target("avx512bw"))) inline WordClasses ClassesAvx512(const char*
                                                0xF6);
         hits = _mm512_testn_epi8_mask(differ, differ);
     }
-    return {_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')),
+    return {_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(CarriageReturn)), _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(LineFeed)),
             _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')), hits};
 }
 
-template <int K, MarkWay Way>
-__attribute__((target("avx512bw,popcnt,lzcnt,bmi"))) void MarkWordsAvx512K(const char* data, size_t words,
-                                                                          const KeywordSearch& keyword,
-                                                                          MarkRun& run) {
+template <int K>
+__attribute__((target("avx512bw,popcnt,lzcnt,bmi")))
+void MarkWordsAvx512K(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
     __m512i fold[K > 0 ? K : 1], want[K > 0 ? K : 1];
     for (int j = 0; j < K; ++j) {
         fold[j] = _mm512_set1_epi8(static_cast<char>(keyword.Fold[j]));
         want[j] = _mm512_set1_epi8(static_cast<char>(keyword.Want[j]));
     }
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        if constexpr (Way == MarkFully) {
-            MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        } else {
-            MarkWord<Way == MarkQuicklyWithHits>(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-        }
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = ClassesAvx512<K>(data + word * 64, fold, want);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
+    MarkWordsBy(
+        [&](const char* at) __attribute__((target("avx512bw"))) { return ClassesAvx512<K>(at, fold, want); }, data,
+        words, run);
 }
 
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    static_assert(MarkedKeywordCharacters == 4, "one form for each count of characters compared");
-    switch (keyword.Marked * 3 + way) {
-        case 0: return MarkWordsAvx512K<0, MarkQuickly>(data, words, keyword, run);
-        case 1: return MarkWordsAvx512K<0, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 2: return MarkWordsAvx512K<0, MarkFully>(data, words, keyword, run);
-        case 3: return MarkWordsAvx512K<1, MarkQuickly>(data, words, keyword, run);
-        case 4: return MarkWordsAvx512K<1, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 5: return MarkWordsAvx512K<1, MarkFully>(data, words, keyword, run);
-        case 6: return MarkWordsAvx512K<2, MarkQuickly>(data, words, keyword, run);
-        case 7: return MarkWordsAvx512K<2, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 8: return MarkWordsAvx512K<2, MarkFully>(data, words, keyword, run);
-        case 9: return MarkWordsAvx512K<3, MarkQuickly>(data, words, keyword, run);
-        case 10: return MarkWordsAvx512K<3, MarkQuicklyWithHits>(data, words, keyword, run);
-        case 11: return MarkWordsAvx512K<3, MarkFully>(data, words, keyword, run);
-        case 12: return MarkWordsAvx512K<4, MarkQuickly>(data, words, keyword, run);
-        case 13: return MarkWordsAvx512K<4, MarkQuicklyWithHits>(data, words, keyword, run);
-        default: return MarkWordsAvx512K<4, MarkFully>(data, words, keyword, run);
-    }
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    WithMarkedCount(keyword.Marked, [&](auto k) { MarkWordsAvx512K<k()>(data, words, keyword, run); });
 }
-
 
 #elif defined(__SSE2__)
 
-void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, way, run);
+void MarkWordsAvx2(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, run);
 }
-void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkWay way, MarkRun& run) {
-    MarkWordsSse2(data, words, keyword, way, run);
+void MarkWordsAvx512(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    MarkWordsSse2(data, words, keyword, run);
 }
 
 #endif

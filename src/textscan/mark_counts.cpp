@@ -39,11 +39,19 @@ __attribute__((target("bmi2"))) int NthBitPdep(std::uint64_t bits, size_t n) {
 }
 #endif
 
-// The position of the stop of rank `rank` (counted from 0).
+// The position of the stop of rank `rank` (counted from 0), which lies in word
+// `first` or after it. Its word is the last whose rank is at most `rank`,
+// found by halving without a branch: a batch of lines asks for one, and a
+// guess between the words would often mispredict.
 [[gnu::always_inline]] inline size_t StopOfRank(const std::uint64_t* stops, const std::uint32_t* ranks, size_t words,
-                                                size_t rank, bool with_pdep) {
-    const std::uint32_t* after = std::upper_bound(ranks, ranks + words + 1, static_cast<std::uint32_t>(rank));
-    size_t word = static_cast<size_t>(after - ranks) - 1;
+                                                size_t first, size_t rank, bool with_pdep) {
+    const std::uint32_t* at = ranks + first;
+    for (size_t left = words - first; left > 1;) {  // the stop lies before ranks[words], at[0] <= rank
+        const size_t half = left / 2;
+        at = at[half] <= rank ? at + half : at;
+        left -= half;
+    }
+    size_t word = static_cast<size_t>(at - ranks);
     std::uint64_t marks = stops[word];
     size_t n = rank - ranks[word];
 #if defined(BV_COUNT_BITS)
@@ -79,7 +87,7 @@ size_t LastMarksIn(const std::uint64_t* bits, size_t from, size_t to, size_t mos
         if (marks > 0) LastMarksIn(stops, from, to, 1, &last);
         return static_cast<int>(marks);
     }
-    last = StopOfRank(stops, ranks, words, before + static_cast<size_t>(most) - 1, with_pdep);
+    last = StopOfRank(stops, ranks, words, from / 64, before + static_cast<size_t>(most) - 1, with_pdep);
     return most;
 }
 

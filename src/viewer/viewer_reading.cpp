@@ -1,6 +1,7 @@
 #include "viewer/viewer_reading.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/files.h"
 #include "textscan/line_end.h"
@@ -55,12 +56,8 @@ bool ReadLineAcrossBuffers(ViewerReading& reading, ShownLine& shown) {
         length += part;
         Take(reading, part);
         if (stop == reading.Length) continue;
-        const bool cr = reading.Data[stop] == '\r';
-        Take(reading, 1);
-        if (cr) {
-            if (reading.At == reading.Length) Refill(reading);
-            if (reading.At < reading.Length && reading.Data[reading.At] == '\n') Take(reading, 1);
-        }
+        TakeLineEnd([&] { return std::string_view(reading.Data + reading.At, reading.Length - reading.At); },
+                    [&](size_t count) { Take(reading, count); }, [&] { Refill(reading); });
         return true;
     }
     if (marked == 0) return false;  // nothing, or nothing but Ctrl-Z, after the last line end

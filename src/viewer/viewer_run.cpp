@@ -138,7 +138,7 @@ bool RunThroughBuffer(Parts& v) {
     // A line with the keyword ends a Next run. A keyword with a space is counted
     // line by line: there a form feed or an escape counts as a space.
     const bool hits_stop = keyword > 0 && (v.Run.Pace.Mode == ViewMode::Next || search.HasBlank);
-    const bool hits_counted = keyword > 0 && !hits_stop;
+    const bool hits_counted = keyword > 0 && !hits_stop && marks.AnyHit;
     size_t hit = hits_stop ? FirstMark(hits, reading.At, end) : end;
     RunCounts run(v);
     int unchecked = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textscan/keyword.h"
@@ -44,6 +45,38 @@ TEST_P(TextScan, LineEndsAsTheBytesHoldThem) {
         for (size_t from = 0; from <= bytes.size(); from += 1 + random() % 7)
             ASSERT_EQ(FindLineEnd(begin + from, end), FindLineEndPortable(begin + from, end)) << round << " " << from;
 
+    }
+}
+
+// A line end taken from buffers that follow one another: the LF of a CR LF
+// may open the next buffer, and only an LF right after a CR belongs to it.
+TEST(LineEnd, ALineEndIsTakenAcrossTheEdgeOfABuffer) {
+    struct Case {
+        std::vector<std::string> Buffers;  // the first opens with the line end
+        size_t Taken;                      // bytes of the line end
+    };
+    const Case cases[] = {
+        {{"\r\nx"}, 2},      {{"\nx"}, 1},        {{"\rx"}, 1},          {{"\n\nx"}, 1},
+        {{"\r", "\nx"}, 2},  {{"\r", "x"}, 1},    {{"\r", "\rx"}, 1},   {{"\r"}, 1},
+        {{"\n", "\nx"}, 1},  {{"\r", "\n"}, 2},  {{"\r\r\n"}, 1},
+    };
+    for (const Case& c : cases) {
+        size_t buffer = 0, at = 0, taken = 0;
+        TakeLineEnd(
+            [&] {
+                return buffer < c.Buffers.size() ? std::string_view(c.Buffers[buffer]).substr(at) : std::string_view();
+            },
+            [&](size_t count) {
+                ASSERT_LE(at + count, c.Buffers[buffer].size());
+                at += count;
+                taken += count;
+            },
+            [&] {
+                ASSERT_EQ(at, c.Buffers[buffer].size()) << "a buffer is read anew only once all of it is taken";
+                ++buffer;
+                at = 0;
+            });
+        EXPECT_EQ(taken, c.Taken) << testing::PrintToString(c.Buffers);
     }
 }
 
@@ -132,28 +165,23 @@ LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch&
     return marks;
 }
 
-// The machine's form and the plain one, each in every way of marking (the
-// marking chooses one by the stretch before), mark what the reading finds.
+// The machine's form and the plain one mark what the reading finds.
 void ExpectMarksOfReading(const std::string& text, const KeywordSearch& keyword, size_t longest, int round) {
     const LineMarks want = MarksOfLineByLineReading(text, keyword, longest);
     const std::string bytes = WithSlack(text);
     for (bool plain : {false, true}) {
-        for (int way = 0; way < 3; ++way) {
-            LineMarks marks;  // the counts that choose each way
-            marks.BlankWords = way == 2 ? size_t{1} << 20 : 0;
-            marks.HitWords = way == 1 ? size_t{1} << 20 : 0;
-            if (plain) {
-                MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
-            } else {
-                MarkLines(bytes.data(), text.size(), keyword, longest, marks);
-            }
-            SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
-                                            << longest << (plain ? ", plain" : "") << ", way " << way);
-            ASSERT_EQ(marks.Stops, want.Stops);
-            ASSERT_EQ(marks.Blanks, want.Blanks);
-            ASSERT_EQ(marks.Hits, want.Hits);
-            ASSERT_EQ(marks.Ranks, want.Ranks);
+        LineMarks marks;
+        if (plain) {
+            MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
+        } else {
+            MarkLines(bytes.data(), text.size(), keyword, longest, marks);
         }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
+                                        << longest << (plain ? ", plain" : ""));
+        ASSERT_EQ(marks.Stops, want.Stops);
+        ASSERT_EQ(marks.Blanks, want.Blanks);
+        ASSERT_EQ(marks.Hits, want.Hits);
+        ASSERT_EQ(marks.Ranks, want.Ranks);
     }
 }
 
