@@ -17,7 +17,7 @@
 
 #include "textscan/keyword.h"
 #include "textscan/line_marks.h"
-#include "textscan/scan_testing.h"
+#include "textscan/scan_width_testing.h"
 #include "textscan/scan_width.h"
 
 namespace {

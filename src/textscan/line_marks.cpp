@@ -5,7 +5,7 @@
 #include "textscan/line_end.h"
 #include "textscan/line_marks_forms.h"
 #include "textscan/line_marks_vector.h"
-#include "textscan/scan_testing.h"
+#include "textscan/line_marks_testing.h"
 #include "textscan/scan_width.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "textscan/scan_width.h"
 
-#include "textscan/scan_testing.h"
+#include "textscan/scan_width_testing.h"
 
 #include <algorithm>
 

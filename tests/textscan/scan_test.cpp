@@ -11,7 +11,8 @@
 #include "textscan/line_end.h"
 #include "textscan/line_marks.h"
 #include "textscan/mark_counts.h"
-#include "textscan/scan_testing.h"
+#include "textscan/line_marks_testing.h"
+#include "textscan/scan_width_testing.h"
 
 namespace {
 
