@@ -11,6 +11,7 @@
 #include "door/door_locked_file.h"
 #include "door/door_rewrite.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace {
 

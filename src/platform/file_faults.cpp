@@ -1,5 +1,5 @@
+#include "platform/file_faults.h"
 #include "platform/file_faults_testing.h"
-#include "platform/files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/file_errors.h"
-#include "platform/line_reader.h"
+#include "platform/file_faults.h"
 
 // The existing directory entry whose name equals `name` ignoring case, or `name`
 // itself when there is none (a new file takes the name the program uses).
@@ -34,13 +34,3 @@ int ReadFileStart(int fd, std::uint64_t length, std::string& bytes);
 int WriteFileAt(int fd, const char* data, size_t size, std::uint64_t offset);
 // Whether two stats are of one file (device and inode).
 bool SameFile(const struct stat& a, const struct stat& b);
-
-// Where a test may make a file step fail (platform/file_faults_testing.h sets
-// the fault): consumes the fault set for this step, its errno, or 0 when none.
-enum class FileStep {
-    Open,      // a journal or a viewed file
-    Write, Truncate, Sync, Remove,  // the rewrite of a door file, the delete of an empty one
-    DoorOpen, DoorStat, DoorLock, DoorRead,  // a door file's transaction (ESTALE: a stale handle)
-    Count
-};
-int TakeFileFault(FileStep step);

@@ -10,7 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/file_errors.h"
-#include "platform/files.h"
+#include "platform/file_faults.h"
 #include "platform/program_end.h"
 #include "textscan/line_end.h"
 

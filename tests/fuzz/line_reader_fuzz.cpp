@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace {
 

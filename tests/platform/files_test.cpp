@@ -8,6 +8,7 @@
 
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/program_end.h"
 #include "support/temp_directory.h"
 
