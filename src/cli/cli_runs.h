@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-#include "cli/cli_table.h"
+#include "cli/cli_input.h"
+#include "cli/cli_status.h"
 
 int RunConfigList(const CliInput& input, CliStreams streams);
 int RunConfigGet(const CliInput& input, CliStreams streams);

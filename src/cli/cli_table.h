@@ -9,26 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "cli/cli_input.h"
 #include "cli/cli_status.h"
-
-// Everything the arguments of one run can give, as typed; the runs make the
-// commands' requests of it.
-struct CliInput {
-    std::string Directory;  // -d
-    bool LocalLocks = false;
-    bool Json = false;
-    std::string Key, Value;
-    std::optional<std::string> Name, Date;  // automsg post
-    std::string Text;
-    std::string Number;                              // automsg delete
-    std::optional<std::string> MustHold, MustHavePoster;
-    bool Yes = false;
-    bool Once = false;
-    std::string IntervalText = "1";
-    double Interval = 1;
-    std::string MostFindingsText = "100";
-    size_t MostFindings = 0;
-};
 
 // Where an argument's value goes; std::monostate for the parser's own flags:
 // the help flag of every level, the version flag of the program's row.

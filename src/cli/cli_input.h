@@ -1,0 +1,23 @@
+// Everything the arguments of one run can give, as typed; the runs make the
+// commands' requests of it.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+struct CliInput {
+    std::string Directory;  // -d
+    bool LocalLocks = false;
+    bool Json = false;
+    std::string Key, Value;
+    std::optional<std::string> Name, Date;  // automsg post
+    std::string Text;
+    std::string Number;                              // automsg delete
+    std::optional<std::string> MustHold, MustHavePoster;
+    bool Yes = false;
+    bool Once = false;
+    std::string IntervalText = "1";
+    double Interval = 1;
+    std::string MostFindingsText = "100";
+    size_t MostFindings = 0;
+};
