@@ -7,7 +7,7 @@ inline constexpr double InputPollInterval = 0.004;
 // The calls between two readings of the clock: as many as come in about one
 // poll interval, from 1 up to InputPollCallsAtMost, this many after each wait.
 inline constexpr int InputPollCallsAtFirst = 64;
-inline constexpr int InputPollCallsAtMost = 1024;
+inline constexpr int InputPollCallsAtMost = 4096;
 
 // The calls to let pass before the next reading of the clock, after `calls`
 // calls took `seconds`: fewer when they came slowly, so that a key waits about

@@ -12,7 +12,7 @@
 // A Next or End run reads the clock after this many lines or this many bytes of
 // the file, whichever comes first: often enough for the terminal's frames at any
 // line rate, seldom enough that the clock costs nothing beside the lines.
-inline constexpr int RunOnClockLines = 1024;
+inline constexpr int RunOnClockLines = 4096;
 inline constexpr std::uint64_t RunOnClockBytes = 64 * 1024;
 
 // How far the viewing has come: the pace, the counters and the run's clock.
