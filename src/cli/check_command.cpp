@@ -24,15 +24,6 @@ struct Finding {
 // More lines than any door file should hold; a check looks no further, and says so.
 constexpr size_t CheckedLines = 100000;
 
-const char* const DroppedCharacters = "characters outside 32 to 126 dropped";
-
-bool HoldsDroppedCharacters(const std::string& line) {
-    return std::any_of(line.begin(), line.end(), [](char c) {
-        unsigned char code = static_cast<unsigned char>(c);
-        return code < 32 || code > 126;
-    });
-}
-
 int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
     // One read for the lines the door reads and for those a change by
     // `config set` would cut or drop; past the door's lines only their length counts.
@@ -70,62 +61,18 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
 }
 
 int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
-    const size_t first = findings.size();
     std::vector<std::string> lines;
     DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines + 1, WaitNotice(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     const std::string file = ShownPath(streams, DoorFilePath(AutoMessageFileName));
-    auto note = [&](size_t index, const std::string& reason) {
-        findings.push_back({file, static_cast<int>(index + 1), reason});
-    };
-    std::vector<size_t> kept;  // line indexes of the usable lines
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (i == CheckedLines) {
-            note(i, "not checked, with every line after it: check stops after " + std::to_string(CheckedLines) + " lines");
-            break;
-        }
-        if (line.size() > LineCut) {
-            note(i, "cut to " + std::to_string(LineCut) + " characters");
-            line.resize(LineCut);
-        }
-        if (HoldsDroppedCharacters(line)) note(i, DroppedCharacters);
-        if (!KeepAutoMessageLine(line)) {
-            note(i, "ignored: empty, or no \"~\"");
-            continue;
-        }
-        kept.push_back(i);
-        lines[i] = line;
-    }
-    const int year = CurrentYear();
-    const size_t unread = kept.size() > KeptLimit ? kept.size() - KeptLimit : 0;
-    const size_t window = kept.size() > ShownLimit ? kept.size() - ShownLimit : 0;
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const std::string& line = lines[kept[k]];
-        if (k < unread) {
-            note(kept[k], "not read: only the last " + std::to_string(KeptLimit) +
-                              " usable lines are, and a change drops the rest");
-            continue;
-        }
-        if (k < window) {
-            note(kept[k], "not listed: only the last " + std::to_string(ShownLimit) +
-                              " posts are, and a change drops the rest");
-            continue;
-        }
-        AutoMessage post;
-        std::string fault;
-        if (!ParseAutoMessage(line, post, year, &fault)) {
-            note(kept[k], "pruned by the listing: " + fault);
-            continue;
-        }
-        size_t text_start = line.find('~', line.find('~') + 1) + 1;
-        if (line.size() - text_start > TextCut)
-            note(kept[k], "text listed cut to " + std::to_string(TextCut) + " characters");
-        if (post.Poster.size() > PosterShown)
-            note(kept[k], "poster listed cut to " + std::to_string(PosterShown) + " characters");
-    }
-    std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.Line < b.Line; });
+    const bool stopped = lines.size() > CheckedLines;
+    if (stopped) lines.resize(CheckedLines);
+    for (const AutoMessageLineNote& note : AutoMessageLineNotes(lines, CurrentYear()))
+        findings.push_back({file, static_cast<int>(note.Index + 1), note.Reason});
+    if (stopped)
+        findings.push_back({file, static_cast<int>(CheckedLines + 1),
+                            "not checked, with every line after it: check stops after " + std::to_string(CheckedLines) +
+                                " lines"});
     return ExitStatus::Done;
 }
 

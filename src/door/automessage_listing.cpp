@@ -75,6 +75,53 @@ DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned) {
     return result;
 }
 
+std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::string>& lines, int current_year) {
+    std::vector<AutoMessageLineNote> notes;
+    std::vector<std::string> usable;
+    std::vector<size_t> places;  // of each usable line in `lines`
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (line.size() > LineCut) {
+            notes.push_back({i, "cut to " + std::to_string(LineCut) + " characters"});
+            line.resize(LineCut);
+        }
+        if (!std::all_of(line.begin(), line.end(), [](char c) { return IsKeptCharacter(static_cast<unsigned char>(c)); }))
+            notes.push_back({i, DroppedCharactersNote});
+        if (!KeepAutoMessageLine(line)) {
+            notes.push_back({i, "ignored: empty, or no \"~\""});
+            continue;
+        }
+        usable.push_back(line);
+        places.push_back(i);
+    }
+    const AutoMessageListing listing = ListAutoMessages(usable, true, current_year);
+    const size_t unread = usable.size() - listing.KeptLines.size();
+    const size_t window = unread + listing.KeptLines.size() - static_cast<size_t>(listing.ShownCount);
+    for (size_t k = 0; k < unread; ++k)
+        notes.push_back({places[k], "not read: only the last " + std::to_string(KeptLimit) +
+                                        " usable lines are, and a change drops the rest"});
+    for (size_t k = unread; k < window; ++k)
+        notes.push_back({places[k], "not listed: only the last " + std::to_string(ShownLimit) +
+                                        " posts are, and a change drops the rest"});
+    for (size_t k = window; k < usable.size(); ++k) {
+        const std::string& line = usable[k];
+        AutoMessage post;
+        std::string fault;
+        if (!ParseAutoMessage(line, post, current_year, &fault)) {
+            notes.push_back({places[k], "pruned by the listing: " + fault});
+            continue;
+        }
+        size_t text_start = line.find('~', line.find('~') + 1) + 1;
+        if (line.size() - text_start > TextCut)
+            notes.push_back({places[k], "text listed cut to " + std::to_string(TextCut) + " characters"});
+        if (post.Poster.size() > PosterShown)
+            notes.push_back({places[k], "poster listed cut to " + std::to_string(PosterShown) + " characters"});
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const AutoMessageLineNote& a, const AutoMessageLineNote& b) { return a.Index < b.Index; });
+    return notes;
+}
+
 const std::string& ShownSlotAt(const AutoMessageListing& listing, double number) {
     static const std::string none;
     long long index = RoundToWhole(number);

@@ -44,5 +44,15 @@ DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& n
 // none fails. `pruned` tells whether anything was written.
 DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned = nullptr);
 
+// What the listing makes of each line of BRIVELLE.DAT as read (each cut to
+// LineCut + 1 bytes, so that a longer one shows): the lines it cuts, cleans or
+// ignores, those it does not read or list, those it prunes, and the posts it
+// lists cut. `Index` is the line's place in `lines`; notes come line by line.
+struct AutoMessageLineNote {
+    size_t Index = 0;
+    std::string Reason;
+};
+std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::string>& lines, int current_year);
+
 // The kept line listed under `number`, or "" when there is none.
 const std::string& ShownSlotAt(const AutoMessageListing& listing, double number);

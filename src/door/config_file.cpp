@@ -96,7 +96,7 @@ const SettingRule* ApplyLine(const std::string& raw, DoorSettingsRecord& setting
     if (notes) {
         size_t first = raw.find_first_not_of(' '), last = raw.find_last_not_of(' ');
         std::string trimmed = first == std::string::npos ? "" : raw.substr(first, last - first + 1);
-        if (trimmed != line) Note(notes, number, "characters outside 32 to 126 dropped");
+        if (trimmed != line) Note(notes, number, DroppedCharactersNote);
     }
     if (line.size() < 4) {
         Note(notes, number, "ignored: shorter than 4 characters");

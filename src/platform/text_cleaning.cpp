@@ -13,10 +13,8 @@ void CleanText(std::string& text) {
     }
     std::string kept;
     kept.reserve(text.size());
-    for (char c : text) {
-        unsigned char code = static_cast<unsigned char>(c);
-        if (code >= 32 && code <= 126) kept += c;
-    }
+    for (char c : text)
+        if (IsKeptCharacter(static_cast<unsigned char>(c))) kept += c;
     text = std::move(kept);
 }
 

@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+// The characters the door files keep: 32 to 126.
+inline bool IsKeptCharacter(unsigned char code) { return code >= 32 && code <= 126; }
+// How a check names a line that lost some of them.
+inline constexpr char DroppedCharactersNote[] = "characters outside 32 to 126 dropped";
+
 // Trims blanks at both ends, then drops every character outside 32 to 126.
 void CleanText(std::string& text);
 // The same cleaning as a value, for callers that keep the original.
