@@ -10,26 +10,24 @@
 
 namespace {
 
-void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
-    for (size_t word = 0; word < words; ++word) {
-        std::uint64_t cr = 0, lf = 0, space = 0, hits = 0;
-        for (size_t i = 0; i < 64; ++i) {
-            const char* at = data + word * 64 + i;
-            std::uint64_t bit = std::uint64_t{1} << i;
-            if (*at == CarriageReturn) cr |= bit;
-            if (*at == LineFeed) lf |= bit;
-            if (*at == ' ') space |= bit;
-            bool match = keyword.Marked > 0;
-            for (int j = 0; j < keyword.Marked && match; ++j)
-                match = (static_cast<unsigned char>(at[j]) | keyword.Fold[j]) == keyword.Want[j];
-            if (match) hits |= bit;
-        }
-        if (word >= run.PlainWords) {
-            MarkEdgeWord(run, word, cr, lf, space, hits);
-        } else {
-            MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
-        }
+WordClasses ClassesPortable(const char* word, const KeywordSearch& keyword) {
+    WordClasses classes{};
+    for (size_t i = 0; i < 64; ++i) {
+        const char* at = word + i;
+        std::uint64_t bit = std::uint64_t{1} << i;
+        if (*at == CarriageReturn) classes.Cr |= bit;
+        if (*at == LineFeed) classes.Lf |= bit;
+        if (*at == ' ') classes.Space |= bit;
+        bool match = keyword.Marked > 0;
+        for (int j = 0; j < keyword.Marked && match; ++j)
+            match = (static_cast<unsigned char>(at[j]) | keyword.Fold[j]) == keyword.Want[j];
+        if (match) classes.Hits |= bit;
     }
+    return classes;
+}
+
+void MarkWordsPortable(const char* data, size_t words, const KeywordSearch& keyword, MarkRun& run) {
+    MarkWordsBy([&](const char* word) { return ClassesPortable(word, keyword); }, data, words, run);
 }
 
 using MarkForm = void (*)(const char*, size_t, const KeywordSearch&, MarkRun&);

@@ -186,3 +186,26 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
     if (base + 64 > run.HitEnd) hits &= base >= run.HitEnd ? 0 : BitsBelow(run.HitEnd - base);
     MarkWordFully(run, run.Carry, word, cr, lf, space, hits);
 }
+
+// A word's byte classes, a bit a byte.
+struct WordClasses {
+    std::uint64_t Cr, Lf, Space, Hits;
+};
+
+// The loops of every form: `classes` finds a word's byte classes, in the form's
+// vectors or a byte at a time. Inlined into each form's function, which carries
+// the form's target.
+template <class Classes>
+[[gnu::always_inline]] inline void MarkWordsBy(const Classes& classes, const char* data, size_t words, MarkRun& run) {
+    size_t word = 0;
+    MarkCarry carry = run.Carry;
+    for (; word < run.PlainWords; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+    run.Carry = carry;
+    for (; word < words; ++word) {
+        WordClasses c = classes(data + word * 64);
+        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
+    }
+}

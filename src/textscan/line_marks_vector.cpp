@@ -14,29 +14,7 @@
 #include <immintrin.h>
 #endif
 
-// A word's byte classes, a bit a byte.
-struct WordClasses {
-    std::uint64_t Cr, Lf, Space, Hits;
-};
-
 namespace {
-
-// The loops of every form: `classes` finds a word's byte classes in the form's
-// vectors. Inlined into each form's function, which carries the form's target.
-template <class Classes>
-[[gnu::always_inline]] inline void MarkWordsBy(const Classes& classes, const char* data, size_t words, MarkRun& run) {
-    size_t word = 0;
-    MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
-        WordClasses c = classes(data + word * 64);
-        MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
-    run.Carry = carry;
-    for (; word < words; ++word) {
-        WordClasses c = classes(data + word * 64);
-        MarkEdgeWord(run, word, c.Cr, c.Lf, c.Space, c.Hits);
-    }
-}
 
 // Calls `form` with the count of keyword characters compared, known when compiled.
 template <class Form>
