@@ -106,6 +106,16 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
     return hits;
 }
 
+// A word's marks as found, and its rank: the stops counted before it.
+[[gnu::always_inline]] inline void PutWordMarks(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t stops,
+                                                std::uint64_t blanks, std::uint64_t hits) {
+    run.Stops[word] = stops;
+    run.Blanks[word] = blanks;
+    run.Hits[word] = hits;
+    run.Ranks[word] = carry.Counted;
+    carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+}
+
 // Every mark of word `word` from its CRs, LFs, spaces and keyword matches.
 [[gnu::always_inline]] inline void MarkWordFully(MarkRun& run, MarkCarry& carry, size_t word, std::uint64_t cr,
                                                  std::uint64_t lf, std::uint64_t space, std::uint64_t hits) {
@@ -123,11 +133,7 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
         carry.SpaceCarry = sum < space;
         if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
         carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
-        run.Stops[word] = stops;
-        run.Blanks[word] = (starts | (sum & ~space)) & stops;
-        run.Hits[word] = hits;
-        run.Ranks[word] = carry.Counted;
-        carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+        PutWordMarks(run, carry, word, stops, (starts | (sum & ~space)) & stops, hits);
         return;
     }
     // Adding a run's first space to the spaces carries through the run to the
@@ -165,11 +171,7 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
     const bool blank_goes_on = !text_began & (starts == 0) & (carry.OpenBlank != 0);
     carry.OpenBlank = static_cast<std::uint64_t>(blank_began | blank_goes_on) & ~static_cast<std::uint64_t>(ended);
     carry.LastStart = last_start;
-    run.Stops[word] = stops;
-    run.Blanks[word] = blanks;
-    run.Hits[word] = hits;
-    run.Ranks[word] = carry.Counted;
-    carry.Counted += static_cast<std::uint32_t>(std::popcount(stops));
+    PutWordMarks(run, carry, word, stops, blanks, hits);
 }
 
 // The words at the stretch's end: bytes past it are none of theirs, and no
