@@ -72,6 +72,15 @@ DoorResult SettleJournalOf(const std::string& named, const LockWaitNotice& notic
     return UpdateDoorLines(named, none, [](std::vector<std::string>&) { return false; }, notice);
 }
 
+// After a failed read under the lock the lock goes; true when another machine
+// replaced the file, so the transaction starts again after a pause.
+bool ReplacedWhileRead(LockedDoorFile& file, int error, int& stale) {
+    CloseDoorFile(file);
+    if (!DoorFileReplaced(error)) return false;
+    PauseAfterReplaced(stale++);
+    return true;
+}
+
 // So many attempts, each finding the file replaced: by renames, or (stale
 // handles all through) by a network file system that keeps failing us.
 DoorResult RoundsRunOut(const std::string& named, int stale) {
@@ -140,11 +149,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         if (DoorJournalPresent(file)) SettleDoorJournal(file, note);
         std::vector<std::string> lines;
         if (int error = ReadLines(file.Fresh, named, rule, lines)) {
-            CloseDoorFile(file);
-            if (DoorFileReplaced(error)) {
-                PauseAfterReplaced(stale++);
-                continue;
-            }
+            if (ReplacedWhileRead(file, error, stale)) continue;
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (!change(lines)) {
@@ -163,11 +168,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         off_t old_read = rewrite.OldWhole ? file.Held.st_size
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
         if (int error = ReadFileStart(file.Fresh, static_cast<std::uint64_t>(old_read), rewrite.Old)) {
-            CloseDoorFile(file);
-            if (DoorFileReplaced(error)) {
-                PauseAfterReplaced(stale++);
-                continue;
-            }
+            if (ReplacedWhileRead(file, error, stale)) continue;
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (rewrite.OldWhole && rewrite.Old == rewrite.New) {  // the file holds it already
