@@ -118,23 +118,15 @@ struct Watcher {
     }
 };
 
-std::string Today() {
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    return text;
-}
-
-class AutomsgWatchTest : public CliTest {
+// The watcher runs as its own process, on the machine's clock.
+class AutomsgWatchTest : public DatedCliTest {
 protected:
     void WritePosts(const std::vector<std::string>& lines) {
         std::string bytes;
         for (const std::string& line : lines) bytes += line + "\r\n";
         WriteFileBytes("BRIVELLE.DAT", bytes);
     }
-    std::string Post(const std::string& poster, const std::string& text) { return poster + "~" + Today() + "~" + text; }
+    std::string Post(const std::string& poster, const std::string& text) { return poster + "~" + Today + "~" + text; }
 };
 
 TEST_F(AutomsgWatchTest, EveryPostOfFiveNodesAppearsOnceInOrderAndTheFileIsNotChanged) {
@@ -144,7 +136,7 @@ TEST_F(AutomsgWatchTest, EveryPostOfFiveNodesAppearsOnceInOrderAndTheFileIsNotCh
     std::vector<std::string> listed = watcher.Lines(2);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(listed[0]),
-              nlohmann::json::parse(R"({"number":1,"poster":"Bob","date":")" + Today() +
+              nlohmann::json::parse(R"({"number":1,"poster":"Bob","date":")" + Today +
                                     R"(","text":"hello","event":"listed"})"));
     constexpr int Nodes = 5, PostsEach = 40;
     std::vector<pid_t> nodes;
@@ -169,10 +161,10 @@ TEST_F(AutomsgWatchTest, EveryPostOfFiveNodesAppearsOnceInOrderAndTheFileIsNotCh
         EXPECT_EQ(post["event"], "new");
         const std::string poster = post["poster"];
         EXPECT_EQ(post["text"], poster + " " + std::to_string(++next[poster])) << "once each, in order";
-        in_file_order.push_back(poster + "~" + Today() + "~" + std::string(post["text"]));
+        in_file_order.push_back(poster + "~" + Today + "~" + std::string(post["text"]));
     }
     for (int n = 1; n <= Nodes; ++n) EXPECT_EQ(next["N" + std::to_string(n)], PostsEach);
-    std::string expected = "Bob~" + Today() + "~hello\r\nAnn~" + Today() + "~second\r\n";
+    std::string expected = "Bob~" + Today + "~hello\r\nAnn~" + Today + "~second\r\n";
     for (const std::string& line : in_file_order) expected += line + "\r\n";
     EXPECT_EQ(written, expected) << "in the order the file holds them";
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), written) << "the watcher changed nothing";
@@ -183,9 +175,9 @@ TEST_F(AutomsgWatchTest, PlainLinesAreThoseOfList) {
     WritePosts({Post("Bob", "hello")});
     Watcher watcher;
     watcher.Start({"automsg", "watch", "--interval", "0.2"});
-    EXPECT_EQ(watcher.Lines(1), std::vector<std::string>{"1  " + Today() + "  Bob: hello"});
+    EXPECT_EQ(watcher.Lines(1), std::vector<std::string>{"1  " + Today + "  Bob: hello"});
     EXPECT_EQ(WaitFor(StartNode({"append", "BRIVELLE.DAT", "1", "Node"}, false)), 0);
-    EXPECT_EQ(watcher.Lines(1), std::vector<std::string>{"2  " + Today() + "  Node: Node 1"});
+    EXPECT_EQ(watcher.Lines(1), std::vector<std::string>{"2  " + Today + "  Node: Node 1"});
     ASSERT_TRUE(watcher.Ready());
     kill(watcher.Pid, SIGINT);
     EXPECT_EQ(watcher.End(), 0);
@@ -244,7 +236,7 @@ TEST_F(AutomsgWatchTest, HeadOneEndsIt) {
     std::string out;
     while (std::fgets(line, sizeof line, shell)) out += line;
     int status = pclose(shell);
-    EXPECT_EQ(out, "1  " + Today() + "  Bob: hello\n0\n") << "the watcher's exit status last";
+    EXPECT_EQ(out, "1  " + Today + "  Bob: hello\n0\n") << "the watcher's exit status last";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(5)) << "not left waiting for a post to write";
 }
