@@ -4,6 +4,7 @@
 #include "bvconfig_version.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
@@ -79,7 +80,8 @@ void StartUp() {
         bool waited = false;
         DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
         // Without its settings the program could only save over another's; it ends.
-        if (read.LockTimedOut) EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read));
+        if (read.LockTimedOut)
+            EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read), ExitStatus::Locked);
         ShowDoorNote(read);
     }
 }

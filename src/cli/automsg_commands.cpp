@@ -15,7 +15,8 @@
 
 namespace {
 
-int ReadListing(AutoMessageListing& listing, CliStreams streams) {
+int ReadListing(AutoMessageListing& listing, DoorFileUse use, CliStreams streams) {
+    if (int status = RequireDoorDirectory(AutoMessageFileName, use, false, streams)) return status;
     DoorResult read = ReadAutoMessages(listing, WaitNotice(streams));
     return ReportDoorOutcome(read, streams);
 }
@@ -65,7 +66,7 @@ bool PostField(const std::string& what, const std::string& argument, const char*
 
 int AutomsgList(bool json, CliStreams streams) {
     AutoMessageListing listing;
-    if (int status = ReadListing(listing, streams)) return status;
+    if (int status = ReadListing(listing, DoorFileUse::Read, streams)) return status;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ListedPost& listed : listing.Posts) {
         if (json)
@@ -93,12 +94,13 @@ int AutomsgPost(const PostRequest& request, CliStreams streams) {
     std::string text;
     if (!PostField("TEXT", request.Text, "a post", TextCut, text, refusal) || !PostTextUsable(text))
         return Refuse(streams, refusal.empty() ? "TEXT is blank: a post needs a text" : refusal);
+    if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Make, request.Create, streams)) return status;
     return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), WaitNotice(streams)), streams);
 }
 
 int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
     AutoMessageListing listing;
-    if (int status = ReadListing(listing, streams)) return status;
+    if (int status = ReadListing(listing, DoorFileUse::Change, streams)) return status;
     const ListedPost* post = NumberedPost(listing, request.Number);
     if (!post)
         return Refuse(streams, "no post is listed as " + QuotedArgument(request.Number) +
@@ -114,6 +116,7 @@ int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
 
 int AutomsgKill(bool confirmed, CliStreams streams) {
     if (!confirmed) return Refuse(streams, "automsg kill deletes every post: give --yes to confirm");
+    if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Change, false, streams)) return status;
     DoorResult killed = KillAutoMessages(WaitNotice(streams));
     return ReportDoorOutcome(killed, streams);
 }

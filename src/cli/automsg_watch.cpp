@@ -122,7 +122,7 @@ int Emit(const std::string& out, int output, CliStreams streams) {
 }  // namespace
 
 int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
-    if (request.Once) return AutomsgList(request.Json, streams);
+    if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Read, false, streams)) return status;
     CatchCommandEndSignals();
     StartChangeWatch();  // without one, the looks once an interval do
     DoorFileStamp stamp = StampDoorFile(AutoMessageFileName);
@@ -131,6 +131,7 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
     DoorResult read = ReadWatchedFile(file);
     if (!read.Ok) return ReportDoorFailure(read, streams);
     if (int status = Emit(ListedPosts(file, request.Json), request.Output, streams); status >= 0) return status;
+    if (request.Once) return ExitStatus::Done;
     for (;;) {
         CommandWake wake = AwaitCommandEvent(request.Interval, request.Output);
         if (wake == CommandWake::Ended || wake == CommandWake::OutputClosed) return ExitStatus::Done;

@@ -10,6 +10,8 @@
 #include "cli/cli_text.h"
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
+#include "door/door_directory.h"
+#include "platform/file_errors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -19,6 +21,13 @@ struct Finding {
     std::string File;
     int Line = 0;
     std::string Reason;
+};
+
+// Where the check of a file stopped: said after its findings, whatever
+// --max-findings leaves out.
+struct CheckStop {
+    std::string File;
+    size_t After = 0;  // lines checked; 0 when the whole file was
 };
 
 // More lines than any door file should hold; a check looks no further, and says so.
@@ -60,7 +69,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
     return ExitStatus::Done;
 }
 
-int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
+int CheckAutoMessageFile(std::vector<Finding>& findings, CheckStop& stop, CliStreams streams) {
     std::vector<std::string> lines;
     DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines + 1, WaitNotice(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
@@ -69,10 +78,7 @@ int CheckAutoMessageFile(std::vector<Finding>& findings, CliStreams streams) {
     if (stopped) lines.resize(CheckedLines);
     for (const AutoMessageLineNote& note : AutoMessageLineNotes(lines, CurrentYear()))
         findings.push_back({file, static_cast<int>(note.Index + 1), note.Reason});
-    if (stopped)
-        findings.push_back({file, static_cast<int>(CheckedLines + 1),
-                            "not checked, with every line after it: check stops after " + std::to_string(CheckedLines) +
-                                " lines"});
+    if (stopped) stop = {file, CheckedLines};
     return ExitStatus::Done;
 }
 
@@ -96,6 +102,26 @@ void CheckKeptJournals(const char* name, std::vector<Finding>& findings, CliStre
     }
 }
 
+std::string StopText(const CheckStop& stop) {
+    return "not checked, with every line after it: check stops after " + std::to_string(stop.After) + " lines";
+}
+
+// A directory where neither file is and no door file is either: a typo, or a
+// mount that has dropped.
+void CheckDoorDirectory(std::vector<Finding>& findings, CliStreams streams) {
+    std::vector<std::string> said;
+    for (const char* name : {ConfigFileName, AutoMessageFileName}) {
+        const DoorDirectoryLook look = LookForDoorFile(name);
+        if (look.Found) continue;
+        const std::string directory = ShownDirectory(streams, look.Directory);
+        if (std::find(said.begin(), said.end(), directory) != said.end()) continue;
+        said.push_back(directory);
+        findings.push_back({directory, 0,
+                            look.Error ? "cannot read the door directory: " + FileErrorText(look.Error)
+                                       : "no door files in " + directory});
+    }
+}
+
 std::string MoreText(size_t more) {
     return std::to_string(more) + (more == 1 ? " more finding" : " more findings") +
            " not shown (--max-findings 0 shows them all)";
@@ -105,8 +131,10 @@ std::string MoreText(size_t more) {
 
 int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
     std::vector<Finding> findings;
+    CheckStop stop;
+    CheckDoorDirectory(findings, streams);
     if (int status = CheckConfigFile(findings, streams)) return status;
-    if (int status = CheckAutoMessageFile(findings, streams)) return status;
+    if (int status = CheckAutoMessageFile(findings, stop, streams)) return status;
     CheckKeptJournals(ConfigFileName, findings, streams);
     CheckKeptJournals(AutoMessageFileName, findings, streams);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -137,7 +165,16 @@ int CheckDoorFiles(bool json, size_t most_findings, CliStreams streams) {
         }
         at = end;
     }
+    if (stop.After > 0) {
+        const int line = static_cast<int>(stop.After + 1);
+        if (json)
+            list.push_back({{"file", OutputText(stop.File)}, {"line", line}, {"reason", StopText(stop)},
+                            {"stopped_after", stop.After}});
+        else
+            streams.Out << OutputText(stop.File) << ":" << line << ": " << StopText(stop) << "\n";
+    }
     ReportDoorFileSystems(json, list, streams);
     if (json) streams.Out << list.dump(2) << "\n";
-    return findings.empty() ? ExitStatus::Done : ExitStatus::Refused;
+    // A file too long to check through needs a look as much as a finding does.
+    return findings.empty() && stop.After == 0 ? ExitStatus::Done : ExitStatus::Refused;
 }

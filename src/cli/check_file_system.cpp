@@ -6,6 +6,7 @@
 #include "cli/cli_text.h"
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
+#include "door/door_lock_reach.h"
 #include "door/door_path.h"
 #include "door/door_run.h"
 #include "platform/codepage437.h"
@@ -50,10 +51,7 @@ std::string LocksText(LockReach locks) {
     switch (locks) {
         case LockReach::Machine: return "a local disk";
         case LockReach::Server: return "locks are held by the server, for every machine";
-        case LockReach::Client:
-            return DoorRun().LocalLocks
-                       ? "locks reach no other machine; changes made all the same (--force-local-locks)"
-                       : "locks reach no other machine; changes are refused (see --force-local-locks)";
+        case LockReach::Client: return "locks reach no other machine";
         case LockReach::Unknown: break;
     }
     return "whether its locks reach other machines is not known";
@@ -68,8 +66,13 @@ std::string PlaceText(const Place& place) {
     return "on " + NameText(fs.Name) + (where.empty() ? "" : " (" + where + ")") + ": " + LocksText(fs.Locks);
 }
 
-std::string NeedText(const FileSystem& fs, const std::string& need) {
-    return NameText(fs.Name) + " needs " + need + " (not shown by the mount table: see the manual)";
+std::string FaultText(const SharingFault& fault) {
+    return NameText(fault.Setting) + " loses other machines' changes: " + NameText(fault.Fix);
+}
+
+std::string ChangesText() {
+    return DoorRun().OnlyThisMachine ? std::string("changes are made all the same (") + OnlyThisMachineOption + ")"
+                                     : std::string("changes are refused (see ") + OnlyThisMachineOption + ")";
 }
 
 // The door directory, then each door file whose target lies on another file system.
@@ -98,19 +101,27 @@ void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams s
         const FileSystem& fs = place.Fs;
         if (fs.Locks == LockReach::Machine) continue;
         if (json) {
+            nlohmann::ordered_json faults = nlohmann::ordered_json::array(), notes = nlohmann::ordered_json::array();
+            for (const SharingFault& fault : fs.Faults)
+                faults.push_back({{"setting", NameText(fault.Setting)}, {"fix", NameText(fault.Fix)}});
+            for (const std::string& note : fs.Notes) notes.push_back(NameText(note));
             nlohmann::ordered_json described = {{"type", NameText(fs.Type)},
                                                 {"name", NameText(fs.Name)},
                                                 {"source", NameText(fs.Source)},
                                                 {"mount_point", NameText(fs.MountPoint)},
                                                 {"network", fs.Network},
                                                 {"locks", LocksWord(fs.Locks)},
-                                                {"needs", fs.Needs}};
+                                                {"faults", faults},
+                                                {"notes", notes},
+                                                {"changes_refused", LosesUpdates(fs) && !DoorRun().OnlyThisMachine}};
             list.push_back({{"file", NameText(place.Shown)}, {"line", nullptr}, {"reason", PlaceText(place)},
                             {"file_system", described}});
             continue;
         }
         const std::string shown = NameText(place.Shown);
         streams.Out << shown << ": " << PlaceText(place) << "\n";
-        for (const std::string& need : fs.Needs) streams.Out << shown << ": " << NeedText(fs, need) << "\n";
+        for (const SharingFault& fault : fs.Faults) streams.Out << shown << ": " << FaultText(fault) << "\n";
+        if (LosesUpdates(fs)) streams.Out << shown << ": " << ChangesText() << "\n";
+        for (const std::string& note : fs.Notes) streams.Out << shown << ": " << NameText(note) << "\n";
     }
 }

@@ -6,7 +6,9 @@
 #include "cli/cli_status.h"
 
 // For each file system that is not a local disk (a local one needs no word):
-// text, "DIR: on GlusterFS (...): ..." and a line for each of its needs; JSON,
-// an entry {file, line: null, reason, file_system: {...}} after the findings.
-// Neither is a finding: the exit status stays the files'.
+// text, "DIR: on GlusterFS (...): ...", a line for each setting that loses
+// other machines' changes with its fix, whether changes are refused, and what
+// the judgement was made of; JSON, an entry {file, line: null, reason,
+// file_system: {...}} after the findings. Neither is a finding: the exit
+// status stays the files'.
 void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams streams);

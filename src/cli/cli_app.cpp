@@ -50,7 +50,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         if (std::string problem = command.Ready(input); !problem.empty())
             return UsageError(err, problem, CommandPathName(command));
     if (!EnterDirectory(input.Directory, err)) return ExitStatus::FileError;
-    AllowLocalLocks(input.LocalLocks);
+    SetOnlyThisMachine(input.OnlyThisMachine);
     if (!command.Run) {
         request.RunConsole = true;
         return ExitStatus::Done;

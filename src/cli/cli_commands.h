@@ -9,13 +9,15 @@
 
 int ConfigList(bool json, CliStreams streams);
 int ConfigGet(const std::string& key, CliStreams streams);
-int ConfigSet(const std::string& key, const std::string& value, CliStreams streams);
-int ConfigUnset(const std::string& key, CliStreams streams);
+// `create`: a missing BRIVELLE.CFG is made even where no door file is yet.
+int ConfigSet(const std::string& key, const std::string& value, bool create, CliStreams streams);
+int ConfigUnset(const std::string& key, bool create, CliStreams streams);
 
 struct PostRequest {
     std::optional<std::string> Name;  // UTF-8 as typed
     std::optional<std::string> Date;  // MM-DD-YYYY
     std::string Text;
+    bool Create = false;  // a missing BRIVELLE.DAT is made even where no door file is yet
 };
 int AutomsgList(bool json, CliStreams streams);
 int AutomsgPost(const PostRequest& post, CliStreams streams);
@@ -28,7 +30,7 @@ int AutomsgDelete(const DeleteRequest& request, CliStreams streams);
 int AutomsgKill(bool confirmed, CliStreams streams);
 struct WatchRequest {
     bool Json = false;
-    bool Once = false;     // what list prints, then the end
+    bool Once = false;     // the posts listed now, one line each as the watch prints them, then the end
     double Interval = 1;   // seconds between two looks at the file
     int Output = 1;        // the descriptor the posts are written to as they come
 };

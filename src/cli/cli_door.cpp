@@ -1,11 +1,40 @@
 #include "cli/cli_door.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 #include "door/config_file.h"
+#include "door/door_directory.h"
+#include "platform/file_errors.h"
 
 std::string ShownPath(const CliStreams& streams, const std::string& file) {
     const std::string& directory = streams.Directory;
     if (directory.empty() || file.empty() || file[0] == '/') return file;
     return directory + (directory.back() == '/' ? "" : "/") + file;
+}
+
+std::string ShownDirectory(const CliStreams& streams, const std::string& directory) {
+    if (directory != ".") return ShownPath(streams, directory);
+    if (!streams.Directory.empty()) return streams.Directory;
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? here : ".";
+}
+
+int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStreams streams) {
+    const DoorDirectoryLook look = LookForDoorFile(name);
+    if (look.Found || (use == DoorFileUse::Make && create && look.Error == 0)) return ExitStatus::Done;
+    const std::string directory = ShownDirectory(streams, look.Directory);
+    if (look.Error != 0) {
+        PrintMessage(streams.Err, directory + ": cannot read the door directory: " + FileErrorText(look.Error));
+    } else if (use == DoorFileUse::Make) {
+        PrintMessage(streams.Err, "no door files in " + directory + " (BRIVELLE.CFG, .DAT, .LOG or .MSG); nothing made: " +
+                                      "give --create to make " + name + " there, in a new door directory");
+    } else {
+        PrintMessage(streams.Err, "no door files in " + directory +
+                                      " (BRIVELLE.CFG, .DAT, .LOG or .MSG): not the door directory, or not mounted?");
+    }
+    return ExitStatus::FileError;
 }
 
 LockWaitNotice WaitNotice(CliStreams streams) {
@@ -30,13 +59,15 @@ int ReportDoorOutcome(const DoorResult& result, CliStreams streams) {
 
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
+    if (int status = RequireDoorDirectory(ConfigFileName, DoorFileUse::Read, false, streams)) return status;
     DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     PutSettingsInUse(settings);
     return ExitStatus::Done;
 }
 
-int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams) {
+int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, bool create, CliStreams streams) {
+    if (int status = RequireDoorDirectory(ConfigFileName, DoorFileUse::Make, create, streams)) return status;
     DoorResult saved = UpdateDoorSettings(
         [&](DoorSettingsRecord& on_disk) {
             change(on_disk);

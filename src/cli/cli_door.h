@@ -12,6 +12,21 @@
 // A door file's path as the user knows it: "nodes/3/BRIVELLE.CFG" with -d nodes/3.
 std::string ShownPath(const CliStreams& streams, const std::string& file);
 
+// A directory as the user knows it: -d as given, the current one by its path.
+std::string ShownDirectory(const CliStreams& streams, const std::string& directory);
+
+// What a command does with a door file, for the look at the door directory.
+enum class DoorFileUse {
+    Read,    // a missing file is read as empty
+    Change,  // a missing file is left so (delete, kill)
+    Make,    // a missing file is made (set, unset, post)
+};
+// Before a command reads or changes the door file `name`: 0 when the file is
+// there or the directory it would be in holds a door file (or, to make it,
+// `create` was given); else 74 with a message that names the directory and
+// the way out.
+int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStreams streams);
+
 // A lock wait, told on standard error while it lasts.
 LockWaitNotice WaitNotice(CliStreams streams);
 
@@ -27,7 +42,8 @@ int ReportDoorOutcome(const DoorResult& result, CliStreams streams);
 // 0, or the exit status of a failure (already reported).
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams);
 // A locked change of the settings on disk now; everything `change` leaves alone stays.
-int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, CliStreams streams);
+// A missing file is made only where a door file is or with `create`.
+int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& change, bool create, CliStreams streams);
 
 // A setting's value as the file writes it (a number in the form that reads back).
 std::string FileValueText(const SettingRule& rule, const DoorSettingsRecord& settings);

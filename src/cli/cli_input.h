@@ -7,7 +7,8 @@
 
 struct CliInput {
     std::string Directory;  // -d
-    bool LocalLocks = false;
+    bool OnlyThisMachine = false;  // --only-this-machine, or its older name --force-local-locks
+    bool Create = false;           // --create
     bool Json = false;
     std::string Key, Value;
     std::optional<std::string> Name, Date;  // automsg post

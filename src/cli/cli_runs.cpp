@@ -9,12 +9,14 @@
 
 int RunConfigList(const CliInput& input, CliStreams streams) { return ConfigList(input.Json, streams); }
 int RunConfigGet(const CliInput& input, CliStreams streams) { return ConfigGet(input.Key, streams); }
-int RunConfigSet(const CliInput& input, CliStreams streams) { return ConfigSet(input.Key, input.Value, streams); }
-int RunConfigUnset(const CliInput& input, CliStreams streams) { return ConfigUnset(input.Key, streams); }
+int RunConfigSet(const CliInput& input, CliStreams streams) {
+    return ConfigSet(input.Key, input.Value, input.Create, streams);
+}
+int RunConfigUnset(const CliInput& input, CliStreams streams) { return ConfigUnset(input.Key, input.Create, streams); }
 int RunAutomsgList(const CliInput& input, CliStreams streams) { return AutomsgList(input.Json, streams); }
 
 int RunAutomsgPost(const CliInput& input, CliStreams streams) {
-    return AutomsgPost(PostRequest{input.Name, input.Date, input.Text}, streams);
+    return AutomsgPost(PostRequest{input.Name, input.Date, input.Text, input.Create}, streams);
 }
 
 int RunAutomsgDelete(const CliInput& input, CliStreams streams) {
@@ -39,6 +41,13 @@ std::string ReadWatchInterval(CliInput& input) {
         fine = *end == '\0' && input.Interval >= 0.1 && input.Interval <= 3600;
     }
     return fine ? "" : "--interval takes a number of seconds from 0.1 to 3600, not " + QuotedArgument(text);
+}
+
+// N of delete is a listing's number, one digit; anything else is no number at all.
+std::string ReadPostNumber(CliInput& input) {
+    const std::string& text = input.Number;
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '9') return "";
+    return "N takes the number of a listed post, 1 to 9, not " + QuotedArgument(text);
 }
 
 std::string ReadMostFindings(CliInput& input) {

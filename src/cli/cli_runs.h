@@ -19,5 +19,7 @@ int RunCheck(const CliInput& input, CliStreams streams);
 
 // --interval: seconds from a tenth to an hour.
 std::string ReadWatchInterval(CliInput& input);
+// N of automsg delete: 1 to 9.
+std::string ReadPostNumber(CliInput& input);
 // --max-findings: a count, 0 for all.
 std::string ReadMostFindings(CliInput& input);

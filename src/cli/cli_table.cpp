@@ -31,6 +31,11 @@ std::string ActionHelpText(const std::string& command) {
            " ACTION --help' for the\nhelp of an action.";
 }
 
+// The changes that may make a door file take it: a new door directory is made on purpose.
+const CliArgument CreateArgument = {
+    "--create", "", "Make the door file even where the directory holds\nnone of the door's files yet (a new door directory)",
+    &CliInput::Create};
+
 std::vector<CliCommand> Rows() {
     return {
         {"", Description,
@@ -55,10 +60,11 @@ std::vector<CliCommand> Rows() {
         {"config set", "Change one setting, as its editor would accept it", {"bvconfig -d /bbs/node3 config set MS 1800"},
          SettingKeysHelp(),
          {{"KEY", "", "The file key or name of the setting", &CliInput::Key, true},
-          {"VALUE", "", "The new value; an empty one is refused", &CliInput::Value, true}},
+          {"VALUE", "", "The new value; an empty one is refused", &CliInput::Value, true},
+          CreateArgument},
          nullptr, RunConfigSet},
         {"config unset", "Return one setting to its default", {"bvconfig -d /bbs/node3 config unset TopicSentence"}, "",
-         {{"KEY", "", "The file key or name of the setting", &CliInput::Key, true}},
+         {{"KEY", "", "The file key or name of the setting", &CliInput::Key, true}, CreateArgument},
          nullptr, RunConfigUnset},
 
         {"automsg", "List, post or delete the posts of BRIVELLE.DAT", {"bvconfig -d /bbs/doors/brivelle automsg list"},
@@ -73,7 +79,8 @@ std::vector<CliCommand> Rows() {
          "long: nothing is cut.",
          {{"--name", "NAME", "The poster, at most 40 characters", &CliInput::Name},
           {"--date", "MM-DD-YYYY", "The date (default: today)", &CliInput::Date},
-          {"TEXT", "", "The text, at most 76 characters", &CliInput::Text, true}},
+          {"TEXT", "", "The text, at most 76 characters", &CliInput::Text, true},
+          CreateArgument},
          nullptr, RunAutomsgPost},
         {"automsg delete", "Delete the post the editor lists as N", {"bvconfig automsg delete 3 --text \"I was here!\""},
          "A post of another node renumbers the list between a script's list and its\n"
@@ -82,7 +89,7 @@ std::vector<CliCommand> Rows() {
          {{"N", "", "The post's number in the listing (1-9)", &CliInput::Number, true},
           {"--text", "TEXT", "The text post N must hold", &CliInput::MustHold},
           {"--poster", "NAME", "The poster post N must have", &CliInput::MustHavePoster}},
-         nullptr, RunAutomsgDelete},
+         ReadPostNumber, RunAutomsgDelete},
         {"automsg kill", "Delete every post (only with --yes)", {"bvconfig -d /bbs/doors/brivelle automsg kill --yes"}, "",
          {{"--yes", "", "Confirm that every post is to go", &CliInput::Yes}},
          nullptr, RunAutomsgKill},
@@ -94,7 +101,7 @@ std::vector<CliCommand> Rows() {
          "end of its reader (exit status 0); a door directory that is gone ends it\n"
          "with 74.",
          {{"--json", "", "One JSON object a line: {number, poster, date, text, event}", &CliInput::Json},
-          {"--once", "", "Print what 'automsg list' prints and end", &CliInput::Once},
+          {"--once", "", "Print the posts listed now and end", &CliInput::Once},
           {"--interval", "SECONDS", "Seconds between two looks at the file (default 1)", &CliInput::IntervalText}},
          ReadWatchInterval, RunAutomsgWatch},
 
@@ -118,8 +125,10 @@ const std::vector<CliCommand>& CommandTable() {
 const std::vector<CliArgument>& CommonArguments() {
     static const std::vector<CliArgument> common = {
         {"-d,--dir", "DIR", "The door directory (default: the current one)", &CliInput::Directory},
-        {"--force-local-locks", "", "Change door files where locks reach no other machine\n(sshfs): only this machine writes them",
-         &CliInput::LocalLocks},
+        {"--only-this-machine", "",
+         "Change door files where other machines' changes\ncould be lost (sshfs, GlusterFS caching): only\nthis machine writes them",
+         &CliInput::OnlyThisMachine},
+        {"--force-local-locks", "", "The older name of --only-this-machine", &CliInput::OnlyThisMachine},
     };
     return common;
 }

@@ -42,7 +42,7 @@ struct CliCommand {
 // The program first, then each command followed by its actions.
 const std::vector<CliCommand>& CommandTable();
 
-// The arguments every command takes (-d, --force-local-locks), so that its
+// The arguments every command takes (-d, --only-this-machine), so that its
 // help shows them; one of each is taken in all.
 const std::vector<CliArgument>& CommonArguments();
 

@@ -107,7 +107,7 @@ int ConfigGet(const std::string& key, CliStreams streams) {
     return ExitStatus::Done;
 }
 
-int ConfigSet(const std::string& key, const std::string& value, CliStreams streams) {
+int ConfigSet(const std::string& key, const std::string& value, bool create, CliStreams streams) {
     const SettingRule* rule = NamedSetting(key, streams);
     if (!rule) return ExitStatus::Usage;
     std::string typed, refusal;
@@ -132,14 +132,15 @@ int ConfigSet(const std::string& key, const std::string& value, CliStreams strea
     int status = SaveSettingsChange([&](DoorSettingsRecord& on_disk) {
         StoreSettingAnswer(*rule, typed, on_disk);
         stored = on_disk;
-    }, streams);
+    }, create, streams);
     if (status == ExitStatus::Done && !answer.Kept) NoteValueInUse(*rule, typed, stored, streams);
     return status;
 }
 
-int ConfigUnset(const std::string& key, CliStreams streams) {
+int ConfigUnset(const std::string& key, bool create, CliStreams streams) {
     const SettingRule* rule = NamedSetting(key, streams);
     if (!rule) return ExitStatus::Usage;
     const DoorSettingsRecord unwritten = UnwrittenSettings();
-    return SaveSettingsChange([&](DoorSettingsRecord& on_disk) { CopySetting(*rule, unwritten, on_disk); }, streams);
+    return SaveSettingsChange([&](DoorSettingsRecord& on_disk) { CopySetting(*rule, unwritten, on_disk); }, create,
+                              streams);
 }

@@ -6,14 +6,34 @@
 #include "door/door_run.h"
 #include "platform/file_system.h"
 
+const char* const OnlyThisMachineOption = "--only-this-machine";
+
 bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused) {
-    if (DoorRun().LocalLocks) return true;
+    if (DoorRun().OnlyThisMachine) return true;
     FileSystem fs;
     // A directory that cannot be looked at fails the change on its own, with its own reason.
-    if (DescribeFileSystem(DirectoryOf(target), fs) != 0 || fs.Locks != LockReach::Client) return true;
+    if (DescribeFileSystem(DirectoryOf(target), fs) != 0 || !LosesUpdates(fs)) return true;
     refused = DoorFailure(named, "write", ENOLCK);
-    refused.Detail = "locks on " + fs.Name + " reach no other machine";
-    refused.Advice = "share the door directory over GlusterFS or NFS with its locking, or give --force-local-locks "
-                     "if no other machine writes it";
+    refused.Override = OnlyThisMachineOption;
+    const std::string alone = std::string("give ") + OnlyThisMachineOption + " if no other machine writes the door files";
+    if (fs.Faults.empty()) {
+        refused.Detail = "locks on " + fs.Name + " reach no other machine";
+        refused.Brief = fs.Name + " locks are local";
+        refused.Advice = "share the door directory over GlusterFS or NFS with its locking, or " + alone;
+        return false;
+    }
+    std::string settings, fixes;
+    for (const SharingFault& fault : fs.Faults) {
+        settings += (settings.empty() ? "" : ", ") + fault.Setting;
+        fixes += fault.Fix + "; ";
+    }
+    if (fs.Locks == LockReach::Client) {
+        refused.Detail = "locks on " + fs.Name + " reach no other machine (" + settings + ")";
+        refused.Brief = fs.Name + " locks are local";
+    } else {
+        refused.Detail = fs.Name + " at " + fs.MountPoint + " loses other machines' changes: " + settings;
+        refused.Brief = fs.Name + " caching is on";
+    }
+    refused.Advice = fixes + "or " + alone;
     return false;
 }

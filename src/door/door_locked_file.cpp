@@ -115,11 +115,13 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     int locked = WaitForFileLock(file.Descriptor, write ? F_WRLCK : F_RDLCK, wait);
     if (int fault = locked == 0 ? TakeFileFault(FileStep::DoorLock) : 0) locked = fault;
     if (locked != 0) {
+        const long holder = locked < 0 ? FileLockHolder(file.Descriptor, write ? F_WRLCK : F_RDLCK) : 0;
         CloseDoorFile(file);
         if (locked > 0 && DoorFileReplaced(locked)) return DoorLocking::Stale;
         if (locked > 0) return Fail(failure, DoorFailure(named, "lock", locked));
         DoorResult timed_out = DoorFailure(named, "lock", EAGAIN);
         timed_out.LockTimedOut = true;
+        timed_out.LockHolder = holder;
         return Fail(failure, timed_out);
     }
 

@@ -15,7 +15,8 @@ DoorResult DoorFailure(std::string file, std::string operation, int error) {
 
 std::string DoorReasonText(const DoorResult& result) {
     if (result.Ok) return "";
-    if (result.LockTimedOut) return "locked by another program";
+    if (result.LockTimedOut)
+        return result.LockHolder > 0 ? "locked by pid " + std::to_string(result.LockHolder) : "locked by another program";
     if (!result.Detail.empty()) return result.Detail;
     return FileErrorText(result.Error);
 }

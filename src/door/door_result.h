@@ -10,6 +10,12 @@ struct DoorResult {
     int Error = 0;              // errno, or a code of platform/files.h (not a regular file)
     std::string Detail;         // a reason of our own, in place of the errno's
     std::string Advice;         // what to do instead, where the reason alone does not say it
+    // A change refused where it could lose other machines' changes: the reason
+    // in a few words for the status row ("locks on sshfs reach no other
+    // machine" is "sshfs locks are local") and the option that lets it go on.
+    std::string Brief;
+    std::string Override;
+    long LockHolder = 0;        // the pid holding the lock past the wait, where the file system tells; 0 if not
     // Said of File beside the outcome, failed or not: a journal kept aside,
     // an old content that could not be put back.
     std::string Note;
@@ -25,7 +31,8 @@ DoorResult DoorFailure(std::string file, std::string operation, int error);
 std::string DoorResultText(const DoorResult& result, const std::string& file);
 // The same with the file as the core named it.
 std::string DoorResultText(const DoorResult& result);
-// Only the reason: "No space left on device", "locked by another program".
+// Only the reason: "No space left on device", "locked by pid 4242" (or "by
+// another program" where the holder is not known).
 std::string DoorReasonText(const DoorResult& result);
 // While a lock is waited for: "BRIVELLE.CFG is locked by another program; waiting..."
 std::string DoorWaitText(const std::string& file);

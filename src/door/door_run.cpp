@@ -10,7 +10,7 @@ DoorRunSettings Run;
 
 const DoorRunSettings& DoorRun() { return Run; }
 
-void AllowLocalLocks(bool allowed) { Run.LocalLocks = allowed; }
+void SetOnlyThisMachine(bool only) { Run.OnlyThisMachine = only; }
 
 void SetDoorLockWait(std::chrono::milliseconds limit) { Run.LockWait = limit; }
 

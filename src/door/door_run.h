@@ -10,8 +10,9 @@
 inline constexpr std::chrono::milliseconds DoorLockWait{5000};
 
 struct DoorRunSettings {
-    // Changes go on where locks reach no other machine (--force-local-locks).
-    bool LocalLocks = false;
+    // Changes go on where other machines' changes could be lost (locks that
+    // reach no other machine, a client's caches): --only-this-machine.
+    bool OnlyThisMachine = false;
     std::chrono::milliseconds LockWait = DoorLockWait;
     DoorRewriteHook RewriteHook = nullptr;  // tests only
 };
@@ -19,4 +20,4 @@ struct DoorRunSettings {
 const DoorRunSettings& DoorRun();
 
 // The sysop has said that only this machine writes the door's files.
-void AllowLocalLocks(bool allowed);
+void SetOnlyThisMachine(bool only);

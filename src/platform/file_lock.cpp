@@ -151,3 +151,11 @@ int WaitForFileLock(int fd, short type, const FileLockWait& wait) {
     if (Backend().PassLockWait) return SimulatedWait(fd, lock, wait);
     return BlockingWait(fd, lock, wait);
 }
+
+long FileLockHolder(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return 0;
+    return lock.l_pid > 0 ? lock.l_pid : 0;
+}

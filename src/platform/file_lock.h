@@ -20,3 +20,8 @@ struct FileLockWait {
 // gives way; the caller acts on the signal at its next wait), else the errno
 // of the lock call. Never ends the program.
 int WaitForFileLock(int fd, short type, const FileLockWait& wait);
+
+// The process id of a program whose lock keeps F_RDLCK or F_WRLCK of `fd`
+// from being taken now, where the file system tells one; 0 where it does not
+// (none is held, a lock of another machine, an open file description's lock).
+long FileLockHolder(int fd, short type);

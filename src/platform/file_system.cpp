@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 #include "platform/file_system_testing.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -9,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -62,14 +65,97 @@ const KnownType KnownTypes[] = {
     {"davfs", "davfs", LockReach::Unknown},      {"coda", "Coda", LockReach::Unknown},
 };
 
-void AddNeeds(FileSystem& fs) {
-    if (fs.Name == "GlusterFS") {
-        fs.Needs = {"client options --entry-timeout=0 --attribute-timeout=0 --negative-timeout=0 --fopen-keep-cache=off",
-                    "volume options performance.stat-prefetch off, performance.quick-read off, "
-                    "performance.open-behind off"};
-    } else if (fs.Name == "NFS" && fs.Locks == LockReach::Server) {
-        fs.Needs = {"locks through the server: no nolock, local_lock=none"};
+std::string OptionValue(const std::string& options, const std::string& name) {
+    std::istringstream in(options);
+    for (std::string item; std::getline(in, item, ',');)
+        if (item.rfind(name + "=", 0) == 0) return item.substr(name.size() + 1);
+    return "";
+}
+
+// NFS and SMB show their lock options in the mount table: said as they are, and
+// a local lock's fix.
+void JudgeMountOptions(FileSystem& fs, const std::string& options) {
+    if (fs.Name == "NFS") {
+        const std::string version = OptionValue(options, "vers"), local = OptionValue(options, "local_lock");
+        std::string shown = version.empty() ? "" : "vers=" + version;
+        if (HasOption(options, "nolock")) shown += (shown.empty() ? "" : ",") + std::string("nolock");
+        if (!local.empty()) shown += (shown.empty() ? "" : ",") + ("local_lock=" + local);
+        if (HasOption(options, "nolock")) {
+            fs.Faults.push_back({"nolock", "remount without nolock"});
+        } else if (local == "all" || local == "posix") {
+            fs.Faults.push_back({"local_lock=" + local, "remount with local_lock=none (or local_lock=flock)"});
+        } else {
+            fs.Notes.push_back("the mount table shows " + (shown.empty() ? "no lock option" : shown) +
+                               ": the locks bvconfig and the door take go to the server");
+        }
+    } else if (fs.Name == "SMB" && HasOption(options, "nobrl")) {
+        fs.Faults.push_back({"nobrl", "remount without nobrl"});
     }
+}
+
+// glusterfs's own reading of a yes or no; none for a word of neither.
+std::optional<bool> GlusterBoolean(const std::string& text) {
+    for (const char* yes : {"1", "on", "yes", "true", "enable"})
+        if (text == yes) return true;
+    for (const char* no : {"0", "off", "no", "false", "disable"})
+        if (text == no) return false;
+    return std::nullopt;
+}
+
+struct GlusterTimeout {
+    const char* Name;
+    double Default;
+};
+
+// The client's caches of names and attributes: an old size or inode read
+// after the lock loses the other machine's change.
+const GlusterTimeout GlusterTimeouts[] = {{"entry-timeout", 1}, {"attribute-timeout", 1}, {"negative-timeout", 0}};
+
+// A volume's caching layers that gave old content or names through the other
+// client in the two-machine test, and the volume option that takes each out.
+struct GlusterLayer {
+    const char* Type;
+    const char* Option;
+};
+const GlusterLayer GlusterCachingLayers[] = {{"performance/md-cache", "performance.stat-prefetch"},
+                                             {"performance/quick-read", "performance.quick-read"}};
+
+std::string NumberText(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// .meta of a GlusterFS mount: what its client was started with and its layers.
+void JudgeGlusterClient(FileSystem& fs) {
+    const std::string meta = (fs.MountPoint == "/" ? "" : fs.MountPoint) + "/.meta";
+    std::ifstream cmdline(meta + "/cmdline");
+    std::ostringstream text;
+    text << cmdline.rdbuf();
+    std::string command_line;
+    if (!cmdline || !GlusterCommandLine(text.str(), command_line)) {
+        fs.Notes.push_back("cannot read the client's " + meta +
+                           "/cmdline: whether its caches lose other machines' changes is not known");
+        return;
+    }
+    std::vector<std::string> layers;
+    const std::string graph = meta + "/graphs/active";
+    if (DIR* directory = opendir(graph.c_str())) {
+        while (dirent* entry = readdir(directory)) {
+            std::ifstream type(graph + "/" + entry->d_name + "/type");
+            std::string line;
+            if (entry->d_name[0] != '.' && std::getline(type, line)) layers.push_back(line);
+        }
+        closedir(directory);
+    } else {
+        fs.Notes.push_back("cannot read the client's " + graph + ": whether the volume's caches are on is not known");
+    }
+    const size_t colon = fs.Source.find(':');
+    std::string volume = colon == std::string::npos ? fs.Source : fs.Source.substr(colon + 1);
+    while (!volume.empty() && volume[0] == '/') volume.erase(0, 1);
+    fs.Faults = GlusterFaults(command_line, layers, volume.empty() ? "VOLUME" : volume);
+    if (fs.Faults.empty())
+        fs.Notes.push_back("the client's " + meta + " shows no cache that loses other machines' changes");
 }
 
 // Without the mount table: the kind statfs tells.
@@ -93,6 +179,74 @@ bool Within(const std::string& path, const std::string& mount_point) {
 }
 
 }  // namespace
+
+bool LosesUpdates(const FileSystem& fs) { return fs.Locks == LockReach::Client || !fs.Faults.empty(); }
+
+bool GlusterCommandLine(const std::string& meta_cmdline, std::string& command_line) {
+    size_t at = meta_cmdline.find("\"Cmdlinestr\"");
+    if (at == std::string::npos) return false;
+    at = meta_cmdline.find(':', at);
+    if (at == std::string::npos) return false;
+    at = meta_cmdline.find('"', at);
+    if (at == std::string::npos) return false;
+    command_line.clear();
+    for (++at; at < meta_cmdline.size(); ++at) {
+        char c = meta_cmdline[at];
+        if (c == '"') return true;
+        if (c == '\\' && at + 1 < meta_cmdline.size()) c = meta_cmdline[++at];
+        command_line += c;
+    }
+    return false;
+}
+
+std::vector<SharingFault> GlusterFaults(const std::string& command_line, const std::vector<std::string>& layer_types,
+                                        const std::string& volume) {
+    std::vector<std::string> words;
+    std::istringstream in(command_line);
+    for (std::string word; in >> word;) words.push_back(word);
+    // The last of an option given twice counts, as glusterfs takes it.
+    std::vector<std::string> given(std::size(GlusterTimeouts));
+    std::optional<std::string> keep_cache, direct_io;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+        for (size_t t = 0; t < std::size(GlusterTimeouts); ++t)
+            if (name == std::string("--") + GlusterTimeouts[t].Name)
+                given[t] = equals != std::string::npos ? value : i + 1 < words.size() ? words[++i] : "";
+        // Both take their value only after '='; alone they mean yes.
+        if (name == "--fopen-keep-cache") keep_cache = equals == std::string::npos ? "true" : value;
+        if (name == "--direct-io-mode") direct_io = equals == std::string::npos ? "enable" : value;
+    }
+    std::vector<SharingFault> faults;
+    for (size_t t = 0; t < std::size(GlusterTimeouts); ++t) {
+        const GlusterTimeout& timeout = GlusterTimeouts[t];
+        char* end = nullptr;
+        const double seconds = given[t].empty() ? timeout.Default : std::strtod(given[t].c_str(), &end);
+        const bool read = given[t].empty() || (end != given[t].c_str() && *end == '\0');
+        if (read && seconds == 0) continue;
+        std::string setting = std::string(timeout.Name) + "=" + (given[t].empty() ? NumberText(seconds) + " (the default)" : given[t]);
+        faults.push_back({setting, std::string("mount with ") + timeout.Name + "=0"});
+    }
+    // The kernel's pages of the file kept from one open to the next: the read
+    // after the lock then sees the old content. Direct I/O keeps none.
+    const bool direct = direct_io && GlusterBoolean(*direct_io).value_or(false);
+    const bool keep = !keep_cache || GlusterBoolean(*keep_cache).value_or(true);
+    if (!direct && keep) {
+        std::string setting = keep_cache ? "fopen-keep-cache=" + *keep_cache
+                                         : "fopen-keep-cache (on by default where the kernel allows it)";
+        faults.push_back({setting, "mount with direct-io-mode=enable (glusterfs itself: --fopen-keep-cache=off)"});
+    }
+    for (const GlusterLayer& layer : GlusterCachingLayers) {
+        bool on = false;
+        for (const std::string& type : layer_types) on = on || type == layer.Type;
+        if (on)
+            faults.push_back({std::string(layer.Option) + " on",
+                              "gluster volume set " + volume + " " + layer.Option + " off"});
+    }
+    return faults;
+}
 
 void SetMountTableForTests(const std::string& path) { MountTable = path.empty() ? "/proc/self/mountinfo" : path; }
 
@@ -140,7 +294,7 @@ FileSystem ClassifyMount(const MountEntry& entry) {
                              HasOption(entry.Options, "nolock")))
         fs.Locks = LockReach::Client;
     if (fs.Name == "SMB" && HasOption(entry.Options, "nobrl")) fs.Locks = LockReach::Client;
-    AddNeeds(fs);
+    JudgeMountOptions(fs, entry.Options);
     return fs;
 }
 
@@ -167,6 +321,7 @@ int DescribeFileSystem(const std::string& path, FileSystem& found) {
     }
     if (best_rank >= 0) {
         found = ClassifyMount(best);
+        if (found.Name == "GlusterFS") JudgeGlusterClient(found);
         return 0;
     }
     struct statfs fs {};

@@ -2,11 +2,12 @@
 
 #include <csignal>
 
+#include "platform/exit_status.h"
 #include "platform/file_errors.h"
 
 void EndProgram(int status) { throw ProgramEnd{status, {}, 0}; }
 
-void EndWithReport(std::string report) { throw ProgramEnd{1, std::move(report), 0}; }
+void EndWithReport(std::string report, int status) { throw ProgramEnd{status, std::move(report), 0}; }
 
 void FailFile(std::string_view action, std::string_view name, int error_number) {
     std::string report = "bvconfig: cannot ";
@@ -15,7 +16,7 @@ void FailFile(std::string_view action, std::string_view name, int error_number) 
     report += name;
     report += ": ";
     report += FileErrorText(error_number);
-    EndWithReport(std::move(report));
+    EndWithReport(std::move(report), ExitStatus::FileError);
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

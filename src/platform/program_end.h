@@ -11,8 +11,9 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void EndProgram(int status);
-[[noreturn]] void EndWithReport(std::string report);
-// "bvconfig: cannot ACTION NAME: REASON", exit status 1 (REASON by FileErrorText).
+// The report, then the exit status (platform/exit_status.h).
+[[noreturn]] void EndWithReport(std::string report, int status);
+// "bvconfig: cannot ACTION NAME: REASON", exit status 74 (REASON by FileErrorText).
 [[noreturn]] void FailFile(std::string_view action, std::string_view name, int error_number);
 
 // For the whole run, console or command: a write past the file size limit

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "shell/shared_state.h"
@@ -28,13 +29,19 @@ bool DoorFileHasContent(std::string_view name) {
     return has_content;
 }
 
-std::string DoorFailureText(const DoorResult& result) { return "Cannot " + FailureClause(result); }
+std::string DoorFailureText(const DoorResult& result) {
+    // A refusal names its way out, in words short enough for the row.
+    if (!result.Override.empty())
+        return "Cannot " + result.Operation + " " + result.File + ": " + result.Brief + " (" + result.Override + ")";
+    return "Cannot " + FailureClause(result);
+}
 
 void EndWithDoorFailure(const DoorResult& result) {
     // A wait the sysop cut with Ctrl-C ends by the signal, not with a report.
     BackendBusy();
-    if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result));
-    EndWithReport("bvconfig: cannot " + FailureClause(result));
+    const int status = result.LockTimedOut ? ExitStatus::Locked : ExitStatus::FileError;
+    if (result.Operation == "follow") EndWithReport("bvconfig: " + DoorResultText(result), status);
+    EndWithReport("bvconfig: cannot " + FailureClause(result), status);
 }
 
 std::string DoorNoteText(const DoorResult& result) { return result.File + ": " + result.Note; }

@@ -12,7 +12,9 @@
 // report.
 bool DoorFileHasContent(std::string_view name);
 
-// "Cannot write BRIVELLE.CFG: No space left on device"
+// "Cannot write BRIVELLE.CFG: No space left on device"; a change refused on a
+// shared mount names the way out: "Cannot write BRIVELLE.DAT: sshfs locks are
+// local (--only-this-machine)".
 std::string DoorFailureText(const DoorResult& result);
 
 // Ends the program with the report of a door file that cannot be read at all:

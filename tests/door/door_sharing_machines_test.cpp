@@ -20,7 +20,7 @@ class DoorMachinesTest : public DoorFixture {
 protected:
     void TearDown() override {
         ForgetMountTable();
-        AllowLocalLocks(false);
+        SetOnlyThisMachine(false);
         ClearFileFaults();
         DoorFixture::TearDown();
     }
@@ -39,7 +39,9 @@ TEST_F(DoorMachinesTest, AChangeWhereLocksStayWithEachClientIsRefusedUnlessAllow
     DoorResult refused = Append("B~01-01-2026~two");
     EXPECT_FALSE(refused.Ok);
     EXPECT_EQ(DoorResultText(refused), "BRIVELLE.DAT: cannot write: locks on sshfs reach no other machine");
-    EXPECT_NE(refused.Advice.find("--force-local-locks"), std::string::npos);
+    EXPECT_NE(refused.Advice.find("--only-this-machine"), std::string::npos);
+    EXPECT_EQ(refused.Override, "--only-this-machine");
+    EXPECT_EQ(refused.Brief, "sshfs locks are local");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "A~01-01-2026~one\r\n");
     std::remove("BRIVELLE.CFG");
     EXPECT_FALSE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& l) { l.push_back("MS:600"); return true; },
@@ -50,11 +52,11 @@ TEST_F(DoorMachinesTest, AChangeWhereLocksStayWithEachClientIsRefusedUnlessAllow
     EXPECT_TRUE(ReadDoorFile("BRIVELLE.DAT", lines, 1024, 1000, {}).Ok) << "reading is no change";
     EXPECT_EQ(lines.size(), 1u);
 
-    AllowLocalLocks(true);
+    SetOnlyThisMachine(true);
     EXPECT_TRUE(Append("B~01-01-2026~two").Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), "A~01-01-2026~one\r\nB~01-01-2026~two\r\n");
 
-    AllowLocalLocks(false);
+    SetOnlyThisMachine(false);
     for (const char* shared : {"fuse.glusterfs", "nfs4", "ext4", "fuse.someonesfs"}) {
         MountCurrentDirectoryAs(shared, "somewhere");
         EXPECT_TRUE(Append(std::string("C~01-01-2026~") + shared).Ok) << shared;

@@ -32,7 +32,7 @@ void WriteFileAtomically(const std::string& name, const std::string& text) {
     std::string path = Folder + "/" + name;
     std::string temporary = path + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) EndWithReport("e2e_probe: cannot write " + temporary);
+    if (!file) EndWithReport("e2e_probe: cannot write " + temporary, 1);
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
     std::rename(temporary.c_str(), path.c_str());
@@ -41,7 +41,7 @@ void WriteFileAtomically(const std::string& name, const std::string& text) {
 void AppendToFile(const std::string& name, const std::string& text) {
     std::string path = Folder + "/" + name;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) EndWithReport("e2e_probe: cannot write " + path);
+    if (fd < 0) EndWithReport("e2e_probe: cannot write " + path, 1);
     [[maybe_unused]] ssize_t written = write(fd, text.data(), text.size());
     close(fd);
 }
@@ -140,7 +140,7 @@ void React(const std::string& key) {
     else if (key == "q") EndProbe();
     else if (key == "e") {
         DumpModel("final.screen");
-        EndWithReport("e2e_probe: ended with a report");
+        EndWithReport("e2e_probe: ended with a report", 1);
     } else if (key == "x") {
         DumpModel("final.screen");
         throw std::runtime_error("an unexpected failure");
