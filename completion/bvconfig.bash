@@ -32,13 +32,15 @@ _bvconfig() {
         return
     fi
     case $command/$action in
-        /) words=(config automsg check help -d --dir --force-local-locks --help --version) ;;
+        /) words=(config automsg check help -d --dir --only-this-machine --force-local-locks --help --version) ;;
         config/) words=(list get set unset --help) ;;
         config/list|automsg/list) words=(--json --help) ;;
         check/) words=(--json --max-findings --help) ;;
         config/get|config/set|config/unset)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--help -d --dir --force-local-locks" -- "$cur"))
+                local options="--help -d --dir --only-this-machine --force-local-locks"
+                [[ $action == get ]] || options="--create $options"
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
                 return
             fi
             # Only the KEY is completed; a value is the sysop's own.
@@ -62,13 +64,13 @@ _bvconfig() {
             fi
             return ;;
         automsg/) words=(list post delete kill watch --help) ;;
-        automsg/post) words=(--name --date --help) ;;
+        automsg/post) words=(--name --date --create --help) ;;
         automsg/delete) words=(1 2 3 4 5 6 7 8 9 --text --poster --help) ;;
         automsg/kill) words=(--yes --help) ;;
         automsg/watch) words=(--json --once --interval --help) ;;
     esac
-    # The door directory and the lock rule stand on every command.
-    [[ $cur == -* && -n $command ]] && words+=(-d --dir --force-local-locks)
+    # The door directory and the sharing rule stand on every command.
+    [[ $cur == -* && -n $command ]] && words+=(-d --dir --only-this-machine --force-local-locks)
     COMPREPLY=($(compgen -W "${words[*]}" -- "$cur"))
 }
 complete -F _bvconfig bvconfig

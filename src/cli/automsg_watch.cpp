@@ -123,6 +123,13 @@ int Emit(const std::string& out, int output, CliStreams streams) {
 
 int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
     if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Read, false, streams)) return status;
+    if (request.Once) {
+        // As list's output: the whole of it, or a failure, when the command ends.
+        WatchedFile file;
+        if (DoorResult read = ReadWatchedFile(file); !read.Ok) return ReportDoorFailure(read, streams);
+        streams.Out << ListedPosts(file, request.Json);
+        return ExitStatus::Done;
+    }
     CatchCommandEndSignals();
     StartChangeWatch();  // without one, the looks once an interval do
     DoorFileStamp stamp = StampDoorFile(AutoMessageFileName);
@@ -131,7 +138,6 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
     DoorResult read = ReadWatchedFile(file);
     if (!read.Ok) return ReportDoorFailure(read, streams);
     if (int status = Emit(ListedPosts(file, request.Json), request.Output, streams); status >= 0) return status;
-    if (request.Once) return ExitStatus::Done;
     for (;;) {
         CommandWake wake = AwaitCommandEvent(request.Interval, request.Output);
         if (wake == CommandWake::Ended || wake == CommandWake::OutputClosed) return ExitStatus::Done;

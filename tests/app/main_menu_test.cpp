@@ -203,7 +203,8 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
     }
     EXPECT_TRUE(outcome.WaitingForKey);
     ASSERT_EQ(Hook.StatusRows.size(), 3u);
-    EXPECT_EQ(Hook.StatusRows[2], "\xFE Cannot lock BRIVELLE.CFG: locked by another program") << Hook.StatusRows[2];
+    EXPECT_EQ(Hook.StatusRows[2], "\xFE Cannot lock BRIVELLE.CFG: locked by pid " + std::to_string(holder))
+        << Hook.StatusRows[2];
     EXPECT_EQ(TrimmedRow(24), "");
     EXPECT_EQ(TrimmedRow(3), "[A]utoMessage Editor  [C]onfig Menu  [V]iew BV Files  [Q]uit BVC");
 }

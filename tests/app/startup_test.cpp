@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "app/startup.h"
+#include "door/door_file_testing.h"
+#include "door/door_run.h"
 #include "platform/text_screen.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
+#include "support/door_node_process.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -68,9 +75,23 @@ TEST_F(StartUpTest, AnUnreadableConfigurationFileIsReported) {
     std::filesystem::create_directory("BRIVELLE.CFG");
     RunOutcome outcome = RunRoutine([] { StartUp(); });
     EXPECT_TRUE(outcome.Ended);
-    EXPECT_NE(outcome.Status, 0);
+    EXPECT_EQ(outcome.Status, 74) << "a file that cannot be used";
     EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory("BRIVELLE.CFG"));
+}
+
+// Held by another program past the wait, as the commands say it: 75, with the holder.
+TEST_F(StartUpTest, AConfigurationFileLockedPastTheWaitEndsWithSeventyFive) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    const pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
+    SetDoorLockWait(std::chrono::milliseconds(100));
+    RunOutcome outcome = RunRoutine([] { StartUp(); });
+    SetDoorLockWait(DoorLockWait);
+    kill(node, SIGTERM);
+    waitpid(node, nullptr, 0);
+    EXPECT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.Status, 75);
+    EXPECT_EQ(outcome.Report, "bvconfig: cannot read BRIVELLE.CFG: locked by pid " + std::to_string(node));
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(AutoMessageFileTest, AnUnreadableFileEndsWithAReport) {
     std::filesystem::create_directory("BRIVELLE.DAT");
     RunOutcome outcome = RunRoutine([this] { Load(); });
     EXPECT_TRUE(outcome.Ended);
-    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Status, 74) << "a file that cannot be used";
     EXPECT_NE(outcome.Report.find("BRIVELLE.DAT"), std::string::npos);
 }
 

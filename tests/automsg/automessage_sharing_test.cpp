@@ -160,14 +160,14 @@ TEST_F(AutoMessageSharingTest, ALockNeverReleasedEndsNothingAndTheListingStays) 
     const std::vector<std::string> listed = {"1 Poster 1|Text of post 1", "2 Poster 2|Text of post 2",
                                              "3 Poster 3|Text of post 3"};
     EXPECT_TRUE(outcome.WaitingForKey);
-    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
+    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by pid " + std::to_string(Holder));
     EXPECT_EQ(ListedPosts(), listed) << "the listing the sysop saw";
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 
     // Opened again while the lock is still held: nothing can be listed, and the
     // editor says why instead of ending.
     RunEditor();
-    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
+    EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by pid " + std::to_string(Holder));
     EXPECT_EQ(TrimmedRow(5), "") << "no posts listed, and no \"No Posts.\" either";
 
     kill(Holder, SIGKILL);
@@ -199,7 +199,7 @@ TEST_F(AutoMessageSharingTest, APostTheFileRefusedIsOfferedAgainAndEnterSavesIt)
         Answers({"Bob\r", "6\r", "7\r", "\r"});
         ScriptKeys(std::string(76, '\b') + "Kept for later\r");
         RunEditor();
-        EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by another program");
+        EXPECT_EQ(StatusRow(), "\xFE Cannot lock BRIVELLE.DAT: locked by pid " + std::to_string(Holder));
         EXPECT_EQ(AutoMessageLines(), NumberedPosts(1, 3));
         kill(Holder, SIGKILL);
         waitpid(Holder, nullptr, 0);

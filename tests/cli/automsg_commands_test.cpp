@@ -8,6 +8,10 @@ namespace {
 
 class AutomsgCommandsTest : public DatedCliTest {
 protected:
+    void SetUp() override {
+        DatedCliTest::SetUp();
+        MakeDoorDirectory();
+    }
     std::string Post(const std::string& poster, const std::string& text) { return poster + "~" + Today + "~" + text + "\r\n"; }
 };
 
@@ -113,14 +117,16 @@ TEST_F(AutomsgCommandsTest, ListShowsTheEditorsNumbersAndNeverChangesTheFile) {
     EXPECT_EQ(list[1]["date"], Today);
     EXPECT_EQ(list[1]["text"], "third");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), file) << "listing pruned the file";
-    EXPECT_EQ(RunCli({"-d", "/", "automsg", "list", "--json"}).Out.substr(0, 1), "[");
+    CliOutcome elsewhere = RunCli({"-d", "/", "automsg", "list", "--json"});
+    EXPECT_EQ(elsewhere.Status, 74) << "no door files in /";
+    EXPECT_EQ(elsewhere.Out, "");
 }
 
 TEST_F(AutomsgCommandsTest, DeleteTakesTheNumberTheEditorShows) {
     WriteFileBytes("BRIVELLE.DAT", Post("Ann", "first") + "Bob~13-01-" + Year + "~bad\r\n" + Post("Cy", "third"));
     EXPECT_EQ(RunCli({"automsg", "delete", "2"}).Status, 1) << "2 is a pruned post, not listed";
-    EXPECT_EQ(RunCli({"automsg", "delete", "x"}).Err,
-              "bvconfig: no post is listed as 'x' (see 'bvconfig automsg list'); nothing was deleted\n");
+    EXPECT_EQ(RunCli({"automsg", "delete", "7"}).Err,
+              "bvconfig: no post is listed as '7' (see 'bvconfig automsg list'); nothing was deleted\n");
     EXPECT_EQ(RunCli({"automsg", "delete", "3", "--poster", "Ann"}).Status, 1);
     ASSERT_EQ(RunCli({"automsg", "delete", "3"}).Status, 0);
     EXPECT_EQ(RunCli({"automsg", "list"}).Out, "1  " + Today + "  Ann: first\n");

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -121,6 +122,10 @@ struct Watcher {
 // The watcher runs as its own process, on the machine's clock.
 class AutomsgWatchTest : public DatedCliTest {
 protected:
+    void SetUp() override {
+        DatedCliTest::SetUp();
+        MakeDoorDirectory();
+    }
     void WritePosts(const std::vector<std::string>& lines) {
         std::string bytes;
         for (const std::string& line : lines) bytes += line + "\r\n";
@@ -274,18 +279,28 @@ TEST_F(AutomsgWatchTest, ADirectoryRemovedEndsItWith74AndTheReason) {
     EXPECT_EQ(watcher.ErrorText(), "bvconfig: door: the door directory was removed; nothing is left to watch\n");
 }
 
-TEST_F(AutomsgWatchTest, OnceIsList) {
+// --once lists what list lists; with --json as the watch writes it, one object a line.
+TEST_F(AutomsgWatchTest, OnceListsThePostsOfListOneObjectALine) {
     WritePosts({Post("Bob", "hello"), "Bad~99-99-2026~x", Post("Ann", "second")});
-    for (bool json : {false, true}) {
-        std::vector<std::string> list = {"automsg", "list"}, once = {"automsg", "watch", "--once"};
-        if (json) {
-            list.push_back("--json");
-            once.push_back("--json");
-        }
-        CliOutcome listed = RunCli(list), watched = RunCli(once);
-        EXPECT_EQ(watched.Status, 0);
-        EXPECT_EQ(watched.Out, listed.Out);
+    CliOutcome watched = RunCli({"automsg", "watch", "--once"});
+    EXPECT_EQ(watched.Status, 0);
+    EXPECT_EQ(watched.Out, RunCli({"automsg", "list"}).Out);
+
+    CliOutcome json = RunCli({"automsg", "watch", "--once", "--json"});
+    EXPECT_EQ(json.Status, 0);
+    nlohmann::json listed = nlohmann::json::parse(RunCli({"automsg", "list", "--json"}).Out);
+    std::istringstream lines(json.Out);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        SCOPED_TRACE(line);
+        nlohmann::json object = nlohmann::json::parse(line);
+        ASSERT_TRUE(object.is_object());
+        ASSERT_LT(count, listed.size());
+        EXPECT_EQ(object["event"], "listed");
+        object.erase("event");
+        EXPECT_EQ(object, listed[count]);
     }
+    EXPECT_EQ(count, 2u);
 }
 
 TEST_F(AutomsgWatchTest, AnIntervalThatIsNoNumberOfSecondsIsAUsageError) {

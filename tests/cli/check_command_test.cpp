@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "door/door_file_testing.h"
@@ -113,9 +116,22 @@ TEST_F(CheckCommandTest, BigJunkIsCheckedUpToALimitThatIsNamed) {
     CliOutcome capped = RunCli({"check"});
     EXPECT_EQ(capped.Status, 1);
     std::vector<std::string> some = OutputLines(capped.Out);
-    ASSERT_EQ(some.size(), 101u);
+    ASSERT_EQ(some.size(), 102u);
     EXPECT_EQ(some[99], "BRIVELLE.DAT:100: ignored: empty, or no \"~\"");
-    EXPECT_EQ(some[100], "BRIVELLE.DAT: 99901 more findings not shown (--max-findings 0 shows them all)");
+    EXPECT_EQ(some[100], "BRIVELLE.DAT: 99900 more findings not shown (--max-findings 0 shows them all)");
+    EXPECT_EQ(some[101], all.back()) << "where it stopped is no finding to hide";
+
+    nlohmann::json list = nlohmann::json::parse(RunCli({"check", "--json", "--max-findings", "1"}).Out);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1]["more"], 99999);
+    EXPECT_EQ(list[2]["stopped_after"], 100000);
+    EXPECT_EQ(list[2]["line"], 100001);
+    EXPECT_EQ(list[2]["file"], "BRIVELLE.DAT");
+
+    EXPECT_EQ(OutputLines(RunCli({"check", "--max-findings", "1"}).Out),
+              (std::vector<std::string>{"BRIVELLE.DAT:1: ignored: empty, or no \"~\"",
+                                        "BRIVELLE.DAT: 99999 more findings not shown (--max-findings 0 shows them all)",
+                                        all.back()}));
 }
 
 TEST_F(CheckCommandTest, AtMostTheGivenFindingsOfEachFileAreShownWithACountOfTheRest) {
@@ -153,11 +169,29 @@ TEST_F(CheckCommandTest, DroppedCharactersAndLinesTooLongForASaveAreNamed) {
               "BRIVELLE.CFG:10001: dropped with every line after it by 'config set', which keeps the first 10000 lines");
 }
 
-TEST_F(CheckCommandTest, AnEmptyDirectoryHasNothingToReport) {
-    CliOutcome outcome = RunCli({"check"});
+// A directory without any door file is a typo or a mount that has dropped:
+// a finding; one with only the door's log has nothing to report.
+TEST_F(CheckCommandTest, ADirectoryWithoutDoorFilesIsAFinding) {
+    ASSERT_EQ(mkdir("node9", 0755), 0);
+    CliOutcome outcome = RunCli({"-d", "node9", "check"});
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Out, "node9: no door files in node9\n");
+    nlohmann::json list = nlohmann::json::parse(RunCli({"-d", "node9", "check", "--json"}).Out);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["file"], "node9");
+    EXPECT_TRUE(list[0]["line"].is_null());
+    EXPECT_EQ(list[0]["reason"], "no door files in node9");
+
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(RunCli({"check"}).Out, std::string(here) + ": no door files in " + here + "\n") << "named by its path";
+
+    MakeDoorDirectory("node9");
+    outcome = RunCli({"-d", "node9", "check"});
     EXPECT_EQ(outcome.Status, 0);
     EXPECT_EQ(outcome.Out, "");
-    EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
+    EXPECT_EQ(RunCli({"-d", "node9", "check", "--json"}).Out, "[]\n");
+    EXPECT_EQ(ListDirectory("node9"), std::vector<std::string>{"BRIVELLE.LOG"}) << "check makes nothing";
 }
 
 // A lock held by another program past the wait: 75, nothing written; the
@@ -175,7 +209,7 @@ TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     WaitFor(node);
     EXPECT_EQ(set.Status, 75);
     EXPECT_EQ(set.Err, "bvconfig: nodes/3/BRIVELLE.CFG is locked by another program; waiting...\n"
-                       "bvconfig: nodes/3/BRIVELLE.CFG: cannot lock: locked by another program\n");
+                       "bvconfig: nodes/3/BRIVELLE.CFG: cannot lock: locked by pid " + std::to_string(node) + "\n");
     EXPECT_EQ(get.Status, 75);
     EXPECT_EQ(ReadFileBytes("nodes/3/BRIVELLE.CFG"), "MS:600\r\n");
 }
@@ -192,21 +226,65 @@ protected:
     }
 };
 
+// The GlusterFS client of the door directory as its mount shows it in .meta:
+// started with `options`, its volume's layers `layers`.
+void DescribeGlusterClient(const std::string& options, const std::vector<std::string>& layers) {
+    std::filesystem::remove_all(".meta");
+    std::filesystem::create_directories(".meta/graphs/active");
+    std::ofstream(".meta/cmdline") << "{ \n  \"Cmdlinestr\": \"/usr/sbin/glusterfs --process-name fuse "
+                                      "--volfile-server=board --volfile-id=/door " << options << " /bbs/door\"\n}";
+    for (const std::string& layer : layers) {
+        const std::string directory = ".meta/graphs/active/door-" + layer.substr(layer.find('/') + 1);
+        std::filesystem::create_directory(directory);
+        std::ofstream(directory + "/type") << layer << "\n";
+    }
+}
+
+// The options of the documented fstab line, as Debian's mount helper hands
+// them to glusterfs: each NAME=VALUE as --NAME=VALUE.
+std::string DocumentedMountOptions() {
+    std::istringstream lines(ReadFileBytes(std::string(BV_TESTS_DIR) + "/../docs/glusterfs.fstab"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string source, mount_point, type, options;
+        fields >> source >> mount_point >> type >> options;
+        std::string flags;
+        std::istringstream each(options);
+        for (std::string option; std::getline(each, option, ',');)
+            if (option.find('=') != std::string::npos) flags += "--" + option + " ";
+        return flags;
+    }
+    return "";
+}
+
 // What check says of the door directory's file system: nothing on a local
-// disk; on a network file system what it is and what it needs; never a finding.
-TEST_F(CheckFileSystemTest, ANetworkFileSystemIsNamedWithWhatItNeedsAndIsNoFinding) {
+// disk; on GlusterFS what its client shows, each setting that loses other
+// machines' changes with its fix; never a finding.
+TEST_F(CheckFileSystemTest, AGlusterClientIsJudgedByWhatItShowsAndNeverAFinding) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     MountCurrentDirectoryAs("ext4", "/dev/sda1");
     EXPECT_EQ(RunCli({"check"}).Out, "");
     EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
 
-    MountCurrentDirectoryAs("fuse.glusterfs", "board:door");
+    MountCurrentDirectoryAs("fuse.glusterfs", "board:/door");
+    DescribeGlusterClient("", {"performance/md-cache", "performance/quick-read", "protocol/client"});
     CliOutcome text = RunCli({"check"});
     EXPECT_EQ(text.Status, 0) << text.Err;
-    EXPECT_EQ(text.Out.rfind(".: on GlusterFS (fuse.glusterfs board:door at ", 0), 0u) << text.Out;
-    EXPECT_NE(text.Out.find("locks are held by the server"), std::string::npos) << text.Out;
-    EXPECT_NE(text.Out.find(".: GlusterFS needs client options --entry-timeout=0 --attribute-timeout=0"), std::string::npos);
-    EXPECT_NE(text.Out.find("volume options performance.stat-prefetch off"), std::string::npos);
+    std::vector<std::string> lines = OutputLines(text.Out);
+    ASSERT_EQ(lines.size(), 7u) << text.Out;
+    EXPECT_EQ(lines[0].rfind(".: on GlusterFS (fuse.glusterfs board:/door at ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("): locks are held by the server, for every machine"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], ".: entry-timeout=1 (the default) loses other machines' changes: mount with entry-timeout=0");
+    EXPECT_EQ(lines[2],
+              ".: attribute-timeout=1 (the default) loses other machines' changes: mount with attribute-timeout=0");
+    EXPECT_EQ(lines[3], ".: fopen-keep-cache (on by default where the kernel allows it) loses other machines' changes: "
+                        "mount with direct-io-mode=enable (glusterfs itself: --fopen-keep-cache=off)");
+    EXPECT_EQ(lines[4], ".: performance.stat-prefetch on loses other machines' changes: "
+                        "gluster volume set door performance.stat-prefetch off");
+    EXPECT_EQ(lines[5], ".: performance.quick-read on loses other machines' changes: "
+                        "gluster volume set door performance.quick-read off");
+    EXPECT_EQ(lines[6], ".: changes are refused (see --only-this-machine)");
 
     WriteFileBytes("BRIVELLE.CFG", "XX:1\r\n");
     CliOutcome json = RunCli({"check", "--json"});
@@ -216,12 +294,96 @@ TEST_F(CheckFileSystemTest, ANetworkFileSystemIsNamedWithWhatItNeedsAndIsNoFindi
     EXPECT_EQ(list[0]["line"], 1);
     EXPECT_TRUE(list[1]["line"].is_null());
     EXPECT_EQ(list[1]["file"], ".");
-    EXPECT_EQ(list[1]["file_system"]["name"], "GlusterFS");
-    EXPECT_EQ(list[1]["file_system"]["type"], "fuse.glusterfs");
-    EXPECT_EQ(list[1]["file_system"]["source"], "board:door");
-    EXPECT_EQ(list[1]["file_system"]["locks"], "server");
-    EXPECT_EQ(list[1]["file_system"]["network"], true);
-    EXPECT_EQ(list[1]["file_system"]["needs"].size(), 2u);
+    const nlohmann::json& fs = list[1]["file_system"];
+    EXPECT_EQ(fs["name"], "GlusterFS");
+    EXPECT_EQ(fs["type"], "fuse.glusterfs");
+    EXPECT_EQ(fs["source"], "board:/door");
+    EXPECT_EQ(fs["locks"], "server");
+    EXPECT_EQ(fs["network"], true);
+    ASSERT_EQ(fs["faults"].size(), 5u);
+    EXPECT_EQ(fs["faults"][4]["setting"], "performance.quick-read on");
+    EXPECT_EQ(fs["faults"][4]["fix"], "gluster volume set door performance.quick-read off");
+    EXPECT_EQ(fs["changes_refused"], true);
+
+    // Mounted as the manual's fstab line mounts it, on a volume set as it says.
+    DescribeGlusterClient(DocumentedMountOptions(), {"protocol/client", "performance/write-behind"});
+    text = RunCli({"check"});
+    lines = OutputLines(text.Out);
+    ASSERT_EQ(lines.size(), 3u) << text.Out;
+    EXPECT_EQ(lines[2], ".: the client's " + std::filesystem::current_path().string() +
+                            "/.meta shows no cache that loses other machines' changes");
+    EXPECT_EQ(nlohmann::json::parse(RunCli({"check", "--json"}).Out)[1]["file_system"]["changes_refused"], false);
+}
+
+// A change through a GlusterFS client that loses other machines' changes is
+// refused, naming each setting and its fix, until the sysop says only this
+// machine writes the door files.
+TEST_F(CheckFileSystemTest, AChangeThroughAnIncoherentGlusterClientIsRefusedUntilAllowed) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    MountCurrentDirectoryAs("fuse.glusterfs", "board:/door");
+    DescribeGlusterClient("--entry-timeout=0 --direct-io-mode=enable", {"performance/md-cache"});
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"config", "set", "MS", "900"}, {"automsg", "post", "Hello"}}) {
+        SCOPED_TRACE(change[0]);
+        CliOutcome refused = RunCli(change);
+        EXPECT_EQ(refused.Status, 74);
+        EXPECT_NE(refused.Err.find(": cannot write: GlusterFS at " + std::filesystem::current_path().string() +
+                                   " loses other machines' changes: attribute-timeout=1 (the default), "
+                                   "performance.stat-prefetch on\n"),
+                  std::string::npos)
+            << refused.Err;
+        EXPECT_NE(refused.Err.find("bvconfig: mount with attribute-timeout=0; gluster volume set door "
+                                   "performance.stat-prefetch off; or give --only-this-machine if no other machine "
+                                   "writes the door files\n"),
+                  std::string::npos)
+            << refused.Err;
+    }
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
+    EXPECT_FALSE(ProbeFile("BRIVELLE.DAT").Exists);
+    EXPECT_EQ(RunCli({"config", "get", "MS"}).Out, "600\n") << "reading is no change";
+
+    for (const char* allowed : {"--only-this-machine", "--force-local-locks"}) {
+        CliOutcome forced = RunCli({"config", "set", "MS", "900", allowed});
+        EXPECT_EQ(forced.Status, 0) << forced.Err;
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
+        WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    }
+    EXPECT_NE(RunCli({"--only-this-machine", "check"}).Out.find(".: changes are made all the same (--only-this-machine)"),
+              std::string::npos);
+
+    DescribeGlusterClient(DocumentedMountOptions(), {});
+    CliOutcome coherent = RunCli({"config", "set", "MS", "900"});
+    EXPECT_EQ(coherent.Status, 0) << coherent.Err;
+    EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
+}
+
+// NFS's lock options are in the mount table: check says what it shows, and
+// the fix that applies where they keep the locks here.
+TEST_F(CheckFileSystemTest, NfsNotesSayWhatTheMountTableShowsAndTheFix) {
+    WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
+    struct Case {
+        std::string Options;
+        std::vector<std::string> After;  // the lines after the first
+    } const cases[] = {
+        {"rw,vers=4.2,local_lock=none",
+         {".: the mount table shows vers=4.2,local_lock=none: the locks bvconfig and the door take go to the server"}},
+        {"rw,vers=4.2,local_lock=flock",
+         {".: the mount table shows vers=4.2,local_lock=flock: the locks bvconfig and the door take go to the server"}},
+        {"rw,vers=3,nolock",
+         {".: nolock loses other machines' changes: remount without nolock",
+          ".: changes are refused (see --only-this-machine)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options);
+        MountCurrentDirectoryAs("nfs4", "filer:/bbs", c.Options);
+        std::vector<std::string> lines = OutputLines(RunCli({"check"}).Out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.After);
+    }
+    CliOutcome refused = RunCli({"config", "set", "MS", "900"});
+    EXPECT_EQ(refused.Status, 74);
+    EXPECT_NE(refused.Err.find("bvconfig: remount without nolock; or give --only-this-machine"), std::string::npos)
+        << refused.Err;
 }
 
 TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilForced) {
@@ -230,7 +392,8 @@ TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilFo
     CliOutcome check = RunCli({"check"});
     EXPECT_EQ(check.Status, 0);
     EXPECT_NE(check.Out.find("on sshfs (fuse.sshfs door@board:/bbs at "), std::string::npos) << check.Out;
-    EXPECT_NE(check.Out.find("changes are refused (see --force-local-locks)"), std::string::npos) << check.Out;
+    EXPECT_NE(check.Out.find(": locks reach no other machine\n"), std::string::npos) << check.Out;
+    EXPECT_NE(check.Out.find(".: changes are refused (see --only-this-machine)\n"), std::string::npos) << check.Out;
 
     for (const std::vector<std::string>& change :
          {std::vector<std::string>{"config", "set", "MS", "900"}, {"automsg", "post", "Hello"}}) {
@@ -246,7 +409,7 @@ TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilFo
     CliOutcome forced = RunCli({"config", "set", "MS", "900", "--force-local-locks"});
     EXPECT_EQ(forced.Status, 0) << forced.Err;
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
-    EXPECT_NE(RunCli({"--force-local-locks", "check"}).Out.find("changes made all the same"), std::string::npos);
+    EXPECT_NE(RunCli({"--force-local-locks", "check"}).Out.find("changes are made all the same"), std::string::npos);
     EXPECT_EQ(RunCli({"config", "set", "MS", "1000"}).Status, 74) << "the override lasts one run";
 }
 

@@ -129,9 +129,10 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"config set t", "ts tt TopicSentence TitleFont"},
         {"config set MS ", ""},
         {"help config s", "set"},
-        {"automsg delete 3 --", "--text --poster --help --dir --force-local-locks"},
+        {"automsg delete 3 --", "--text --poster --help --dir --only-this-machine --force-local-locks"},
         {"automsg w", "watch"},
-        {"automsg watch --interval 2 --", "--json --once --interval --help --dir --force-local-locks"},
+        {"automsg watch --interval 2 --", "--json --once --interval --help --dir --only-this-machine --force-local-locks"},
+        {"config set --", "--create --help --dir --only-this-machine --force-local-locks"},
         {"config get --force-local-locks -d /bbs Ms", "MS"},
         {"config set MS -d /bbs ", ""},
     };
@@ -178,7 +179,7 @@ TEST(CompletionTest, OffersTheCommandTablesCommandsAndOptions) {
     std::string commands;
     for (const CliCommand* command : CommandsBelow(CommandTable().front())) commands += CommandName(*command) + " ";
     EXPECT_EQ(CompletionOffers("").rfind(commands + "help ", 0), 0u) << CompletionOffers("");
-    EXPECT_EQ(CompletionOffers("--"), "--dir --force-local-locks --help --version");
+    EXPECT_EQ(CompletionOffers("--"), "--dir --only-this-machine --force-local-locks --help --version");
     EXPECT_EQ(CompletionOffers("-d x "), CompletionOffers(""));
     EXPECT_EQ(CompletionOffers("--dir x config "), CompletionOffers("config "));
 }
@@ -263,6 +264,7 @@ TEST_F(CliTest, HelpTeachesEveryCommand) {
 
 // A value may begin with "-": a negative number, a macro such as "-> hi <-".
 TEST_F(CliTest, ValuesThatBeginWithADashAreValues) {
+    MakeDoorDirectory();
     EXPECT_EQ(RunCli({"config", "set", "F4", "-> eLiTe <-"}).Status, 0);
     EXPECT_EQ(RunCli({"config", "get", "F4"}).Out, "-> eLiTe <-\n");
     EXPECT_EQ(RunCli({"config", "set", "AC", "-.5"}).Status, 0);

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,22 @@ inline CliOutcome RunCli(std::vector<std::string> arguments) {
     return outcome;
 }
 
+
+// The names in a directory, sorted: what a command left there.
+inline std::vector<std::string> ListDirectory(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A door directory as the door leaves one: its backlog is there, so a command
+// makes BRIVELLE.CFG and BRIVELLE.DAT without --create.
+inline void MakeDoorDirectory(const std::string& directory = ".") {
+    WriteFileBytes(directory + "/BRIVELLE.LOG", "Door log\r\n");
+}
 
 class CliTest : public ::testing::Test {
 protected:

@@ -42,7 +42,13 @@ std::vector<std::string> FileLines(const std::string& name) {
     return lines;
 }
 
-using CliProcessesTest = CliTest;
+class CliProcessesTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        MakeDoorDirectory();
+    }
+};
 
 // The kinds of door node a board runs beside bvconfig: the door's own writer
 // (open, wait for the lock, read, rewrite in place, no look at the path), one

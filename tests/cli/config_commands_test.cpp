@@ -7,7 +7,13 @@
 
 namespace {
 
-using ConfigCommandsTest = CliTest;
+class ConfigCommandsTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        MakeDoorDirectory();
+    }
+};
 
 TEST_F(ConfigCommandsTest, SetTakesExactlyWhatTheEditorTakes) {
     const std::string text69(69, 't'), text70(70, 'm'), text127(127, 'c');

@@ -185,7 +185,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     SetDoorLockWait(DoorLockWait);
     EXPECT_EQ(waiting, "\xFE BRIVELLE.CFG is locked by another program; waiting...");
     EXPECT_TRUE(outcome.WaitingForKey);
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by another program");
+    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by pid " + std::to_string(node));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
     EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
     EXPECT_TRUE(RunConfig("S").Returned);

@@ -453,7 +453,8 @@ TEST_F(DoorFileTest, ALockNeverReleasedGivesUpAfterTheWaitWithNothingWritten) {
     EXPECT_FALSE(result.Ok);
     EXPECT_TRUE(result.LockTimedOut);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(DoorResultText(result), "BRIVELLE.CFG: cannot lock: locked by another program");
+    EXPECT_EQ(DoorResultText(result), "BRIVELLE.CFG: cannot lock: locked by pid " + std::to_string(node));
+    EXPECT_EQ(read.LockHolder, node);
     EXPECT_TRUE(read.LockTimedOut);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "old\r\n");
     EXPECT_TRUE(Leftovers().empty());

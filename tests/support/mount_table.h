@@ -14,7 +14,8 @@
 #include "platform/file_system_testing.h"
 
 // Writes the table beside the test's scratch directory and points the platform at it.
-inline void MountCurrentDirectoryAs(const std::string& type, const std::string& source) {
+inline void MountCurrentDirectoryAs(const std::string& type, const std::string& source,
+                                    const std::string& options = "rw") {
     struct stat here {};
     char real[PATH_MAX];
     ASSERT_EQ(stat(".", &here), 0);
@@ -22,7 +23,7 @@ inline void MountCurrentDirectoryAs(const std::string& type, const std::string& 
     const std::string table = std::string(real) + ".mountinfo";
     std::ofstream out(table);
     out << "1 0 " << major(here.st_dev) << ":" << minor(here.st_dev) << " / " << real << " rw - " << type << " "
-        << source << " rw\n";
+        << source << " " << options << "\n";
     out.close();
     SetMountTableForTests(table);
 }
