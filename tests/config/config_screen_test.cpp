@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "door/door_file_testing.h"
 #include "config/config_fixture.h"
@@ -22,7 +23,9 @@
 #include "shell/frame.h"
 #include "shell/shared_settings.h"
 #include "shell/shared_state.h"
+#include "shell/door_file_status.h"
 #include "support/door_node_process.h"
+#include "support/mount_table.h"
 
 namespace {
 
@@ -138,6 +141,34 @@ TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
     EXPECT_EQ(Shared.DoorSettings.TopicSentence, "edited");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: edited");
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
+}
+
+// A save refused where other machines' changes would be lost says so on the
+// status row, with the option that lets it go on; the edit stays for S again.
+TEST_F(ConfigTest, ASaveRefusedOnASharedMountNamesTheOverride) {
+    struct Case {
+        const char* Type;
+        const char* Row;
+    } const cases[] = {
+        {"fuse.sshfs", "\xFE Cannot write BRIVELLE.CFG: sshfs locks are local (--only-this-machine)"},
+        {"fuse.glusterfs", "\xFE Cannot write BRIVELLE.CFG: GlusterFS caching is on (--only-this-machine)"},
+    };
+    // A GlusterFS client started with its defaults, as its .meta shows it.
+    std::filesystem::create_directories(".meta/graphs/active");
+    std::ofstream(".meta/cmdline") << "{ \"Cmdlinestr\": \"glusterfs --volfile-server=board --volfile-id=door /bbs\" }";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
+        Shared.DoorSettings.TopicSentence = "new";
+        MountCurrentDirectoryAs(c.Type, "board:door");
+        RunOutcome outcome = RunConfig("S");
+        ForgetMountTable();
+        EXPECT_TRUE(outcome.WaitingForKey);
+        EXPECT_EQ(TrimmedRow(Shared.ScreenRows), c.Row);
+        EXPECT_LE(TrimmedRow(Shared.ScreenRows).size(), static_cast<size_t>(DoorStatusRoom()) + 2) << "not cut";
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
+        EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
+    }
 }
 
 // A save that cannot be made ends nothing and loses nothing: the screen stays
