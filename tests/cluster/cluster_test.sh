@@ -1,11 +1,14 @@
 #!/bin/bash
 # One door directory shared by two machines over GlusterFS (tests/cluster/cluster_lib.sh
 # makes them on this one): bvconfig's commands and door nodes through both
-# mounts at once, and a console through one, over many rounds. Every change a
+# mounts at once, and a console through one, over many rounds. One mount is the
+# manual's fstab line (docs/glusterfs.fstab) through Debian's mount helper, the
+# other glusterfs started with the same options by hand. Every change a
 # command or node made must be in the files, once, with CR LF, the files' mode,
 # owner and inode unchanged. The door node of the ordinary kind (no fresh read
 # after its lock) and the one that only rechecks the path are measured, not
-# required: what they lose is their own client's cache.
+# required: what they lose is their own client's cache. A third client with
+# glusterfs's default options must be refused every change, and named by check.
 #
 #   tests/cluster/cluster_test.sh BUILD_DIR      (as root; .ci/run runs it)
 #
@@ -267,20 +270,58 @@ else
     fail "a holder killed through B: 'config set' through A exit $status after $waited s"
 fi
 
-# check names the file system and what it needs.
-"$bv" -d "$a" check >"$work/out/check" 2>&1
-status=$?
-if [ "$status" -le 1 ] && grep -q "on GlusterFS (fuse.glusterfs" "$work/out/check" &&
-    grep -q "entry-timeout=0" "$work/out/check" && grep -q "performance.open-behind off" "$work/out/check"; then
-    pass
-else
-    fail "check through A (exit $status): $(cat "$work/out/check")"
-fi
+# check names the file system, and finds nothing in either client that loses changes.
+for side in a b; do
+    "$bv" -d "$work/cluster/$side" check >"$work/out/check-$side" 2>&1
+    status=$?
+    if [ "$status" -le 1 ] && grep -q "on GlusterFS (fuse.glusterfs" "$work/out/check-$side" &&
+        grep -q "shows no cache that loses other machines' changes" "$work/out/check-$side" &&
+        ! grep -q "changes are refused" "$work/out/check-$side"; then
+        pass
+    else
+        fail "check through $side (exit $status): $(cat "$work/out/check-$side")"
+    fi
+done
 "$bv" -d "$a" check --json >"$work/out/check.json" 2>&1
-if grep -q '"name": "GlusterFS"' "$work/out/check.json" && grep -q '"locks": "server"' "$work/out/check.json"; then
+if grep -q '"name": "GlusterFS"' "$work/out/check.json" && grep -q '"locks": "server"' "$work/out/check.json" &&
+    grep -q '"changes_refused": false' "$work/out/check.json"; then
     pass
 else
     fail "check --json through A: $(cat "$work/out/check.json")"
+fi
+
+# The manual quotes the fstab line this test mounted A with.
+fstab_line=$(grep -v '^#' "$CLUSTER_SETUP" | grep .)
+if grep -qF -- "$fstab_line" "$here/../../README.md"; then pass; else fail "README.md does not quote: $fstab_line"; fi
+
+# A client with glusterfs's default options: every change through it refused, the files unchanged.
+c=$work/cluster/c
+cluster_mount "$c" || fail "the client with default options did not come"
+sums=$(cat "$a/BRIVELLE.CFG" "$a/BRIVELLE.DAT" | md5sum)
+for change in "config set MS 702" "automsg post Lost"; do
+    # shellcheck disable=SC2086
+    "$bv" -d "$c" $change >"$work/out/refused" 2>&1
+    status=$?
+    if [ "$status" = 74 ] && grep -q "GlusterFS at $c loses other machines' changes: entry-timeout=1 (the default)" "$work/out/refused" &&
+        grep -q "or give --only-this-machine" "$work/out/refused"; then
+        pass
+    else
+        fail "$change through the default client: exit $status: $(cat "$work/out/refused")"
+    fi
+done
+if [ "$(cat "$a/BRIVELLE.CFG" "$a/BRIVELLE.DAT" | md5sum)" = "$sums" ]; then pass; else fail "a refused change changed the files"; fi
+"$bv" -d "$c" check >"$work/out/check-c" 2>&1
+if grep -q "attribute-timeout=1 (the default) loses other machines' changes: mount with attribute-timeout=0" "$work/out/check-c" &&
+    grep -q "fopen-keep-cache" "$work/out/check-c" && grep -q "changes are refused (see --only-this-machine)" "$work/out/check-c"; then
+    pass
+else
+    fail "check through the default client: $(cat "$work/out/check-c")"
+fi
+if "$bv" -d "$c" --only-this-machine config set MS 703 >"$work/out/forced" 2>&1 &&
+    cluster_wait_until 5 bash -c "tr -d '\r' <'$a/BRIVELLE.CFG' | grep -qx MS:703"; then
+    pass
+else
+    fail "--only-this-machine through the default client: $(cat "$work/out/forced")"
 fi
 
 # The console saved every round and is still there.
