@@ -33,7 +33,7 @@ void OnEndSignal(int signal) {
 }
 
 void OnResize(int) {
-    Terminal().Signals.Resized = 1;
+    Terminal().Signals.Resized.store(true);
     Wake();
 }
 
@@ -71,12 +71,8 @@ void NoteEndSignal(int signal) {
     Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
 }
 
-bool TakeResize() {
-    TerminalSignals& s = Terminal().Signals;
-    if (!s.Resized) return false;
-    s.Resized = 0;
-    return true;
-}
+// Read and cleared in one step: a resize that comes between the two is not lost.
+bool TakeResize() { return Terminal().Signals.Resized.exchange(false); }
 
 int WakeDescriptor() { return Terminal().Signals.WakePipe[0]; }
 

@@ -57,16 +57,17 @@ inline constexpr int EndSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
 // What the signal handlers write, in the types a handler may write, and the
 // handlers they replaced.
 struct TerminalSignals {
-    // Read by the lock wait's watcher thread too: an atomic that needs no lock is
-    // safe in a signal handler and between threads.
+    // Both read by the lock wait's watcher thread too (it looks for the end, and
+    // repaints after a resize): an atomic that needs no lock is safe in a signal
+    // handler and between threads.
     std::atomic<int> EndSignal{0};
-    volatile sig_atomic_t Resized = 0;
+    std::atomic<bool> Resized{false};
     int WakePipe[2] = {-1, -1};
     struct sigaction Previous[EndSignalCount] = {};
     bool Installed[EndSignalCount] = {};
     struct sigaction PreviousResize = {};
 };
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 struct TerminalState {
     screen* Curses = nullptr;  // while RunOnTerminal runs
