@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_descriptor.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_key_poll.h"
 #include "platform/terminal_size.h"
@@ -47,8 +48,8 @@ struct Painter {
 // While a frame is painted its output goes to a file in memory, and from there
 // to the terminal at once. Without the memory file frames go out as they come.
 struct FrameCapture {
-    int Memory = -1;    // where the frame is gathered
-    int TerminalOutput = -1;  // the terminal, while standard output is the memory file
+    OwnedDescriptor Memory;          // where the frame is gathered
+    OwnedDescriptor TerminalOutput;  // the terminal, while standard output is the memory file
     std::vector<char> Bytes;
 };
 
@@ -62,7 +63,7 @@ struct TerminalSignals {
     // handler and between threads.
     std::atomic<int> EndSignal{0};
     std::atomic<bool> Resized{false};
-    int WakePipe[2] = {-1, -1};
+    OwnedDescriptor WakeRead, WakeWrite;  // the wake pipe's ends
     struct sigaction Previous[EndSignalCount] = {};
     bool Installed[EndSignalCount] = {};
     struct sigaction PreviousResize = {};
