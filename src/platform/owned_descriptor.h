@@ -1,8 +1,11 @@
-// A file descriptor with an owner: closed when the owner goes, on every way
-// out (an exception that ends the program included), never twice.
+// A file descriptor and a directory listing with an owner: closed when the
+// owner goes, on every way out (an exception that ends the program included),
+// never twice.
 #pragma once
+#include <dirent.h>
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
 class OwnedDescriptor {
@@ -31,3 +34,8 @@ public:
 private:
     int Descriptor = -1;
 };
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+using OwnedDirectory = std::unique_ptr<DIR, DirectoryCloser>;

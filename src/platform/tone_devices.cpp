@@ -27,10 +27,10 @@ bool NameIsSpeaker(const char* name) {
 }
 
 int OpenSpeakerDevice() {
-    DIR* folder = opendir("/dev/input");
+    OwnedDirectory folder{opendir("/dev/input")};
     if (!folder) return -1;
     int found = -1;
-    while (dirent* entry = readdir(folder)) {
+    while (dirent* entry = readdir(folder.get())) {
         if (std::strncmp(entry->d_name, "event", 5) != 0) continue;
         std::string path = std::string("/dev/input/") + entry->d_name;
         OwnedDescriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
@@ -43,7 +43,6 @@ int OpenSpeakerDevice() {
             break;
         }
     }
-    closedir(folder);
     return found;
 }
 
