@@ -2,13 +2,14 @@
 # Debian machine lacks (scripts/install-deps), then build.
 BUILD    ?= build
 SANBUILD ?= build-sanitize
+TSANBUILD ?= build-tsan
 FUZZBUILD ?= build-fuzz
 DEBBUILD ?= build-deb
 FUZZ_SECONDS ?= 120
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure run test golden sanitize install uninstall clean bench fuzz deb deb-test
+.PHONY: all deps configure run test golden sanitize tsan install uninstall clean bench fuzz deb deb-test
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -46,6 +47,13 @@ sanitize: deps
 	@test -f $(SANBUILD)/CMakeCache.txt || cmake -S . -B $(SANBUILD) -DBV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SANBUILD) -j $(JOBS)
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE e2e_slow
+
+# The unit tests under ThreadSanitizer, each program as one process too.
+tsan: deps
+	@test -f $(TSANBUILD)/CMakeCache.txt || cmake -S . -B $(TSANBUILD) -DBV_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(TSANBUILD) -j $(JOBS)
+	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L unit
+	TSAN_OPTIONS=halt_on_error=1 tests/run_gtest_binaries.sh $(TSANBUILD)
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -89,4 +97,4 @@ deb-test: deb
 	tests/package/package_test.sh bvconfig_*.deb
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(DEBBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(TSANBUILD) $(FUZZBUILD) $(DEBBUILD)

@@ -3,7 +3,8 @@
 # a copy of the tree with an orphan folder, and with a file of a folder also
 # listed by a second library, must both be refused. And the build holds the
 # layers: a door file that includes a screen's header, or a screen that
-# includes another screen's, does not compile.
+# includes another screen's, does not compile; nor does a door test that
+# includes a header of a layer its test program does not link.
 # Usage: build_check_test.sh SOURCE_DIR
 set -eu
 source_dir=$1
@@ -41,12 +42,14 @@ copy_tree clean
 cmake -S "$scratch/clean" -B "$scratch/clean/build" -DBUILD_TESTING=OFF >"$scratch/clean.log" 2>&1 ||
     { echo "FAIL: the tree as it is does not configure:"; cat "$scratch/clean.log"; exit 1; }
 # One object each, so the probe costs a compile, not a build.
-expect_not_compiled() {  # NAME SOURCE OBJECT INCLUDE
+expect_not_compiled() {  # NAME SOURCE OBJECT INCLUDE [TESTING]
     copy_tree "$1"
     sed -i "1i #include \"$4\"" "$scratch/$1/$2"
-    cmake -S "$scratch/$1" -B "$scratch/$1/build" -DBUILD_TESTING=OFF >"$scratch/$1.log" 2>&1 ||
+    cmake -S "$scratch/$1" -B "$scratch/$1/build" -DBUILD_TESTING="${5:-OFF}" >"$scratch/$1.log" 2>&1 ||
         { echo "FAIL: $1: the tree does not configure:"; cat "$scratch/$1.log"; exit 1; }
-    if make -C "$scratch/$1/build" "$3" >>"$scratch/$1.log" 2>&1; then
+    objects="$scratch/$1/build"
+    [ "${5:-OFF}" = ON ] && objects="$objects/tests"  # a test's object is the tests folder's target
+    if make -C "$objects" "$3" >>"$scratch/$1.log" 2>&1; then
         echo "FAIL: $1: $2 compiled with #include \"$4\""
         exit 1
     fi
@@ -57,4 +60,5 @@ make -C "$scratch/clean/build" src/door/number_text.o >"$scratch/clean-compile.l
     { echo "FAIL: the tree as it is does not compile src/door/number_text.cpp:"; cat "$scratch/clean-compile.log"; exit 1; }
 expect_not_compiled upward src/door/number_text.cpp src/door/number_text.o viewer/text_viewer.h
 expect_not_compiled sideways src/config/config_save.cpp src/config/config_save.o automsg/automessage_file.h
+expect_not_compiled test_upward tests/door/settings_table_test.cpp door/settings_table_test.o shell/shared_state.h ON
 echo "ok"

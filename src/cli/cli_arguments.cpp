@@ -236,7 +236,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
     if (!asks_help && at != &program && !CommandsBelow(*at).empty())
         return problem(CommandName(*at) + " needs an action: " + CommandNames(*at));
     std::vector<const CliArgument*> expected = Positionals(*at);
-    if (!asks_help && positionals < expected.size() && expected[positionals]->Required) {
+    if (!asks_help && positionals < expected.size() && expected[positionals]->Presence == CliPresence::Required) {
         const CliArgument* missing = expected[positionals];
         return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
     }

@@ -26,7 +26,7 @@ void AddArgument(CLI::App& app, const CliArgument& argument, CliInput& input) {
             } else if constexpr (!std::is_same_v<Target, std::monostate>) {
                 CLI::Option* option = app.add_option(argument.Names, input.*target, argument.Description);
                 option->type_name(argument.TypeName);
-                if (argument.Required) option->required();
+                if (argument.Presence == CliPresence::Required) option->required();
             }
         },
         argument.Target);

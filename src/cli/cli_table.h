@@ -17,22 +17,27 @@
 using CliTarget = std::variant<std::monostate, bool CliInput::*, std::string CliInput::*,
                                std::optional<std::string> CliInput::*>;
 
+// Whether an argument must be given.
+enum class CliPresence { Optional, Required };
+
 // A flag (bool target), an option with a value, or a positional (a name
-// without '-').
+// without '-'). Rows are written with designated initialisers; a field a row
+// leaves out takes the value given here.
 struct CliArgument {
-    const char* Names;        // "-d,--dir", "--json", "KEY"
-    const char* TypeName;     // "DIR"; "" for a flag or a positional
-    const char* Description;  // the help's, and the messages' with a lower-case first letter
-    CliTarget Target;
-    bool Required = false;
+    const char* Names = "";        // "-d,--dir", "--json", "KEY"
+    const char* TypeName = "";     // "DIR"; "" for a flag or a positional
+    const char* Description = "";  // the help's, and the messages' with a lower-case first letter
+    CliTarget Target{};
+    CliPresence Presence = CliPresence::Optional;
 };
 
+// One row of the table, written with designated initialisers as CliArgument's.
 struct CliCommand {
-    std::string Path;  // "" for the program itself, "config", "config set"
-    std::string Summary;
-    std::vector<const char*> Examples;
-    std::string Notes;  // below the examples in the help
-    std::vector<CliArgument> Arguments;
+    std::string Path{};  // "" for the program itself, "config", "config set"
+    std::string Summary{};
+    std::vector<const char*> Examples{};
+    std::string Notes{};  // below the examples in the help
+    std::vector<CliArgument> Arguments{};
     // The checks of values past the parser: the usage message, "" when fine.
     std::string (*Ready)(CliInput&) = nullptr;
     // Null for a command with actions, and for the program: the console.

@@ -72,7 +72,7 @@ bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string
     for (unsigned char code : converted) {
         if (IsTypeableCharacter(code)) continue;
         std::string what = code < 32 || code == 127 ? "a control character (code " + std::to_string(code) + ")"
-                                                    : "'" + Cp437ToUtf8(code) + "'";
+                                                    : "'" + OutputText(std::string(1, static_cast<char>(code))) + "'";
         refusal = "holds " + what + ": the door takes printable ASCII characters other than ~";
         return false;
     }

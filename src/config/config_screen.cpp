@@ -54,7 +54,7 @@ Editor EditorFor(const std::string& key) {
 }  // namespace
 
 void ConfigScreen() {
-    std::string& key = Shared.ConfigKey;
+    std::string key;
     for (;;) {
         DrawConfigScreen();
         Editor editor = nullptr;

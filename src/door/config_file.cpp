@@ -119,7 +119,7 @@ const SettingRule* ApplyLine(const std::string& raw, DoorSettingsRecord& setting
     std::string kept = value.substr(0, rule->StoredLength);
     if (!BeginsWithNumber(kept)) Note(notes, number, "not a number: read as 0");
     float n = ReadNumber(*rule, kept);
-    if (rule->MadeWholeAndClamped) {
+    if (rule->Read == NumberRead::WholeSizeClamped) {
         float whole = WholeAndClamped(*rule, n);
         if (whole != n) Note(notes, number, "read as " + NumberText(whole) + " (" + AcceptedAnswers(*rule) + ")");
         n = whole;

@@ -26,18 +26,19 @@ std::string& Entrance(DoorSettingsRecord& s) { return s.ChatEntranceMessage; }
 constexpr std::size_t NumberCharacters = 10;
 
 constexpr SettingRule MacroRule(const char* key, const char* name, std::string& (*text)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Text, 70, 70, false, 0, false, 0, false, false, 0, WrittenWhen::NotEmpty,
-            nullptr, text};
+    return {.Key = key, .Name = name, .Kind = SettingKind::Text, .StoredLength = 70, .TypedLength = 70,
+            .Written = WrittenWhen::NotEmpty, .Text = text};
 }
 constexpr SettingRule TextRule(const char* key, const char* name, std::size_t length,
                                std::string& (*text)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Text, length, length, true, 0, false, 0, false, false, 0,
-            WrittenWhen::NotEmpty, nullptr, text};
+    return {.Key = key, .Name = name, .Kind = SettingKind::Text, .StoredLength = length, .TypedLength = length,
+            .Same = SameTyped::KeepsTheText, .Written = WrittenWhen::NotEmpty, .Text = text};
 }
 constexpr SettingRule ColourRule(const char* key, const char* name, float standard,
                                  float& (*number)(DoorSettingsRecord&)) {
-    return {key, name, SettingKind::Number, NumberCharacters, 2, false, 0, false, 16, false, false,
-            standard, WrittenWhen::NotDefaultNorZero, number, nullptr};
+    return {.Key = key, .Name = name, .Kind = SettingKind::Number, .StoredLength = NumberCharacters,
+            .TypedLength = 2, .Lowest = 0, .Highest = 16, .Default = standard,
+            .Written = WrittenWhen::NotDefaultNorZero, .Number = number};
 }
 
 const std::array<SettingRule, 22> Table{{
@@ -52,22 +53,26 @@ const std::array<SettingRule, 22> Table{{
     MacroRule("F9:", "MacroKeys9", Macro<9>),
     TextRule("TS:", "TopicSentence", 69, Topic),
     TextRule("CL:", "AutoCommandLine", 127, CommandLine),
-    {"AC:", "MinimumAccessLevel", SettingKind::Number, NumberCharacters, 10, false, -1, false, 2000000000, true,
-     false, 0, WrittenWhen::AboveZero, AccessLevel, nullptr},
+    {.Key = "AC:", .Name = "MinimumAccessLevel", .Kind = SettingKind::Number, .StoredLength = NumberCharacters,
+     .TypedLength = 10, .Lowest = -1, .Highest = 2000000000, .HighestBound = Bound::Included, .Default = 0,
+     .Written = WrittenWhen::AboveZero, .Number = AccessLevel},
     // No line, or a delay below 3, is taken as 3 by the door and by the summary.
-    {"DE:", "StartupDelay", SettingKind::Number, NumberCharacters, 2, false, 2, false, 11, false, false, 3,
-     WrittenWhen::AboveDefaultBelowHighest, Delay, nullptr},
+    {.Key = "DE:", .Name = "StartupDelay", .Kind = SettingKind::Number, .StoredLength = NumberCharacters,
+     .TypedLength = 2, .Lowest = 2, .Highest = 11, .Default = 3, .Written = WrittenWhen::AboveDefaultBelowHighest,
+     .Number = Delay},
     TextRule("SY:", "ChatEntranceMessage", 71, Entrance),
-    {"MS:", "MaximumTimeLimit", SettingKind::Number, NumberCharacters, 5, false, 120, true, 60000, true, true,
-     300, WrittenWhen::NotDefault, TimeLimit, nullptr},
+    {.Key = "MS:", .Name = "MaximumTimeLimit", .Kind = SettingKind::Number, .StoredLength = NumberCharacters,
+     .TypedLength = 5, .Lowest = 120, .LowestBound = Bound::Included, .Highest = 60000,
+     .HighestBound = Bound::Included, .Read = NumberRead::WholeSizeClamped, .Default = 300,
+     .Written = WrittenWhen::NotDefault, .Number = TimeLimit},
     ColourRule("C1:", "Colours1", DefaultColours[1], Colour<1>),
     ColourRule("C2:", "Colours2", DefaultColours[2], Colour<2>),
     ColourRule("C3:", "Colours3", DefaultColours[3], Colour<3>),
     ColourRule("C4:", "Colours4", DefaultColours[4], Colour<4>),
     ColourRule("C5:", "Colours5", DefaultColours[5], Colour<5>),
     ColourRule("C6:", "Colours6", DefaultColours[6], Colour<6>),
-    {"TT:", "TitleFont", SettingKind::Number, NumberCharacters, 1, false, -1, false, 3, false, false, 0,
-     WrittenWhen::AboveZero, Font, nullptr},
+    {.Key = "TT:", .Name = "TitleFont", .Kind = SettingKind::Number, .StoredLength = NumberCharacters,
+     .TypedLength = 1, .Lowest = -1, .Highest = 3, .Default = 0, .Written = WrittenWhen::AboveZero, .Number = Font},
 }};
 
 std::string Whole(double value) { return std::to_string(static_cast<long long>(value)); }
@@ -82,12 +87,12 @@ std::string DefaultAnswer(const SettingRule& rule) {
 
 long long LowestWhole(const SettingRule& rule) {
     double lowest = std::ceil(rule.Lowest);
-    return static_cast<long long>(rule.LowestIncluded || lowest != rule.Lowest ? lowest : lowest + 1);
+    return static_cast<long long>(rule.LowestBound == Bound::Included || lowest != rule.Lowest ? lowest : lowest + 1);
 }
 
 long long HighestWhole(const SettingRule& rule) {
     double highest = std::floor(rule.Highest);
-    return static_cast<long long>(rule.HighestIncluded || highest != rule.Highest ? highest : highest - 1);
+    return static_cast<long long>(rule.HighestBound == Bound::Included || highest != rule.Highest ? highest : highest - 1);
 }
 
 std::string AcceptedRangeText(const SettingRule& rule) {
@@ -157,8 +162,8 @@ bool SettingIsWritten(const SettingRule& rule, const DoorSettingsRecord& setting
 
 bool NumberAccepted(const SettingRule& rule, double value) {
     return HoldsAsStored(value, [&rule](double v) {
-        bool above = rule.LowestIncluded ? v >= rule.Lowest : v > rule.Lowest;
-        bool below = rule.HighestIncluded ? v <= rule.Highest : v < rule.Highest;
+        bool above = rule.LowestBound == Bound::Included ? v >= rule.Lowest : v > rule.Lowest;
+        bool below = rule.HighestBound == Bound::Included ? v <= rule.Highest : v < rule.Highest;
         return above && below;
     });
 }
@@ -169,7 +174,7 @@ SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view type
     if (cleaned.size() > rule.TypedLength) return answer;
     if (rule.Kind == SettingKind::Text) {
         answer.Accepted = true;
-        answer.Kept = rule.SameKeeps && UpperCase(cleaned) == "SAME";
+        answer.Kept = rule.Same == SameTyped::KeepsTheText && UpperCase(cleaned) == "SAME";
         answer.Text = cleaned.substr(0, rule.StoredLength);
         return answer;
     }
@@ -196,13 +201,13 @@ bool StoreSettingAnswer(const SettingRule& rule, std::string_view typed, DoorSet
 std::string AcceptedAnswers(const SettingRule& rule) {
     std::string length = std::to_string(rule.TypedLength) + (rule.TypedLength == 1 ? " character" : " characters");
     if (rule.Kind == SettingKind::Text)
-        return "a text of at most " + length + (rule.SameKeeps ? " (SAME keeps the current one)" : "");
+        return "a text of at most " + length + (rule.Same == SameTyped::KeepsTheText ? " (SAME keeps the current one)" : "");
     std::string range;
-    if (rule.LowestIncluded && rule.HighestIncluded) {
+    if (rule.LowestBound == Bound::Included && rule.HighestBound == Bound::Included) {
         range = "from " + Whole(rule.Lowest) + " to " + Whole(rule.Highest);
     } else {
-        range = (rule.LowestIncluded ? "at least " : "above ") + Whole(rule.Lowest) + " and " +
-                (rule.HighestIncluded ? "at most " : "below ") + Whole(rule.Highest);
+        range = (rule.LowestBound == Bound::Included ? "at least " : "above ") + Whole(rule.Lowest) + " and " +
+                (rule.HighestBound == Bound::Included ? "at most " : "below ") + Whole(rule.Highest);
     }
     return "a number " + range + ", of at most " + length;
 }

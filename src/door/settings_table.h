@@ -21,23 +21,37 @@ enum class WrittenWhen {
     NotDefaultNorZero,  // a colour: neither its default nor 0
 };
 
+// Whether a bound of the editor's range is itself accepted.
+enum class Bound { Excluded, Included };
+
+// What SAME, typed in any case, does at a text's editor.
+enum class SameTyped { Stored, KeepsTheText };
+
+// How the reader takes a number's line.
+enum class NumberRead {
+    AsWritten,
+    WholeSizeClamped,  // the whole part's size, clamped to Lowest..Highest
+};
+
+// One row of the table, written with designated initialisers; a field a row
+// leaves out takes the value given here.
 struct SettingRule {
-    const char* Key;            // "MS:", as the file writes it
-    const char* Name;           // "MaximumTimeLimit", "Colours3", "MacroKeys1"
-    SettingKind Kind;
-    std::size_t StoredLength;   // a text is kept to this length; a number's text is cut to it before it is read
-    std::size_t TypedLength;    // the length of the editor's field
-    bool SameKeeps;             // SAME, in any case, keeps the text
+    const char* Key = "";       // "MS:", as the file writes it
+    const char* Name = "";      // "MaximumTimeLimit", "Colours3", "MacroKeys1"
+    SettingKind Kind = SettingKind::Text;
+    std::size_t StoredLength = 0;  // a text is kept to this length; a number's text is cut to it before it is read
+    std::size_t TypedLength = 0;   // the length of the editor's field
+    SameTyped Same = SameTyped::Stored;
     // The editor's accepted numbers, checked on the value as read and as stored.
-    double Lowest;
-    bool LowestIncluded;
-    double Highest;
-    bool HighestIncluded;
-    bool MadeWholeAndClamped;   // the reader takes the whole part's size, clamped to Lowest..Highest
-    float Default;              // the value in use when no line sets it
-    WrittenWhen Written;
-    float& (*Number)(DoorSettingsRecord&);
-    std::string& (*Text)(DoorSettingsRecord&);
+    double Lowest = 0;
+    Bound LowestBound = Bound::Excluded;
+    double Highest = 0;
+    Bound HighestBound = Bound::Excluded;
+    NumberRead Read = NumberRead::AsWritten;
+    float Default = 0;          // the value in use when no line sets it
+    WrittenWhen Written = WrittenWhen::NotEmpty;
+    float& (*Number)(DoorSettingsRecord&) = nullptr;
+    std::string& (*Text)(DoorSettingsRecord&) = nullptr;
 };
 
 std::span<const SettingRule> SettingsTable();

@@ -6,12 +6,13 @@
 
 #include <cerrno>
 
+#include "platform/owned_descriptor.h"
 #include "platform/system_clock.h"
 
 namespace {
 
 struct ChangeWatchState {
-    int Descriptor = -1;
+    OwnedDescriptor Descriptor;
     bool Active = false;
     dev_t Device = 0;  // the directory watched
     ino_t Inode = 0;
@@ -34,11 +35,11 @@ constexpr uint32_t FileEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
 bool StartChangeWatch() {
     struct stat here {};
     if (stat(".", &here) != 0) return false;
-    if (Watch.Descriptor >= 0 && (here.st_dev != Watch.Device || here.st_ino != Watch.Inode)) StopChangeWatch();
-    if (Watch.Descriptor < 0) {
-        Watch.Descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (Watch.Descriptor < 0) return false;
-        if (inotify_add_watch(Watch.Descriptor, ".", DirectoryEvents | IN_ONLYDIR) < 0) {
+    if (Watch.Descriptor.IsOpen() && (here.st_dev != Watch.Device || here.st_ino != Watch.Inode)) StopChangeWatch();
+    if (!Watch.Descriptor.IsOpen()) {
+        Watch.Descriptor.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!Watch.Descriptor.IsOpen()) return false;
+        if (inotify_add_watch(Watch.Descriptor.Get(), ".", DirectoryEvents | IN_ONLYDIR) < 0) {
             StopChangeWatch();
             return false;
         }
@@ -51,20 +52,20 @@ bool StartChangeWatch() {
 }
 
 void WatchChangesOf(const std::string& path) {
-    if (Watch.Descriptor < 0) return;
+    if (!Watch.Descriptor.IsOpen()) return;
     // The same file gives the same watch back; a missing one is told by the directory's.
-    int watch = inotify_add_watch(Watch.Descriptor, path.c_str(), FileEvents);
+    int watch = inotify_add_watch(Watch.Descriptor.Get(), path.c_str(), FileEvents);
     if (watch < 0) return;
-    if (Watch.File >= 0 && Watch.File != watch) inotify_rm_watch(Watch.Descriptor, Watch.File);
+    if (Watch.File >= 0 && Watch.File != watch) inotify_rm_watch(Watch.Descriptor.Get(), Watch.File);
     Watch.File = watch;
 }
 
 void SetChangeWatchActive(bool active) {
-    if (active && Watch.Descriptor >= 0) DrainChangeWatch();  // what came while nobody looked is old news
-    Watch.Active = active && Watch.Descriptor >= 0;
+    if (active && Watch.Descriptor.IsOpen()) DrainChangeWatch();  // what came while nobody looked is old news
+    Watch.Active = active && Watch.Descriptor.IsOpen();
 }
 
-int ChangeWatchDescriptor() { return Watch.Active && ChangeWatchPause() == 0 ? Watch.Descriptor : -1; }
+int ChangeWatchDescriptor() { return Watch.Active && ChangeWatchPause() == 0 ? Watch.Descriptor.Get() : -1; }
 
 double ChangeWatchPause() {
     if (!Watch.Active || Watch.Drained < 0) return 0;
@@ -73,18 +74,17 @@ double ChangeWatchPause() {
 }
 
 void DrainChangeWatch() {
-    if (Watch.Descriptor < 0) return;
+    if (!Watch.Descriptor.IsOpen()) return;
     // The events only wake the wait; the caller's look finds what changed.
     Watch.Drained = MonotonicSeconds();
     char buffer[4096];
     for (;;) {
-        ssize_t n = read(Watch.Descriptor, buffer, sizeof buffer);
+        ssize_t n = read(Watch.Descriptor.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
     }
 }
 
 void StopChangeWatch() {
-    if (Watch.Descriptor >= 0) close(Watch.Descriptor);
-    Watch = ChangeWatchState{};
+    Watch = ChangeWatchState{};  // the descriptor closed with the old state
 }

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "platform/owned_descriptor.h"
+
 namespace {
 
 bool IsDirectoryEntry(const dirent& entry) {
@@ -20,9 +22,9 @@ bool IsDirectoryEntry(const dirent& entry) {
 
 std::vector<DirectoryEntry> CurrentDirectoryEntries() {
     std::vector<DirectoryEntry> entries;
-    if (DIR* directory = opendir(".")) {
-        while (const dirent* entry = readdir(directory)) entries.push_back({entry->d_name, IsDirectoryEntry(*entry)});
-        closedir(directory);
+    if (OwnedDirectory directory{opendir(".")}) {
+        while (const dirent* entry = readdir(directory.get()))
+            entries.push_back({entry->d_name, IsDirectoryEntry(*entry)});
     }
     return entries;
 }

@@ -10,16 +10,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/owned_descriptor.h"
 #include "platform/text_cleaning.h"
 
 std::string DoorFilePath(std::string_view name) {
     std::string wanted(name);
     if (wanted.empty() || wanted.find('/') != std::string::npos) return wanted;
-    DIR* directory = opendir(".");
+    OwnedDirectory directory{opendir(".")};
     if (!directory) return wanted;
     std::string found = wanted;
     bool exact = false;
-    while (dirent* entry = readdir(directory)) {
+    while (dirent* entry = readdir(directory.get())) {
         std::string_view candidate = entry->d_name;
         if (candidate == wanted) {
             exact = true;
@@ -27,7 +28,6 @@ std::string DoorFilePath(std::string_view name) {
         }
         if (found == wanted && SameIgnoringCase(candidate, wanted)) found = candidate;
     }
-    closedir(directory);
     return exact ? wanted : found;
 }
 

@@ -49,17 +49,14 @@ int OpenLineReader(LineReader& reader, std::string_view path) {
     reader = LineReader{};
     reader.Name = std::string(path);
     if (int error = TakeFileFault(FileStep::Open)) return error;
-    int fd = open(reader.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
+    OwnedDescriptor fd(open(reader.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.IsOpen()) return errno;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        int error = NotRegularError(info.st_mode);
-        close(fd);
-        return error;
-    }
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return NotRegularError(info.st_mode);
     // Opened non-blocking so a FIFO could not hang the open; a regular file reads normally.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    reader.Descriptor = fd;
+    fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    reader.Descriptor = fd.Get();
+    reader.Owned = std::move(fd);
     MakeBuffer(reader);
     return 0;
 }
@@ -94,7 +91,7 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
 }
 
 void CloseLineReader(LineReader& reader) {
-    if (reader.Descriptor >= 0 && !reader.Borrowed) close(reader.Descriptor);
+    reader.Owned.Reset();
     reader.Descriptor = -1;
     reader.Buffer.clear();
     reader.Buffer.shrink_to_fit();

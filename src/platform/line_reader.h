@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/owned_descriptor.h"
+
 struct LineReader {
-    int Descriptor = -1;
+    int Descriptor = -1;             // what is read: Owned's, or the caller's when Borrowed
+    OwnedDescriptor Owned;           // closed with the reader, however its reading ends
     std::string Name;
     std::vector<char> Buffer;
     size_t Start = 0;

@@ -12,3 +12,16 @@ struct HeldSignals {
 HeldSignals HoldEndingSignals();
 // Puts the mask back; a signal that came meanwhile is delivered now.
 void ReleaseEndingSignals(const HeldSignals& held);
+
+// The ending signals held for as long as the guard lives, and let go on every
+// way out of its scope, an exception included.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() : Held(HoldEndingSignals()) {}
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+    ~EndingSignalsHeld() { ReleaseEndingSignals(Held); }
+
+private:
+    HeldSignals Held;
+};

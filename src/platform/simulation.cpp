@@ -119,6 +119,11 @@ void StartSimulation(const SimulationStart& start) {
     ResetScreen(start.Rows);
 }
 
+void EndSimulation() {
+    AttachBackend(PlatformBackend{});
+    Sim = Simulation{};
+}
+
 void ScriptKeys(std::string_view text) {
     for (char c : text) Sim.Script.push_back({std::string(1, c)});
 }

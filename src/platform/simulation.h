@@ -17,6 +17,10 @@ struct SimulationStart {
 
 // Attaches the simulated backend and gives a fresh screen model.
 void StartSimulation(const SimulationStart& start = {});
+// Detaches the backend (the simulation's, or one a test tapped from it) and
+// drops the script, so what runs next (a real lock wait) waits for real; the
+// test harness calls it after every test.
+void EndSimulation();
 
 // Every byte of `text` is one key press ("\r" is Enter, "\x1b" Esc).
 void ScriptKeys(std::string_view text);

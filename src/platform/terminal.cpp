@@ -235,6 +235,29 @@ bool StartTerminal() {
     return true;
 }
 
+// The curses session StartTerminal began: the terminal left (endwin) and the
+// screen freed when its owner goes, however RunOnTerminal is left.
+class CursesSession {
+public:
+    CursesSession() = default;
+    CursesSession(const CursesSession&) = delete;
+    CursesSession& operator=(const CursesSession&) = delete;
+    ~CursesSession() { End(); }
+    // Back to the normal screen and modes; the session still prints the final screen.
+    void Leave() {
+        if (!Left && Terminal().Curses) endwin();
+        Left = true;
+    }
+    void End() {
+        Leave();
+        if (Terminal().Curses) delscreen(Terminal().Curses);
+        Terminal().Curses = nullptr;
+    }
+
+private:
+    bool Left = false;
+};
+
 ProgramEnd RunProgram(void (*program)()) {
     try {
         program();
@@ -267,6 +290,7 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
         std::fprintf(stderr, "bvconfig: cannot use the terminal type \"%s\"\n", type ? type : "");
         return 1;
     }
+    CursesSession session;
     ResetScreen(std::max(LINES, LeastTerminalRows));
     times.Start = MonotonicSeconds();
     // Start-up counts as a step: it shows itself once it has run for a frame.
@@ -292,11 +316,10 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     // No tone outlives the program; one ended by a signal does not wait for them.
     if (end.Signal) MuteTones();
     DrainTones();
-    endwin();
+    session.Leave();
     // A hung-up terminal has nobody left to read the last screen.
     if (end.Signal != SIGHUP) PrintFinalScreen();
-    delscreen(Terminal().Curses);
-    Terminal().Curses = nullptr;
+    session.End();
     RestoreTerminalSignals();
     if (!end.Report.empty()) {
         std::fputs(end.Report.c_str(), stderr);

@@ -37,33 +37,30 @@ constexpr rlim_t LargestFrame = 16 << 20;
 
 void StartFrameCapture() {
     FrameCapture& frame = Terminal().Frame;
-    if (frame.Memory >= 0) return;
+    if (frame.Memory.IsOpen()) return;
     struct rlimit limit {};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < LargestFrame))
         return;
-    frame.Memory = memfd_create("bvconfig-frame", MFD_CLOEXEC);
-    if (frame.Memory < 0) return;
-    frame.TerminalOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (frame.TerminalOutput < 0) {
-        close(frame.Memory);
-        frame.Memory = -1;
-    }
+    OwnedDescriptor memory(memfd_create("bvconfig-frame", MFD_CLOEXEC));
+    if (!memory.IsOpen()) return;
+    frame.TerminalOutput.Reset(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+    if (frame.TerminalOutput.IsOpen()) frame.Memory = std::move(memory);
 }
 
 bool BeginFrame() {
     const FrameCapture& frame = Terminal().Frame;
-    return frame.Memory >= 0 && dup2(frame.Memory, STDOUT_FILENO) == STDOUT_FILENO;
+    return frame.Memory.IsOpen() && dup2(frame.Memory.Get(), STDOUT_FILENO) == STDOUT_FILENO;
 }
 
 void EndFrame() {
     FrameCapture& frame = Terminal().Frame;
-    dup2(frame.TerminalOutput, STDOUT_FILENO);
-    off_t size = lseek(frame.Memory, 0, SEEK_CUR);
+    dup2(frame.TerminalOutput.Get(), STDOUT_FILENO);
+    off_t size = lseek(frame.Memory.Get(), 0, SEEK_CUR);
     if (size <= 0) return;
     frame.Bytes.resize(static_cast<size_t>(size));
-    ssize_t got = pread(frame.Memory, frame.Bytes.data(), frame.Bytes.size(), 0);
-    [[maybe_unused]] int emptied = ftruncate(frame.Memory, 0);
-    lseek(frame.Memory, 0, SEEK_SET);
+    ssize_t got = pread(frame.Memory.Get(), frame.Bytes.data(), frame.Bytes.size(), 0);
+    [[maybe_unused]] int emptied = ftruncate(frame.Memory.Get(), 0);
+    lseek(frame.Memory.Get(), 0, SEEK_SET);
     for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
         ssize_t n = write(STDOUT_FILENO, frame.Bytes.data() + at, static_cast<size_t>(got) - at);
         if (n < 0 && errno == EINTR) continue;

@@ -17,7 +17,7 @@ static_assert(sizeof EndSignals / sizeof EndSignals[0] == EndSignalCount);
 
 void Wake() {
     int saved = errno;
-    const int wake = Terminal().Signals.WakePipe[1];
+    const int wake = Terminal().Signals.WakeWrite.Get();
     if (wake >= 0) {
         char byte = 1;
         // A full pipe already wakes the waits; losing this byte loses nothing.
@@ -33,7 +33,7 @@ void OnEndSignal(int signal) {
 }
 
 void OnResize(int) {
-    Terminal().Signals.Resized = 1;
+    Terminal().Signals.Resized.store(true);
     Wake();
 }
 
@@ -42,7 +42,11 @@ void OnResize(int) {
 // Installed before ncurses starts, which then leaves these signals to us.
 void InstallTerminalSignals() {
     TerminalSignals& s = Terminal().Signals;
-    if (s.WakePipe[0] < 0 && pipe2(s.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) s.WakePipe[0] = s.WakePipe[1] = -1;
+    int ends[2];
+    if (!s.WakeRead.IsOpen() && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+        s.WakeRead.Reset(ends[0]);
+        s.WakeWrite.Reset(ends[1]);
+    }
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
@@ -71,17 +75,13 @@ void NoteEndSignal(int signal) {
     Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
 }
 
-bool TakeResize() {
-    TerminalSignals& s = Terminal().Signals;
-    if (!s.Resized) return false;
-    s.Resized = 0;
-    return true;
-}
+// Read and cleared in one step: a resize that comes between the two is not lost.
+bool TakeResize() { return Terminal().Signals.Resized.exchange(false); }
 
-int WakeDescriptor() { return Terminal().Signals.WakePipe[0]; }
+int WakeDescriptor() { return Terminal().Signals.WakeRead.Get(); }
 
 void DrainWakes() {
-    const int wake = Terminal().Signals.WakePipe[0];
+    const int wake = Terminal().Signals.WakeRead.Get();
     char bytes[64];
     while (wake >= 0 && read(wake, bytes, sizeof bytes) > 0) {
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/owned_descriptor.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_key_poll.h"
 #include "platform/terminal_size.h"
@@ -47,8 +48,8 @@ struct Painter {
 // While a frame is painted its output goes to a file in memory, and from there
 // to the terminal at once. Without the memory file frames go out as they come.
 struct FrameCapture {
-    int Memory = -1;    // where the frame is gathered
-    int TerminalOutput = -1;  // the terminal, while standard output is the memory file
+    OwnedDescriptor Memory;          // where the frame is gathered
+    OwnedDescriptor TerminalOutput;  // the terminal, while standard output is the memory file
     std::vector<char> Bytes;
 };
 
@@ -57,16 +58,17 @@ inline constexpr int EndSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
 // What the signal handlers write, in the types a handler may write, and the
 // handlers they replaced.
 struct TerminalSignals {
-    // Read by the lock wait's watcher thread too: an atomic that needs no lock is
-    // safe in a signal handler and between threads.
+    // Both read by the lock wait's watcher thread too (it looks for the end, and
+    // repaints after a resize): an atomic that needs no lock is safe in a signal
+    // handler and between threads.
     std::atomic<int> EndSignal{0};
-    volatile sig_atomic_t Resized = 0;
-    int WakePipe[2] = {-1, -1};
+    std::atomic<bool> Resized{false};
+    OwnedDescriptor WakeRead, WakeWrite;  // the wake pipe's ends
     struct sigaction Previous[EndSignalCount] = {};
     bool Installed[EndSignalCount] = {};
     struct sigaction PreviousResize = {};
 };
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 struct TerminalState {
     screen* Curses = nullptr;  // while RunOnTerminal runs

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/owned_descriptor.h"
 #include "platform/speaker_state.h"
 
 namespace {
@@ -26,24 +27,22 @@ bool NameIsSpeaker(const char* name) {
 }
 
 int OpenSpeakerDevice() {
-    DIR* folder = opendir("/dev/input");
+    OwnedDirectory folder{opendir("/dev/input")};
     if (!folder) return -1;
     int found = -1;
-    while (dirent* entry = readdir(folder)) {
+    while (dirent* entry = readdir(folder.get())) {
         if (std::strncmp(entry->d_name, "event", 5) != 0) continue;
         std::string path = std::string("/dev/input/") + entry->d_name;
-        int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
+        OwnedDescriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd.IsOpen()) continue;
         char name[256] = {};
         unsigned long sounds = 0;
-        if (ioctl(fd, EVIOCGNAME(sizeof name - 1), name) >= 0 && NameIsSpeaker(name) &&
-            ioctl(fd, EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 && (sounds & (1UL << SND_TONE))) {
-            found = fd;
+        if (ioctl(fd.Get(), EVIOCGNAME(sizeof name - 1), name) >= 0 && NameIsSpeaker(name) &&
+            ioctl(fd.Get(), EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 && (sounds & (1UL << SND_TONE))) {
+            found = fd.Release();  // the speaker's for the rest of the run
             break;
         }
-        close(fd);
     }
-    closedir(folder);
     return found;
 }
 

@@ -27,9 +27,6 @@ struct SharedValues {
     std::string ProgramVersion = BV_SHOWN_VERSION;  // "1.O": ends in the letter O, not a zero
     int ScreenRows = 24;                 // last row of the scrolling area
     int RuleWidth = 74;                  // screen columns minus 6
-    // The configuration screen's last key: empty during start-up, "L" during a
-    // reload, "C" after the colour editor.
-    std::string ConfigKey;
     std::array<std::string, 13> MonthNames;  // 1 to 12
     NameListsRecord NameLists;
     // The door settings every screen reads, and what their last load or save saw.

@@ -18,6 +18,7 @@ struct BinaryRun {
     Output Stdout = Output::Captured;
     bool IgnoreBrokenPipe = false;  // SIGPIPE ignored, as some callers leave it
     bool AsNobody = false;          // as an unprivileged user when the test runs as root
+    std::vector<std::string> Environment{};  // NAME=VALUE for the program, beside the test's own
 };
 
 struct BinaryOutcome {
@@ -62,6 +63,7 @@ inline BinaryOutcome RunBinary(const BinaryRun& run) {
         dup2(target, STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
         signal(SIGPIPE, run.IgnoreBrokenPipe ? SIG_IGN : SIG_DFL);
+        for (const std::string& setting : run.Environment) putenv(const_cast<char*>(setting.c_str()));
         if (run.AsNobody && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(121);
         execv(BV_BINARY, argv.data());

@@ -226,7 +226,6 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
 // S on top of a change another program made meanwhile: kept, and said so.
 TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    Shared.ConfigKey = "L";
     LoadDoorSettings();
     Shared.DoorSettings.TopicSentence = "new";
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\nMS:900\r\nC2:4\r\n");
@@ -240,7 +239,6 @@ TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
 // it and counts the rest.
 TEST_F(ConfigTest, ASaveThatKeptEverySettingSaysSoWithinTheRow) {
     WriteFileBytes("BRIVELLE.CFG", "");
-    Shared.ConfigKey = "L";
     LoadDoorSettings();
     std::string meanwhile;
     for (int k = 1; k <= 9; ++k) meanwhile += "F" + std::to_string(k) + ":m\r\n";
@@ -267,8 +265,7 @@ TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
         SCOPED_TRACE(c.Before);
         Shared.DoorSettings = {};
         WriteFileBytes("BRIVELLE.CFG", c.Before);
-        Shared.ConfigKey = "L";
-        LoadDoorSettings();
+            LoadDoorSettings();
         ApplySettingDefaults();
         EXPECT_TRUE(RunConfig("").WaitingForKey);  // the summary is drawn
         EXPECT_EQ(Shared.DoorSettings.StartupDelay, 3);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "config/config_save.h"
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "platform/numeric_value.h"
@@ -19,7 +20,6 @@ class DoorSettingsTest : public ShellTest {
 protected:
     void Load(const std::string& bytes) {
         WriteFileBytes("BRIVELLE.CFG", bytes);
-        Shared.ConfigKey = "L";
         LoadDoorSettings();
     }
 };
@@ -110,7 +110,6 @@ TEST_F(DoorSettingsTest, AFiveMegabyteLineIsCutAndTheLinesAfterItAreRead) {
 // The loader draws nothing (start-up shows its message) and writes nothing.
 TEST_F(DoorSettingsTest, ReadingWritesNothingAndDrawsNothing) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\nbinary\x01\r\n");
-    Shared.ConfigKey = "";
     Locate(4, 35);
     LoadDoorSettings();
     EXPECT_EQ(RowText(5), std::string(80, ' '));
@@ -121,15 +120,13 @@ TEST_F(DoorSettingsTest, ReadingWritesNothingAndDrawsNothing) {
 TEST_F(DoorSettingsTest, AnEmptyFileIsDeletedAndAMissingOneNotCreated) {
     Load("");
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
-    Shared.ConfigKey = "L";
-    LoadDoorSettings();
+    ReloadConfigFromScreen();  // L on the configuration screen
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
     EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 0);
 }
 
 TEST_F(DoorSettingsTest, TheNameIsMatchedIgnoringCase) {
     WriteFileBytes("brivelle.cfg", "TT:1\r\n");
-    Shared.ConfigKey = "L";
     LoadDoorSettings();
     EXPECT_EQ(Shared.DoorSettings.TitleFont, 1);
     ApplySettingDefaults();
@@ -157,8 +154,7 @@ TEST_F(DoorSettingsTest, AnAllDefaultSaveIsEmptyAndTheNextStartDeletesIt) {
     SaveDoorSettings();
     EXPECT_TRUE(FileExists("BRIVELLE.CFG"));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "");
-    Shared.ConfigKey = "";
-    LoadDoorSettings();
+    LoadDoorSettings();  // as start-up loads
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
@@ -176,8 +172,7 @@ TEST_F(DoorSettingsTest, EverySettingSurvivesASaveAndAReload) {
     Shared.DoorSettings = edited;
     SaveDoorSettings();
     Shared.DoorSettings = DoorSettingsRecord{};
-    Shared.ConfigKey = "L";
-    LoadDoorSettings();
+    ReloadConfigFromScreen();
     const DoorSettingsRecord& read = Shared.DoorSettings;
     EXPECT_EQ(read.MinimumAccessLevel, edited.MinimumAccessLevel);
     EXPECT_EQ(read.Colours, edited.Colours);
@@ -205,8 +200,7 @@ TEST_F(DoorSettingsTest, AccessLevelsTheEditorAcceptsComeBackExactly) {
             EXPECT_LE(file.find('\r') - 3, 10u) << file;
         }
         Shared.DoorSettings = DoorSettingsRecord{};
-        Shared.ConfigKey = "L";
-        LoadDoorSettings();
+        ReloadConfigFromScreen();
         EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, level > 0 ? level : 0) << text << " written as " << file;
     }
 }

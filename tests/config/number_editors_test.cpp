@@ -109,7 +109,8 @@ TEST_F(ConfigTest, TheChatDefaultsLineKeepsTheColourOfTheLastValidColour) {
 
 TEST_F(ConfigTest, AfterTheColourEditorTheWholeFrameTakesTheNewColours) {
     EXPECT_TRUE(RunConfig("C" "12" "14" "13" "5\r" "\r\r").WaitingForKey);
-    EXPECT_EQ(Shared.ConfigKey, "");  // back at the configuration screen's key wait
+    // Back at the configuration screen's key wait, its menu bar drawn again.
+    EXPECT_EQ(TrimmedRow(3), "[L]oad Saved Config   [S]ave Current Config and Return   [R]eturn without Saving");
     for (int row : {2, 4, 6, 23}) {
         EXPECT_EQ(ForegroundAt(row, 1), 12) << row;
         EXPECT_EQ(ForegroundAt(row, 2), 14) << row;

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         SetDoorLockWait(DoorLockWait);
+        SetDoorRewriteHook(nullptr);
         LeaveScratchDirectory(scratch);
     }
     ScratchDirectory scratch;

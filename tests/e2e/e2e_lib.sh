@@ -1,7 +1,11 @@
 # Shared by the end-to-end tests: a program in a tmux pane of its own, keys sent
 # to it, the screen read back. Source it, then call e2e_begin NAME.
 #
-#   e2e_begin NAME                 scratch folder $E2E_DIR, a tmux server of its own
+#   e2e_begin NAME                 scratch folder $E2E_DIR, a tmux server of its own,
+#                                  both gone at the script's end (its EXIT trap: set no other)
+#   e2e_on_end COMMAND...          run COMMAND too at the end, before the server goes
+#                                  (a process the test started itself)
+#   e2e_stop_process PID           ends a process the test started in the background, and reaps it
 #   e2e_start [-x W] [-y H] [VAR=VALUE...] -- PROGRAM ARGS...
 #                                  runs PROGRAM in $E2E_DIR/work through e2e_pane_run
 #   e2e_start_in_scratch SOURCE_DIR [options as e2e_start]
@@ -50,10 +54,21 @@ set -g default-terminal tmux-256color
 set -g history-limit 2000
 set -g remain-on-exit on
 CONF
+    E2E_END_COMMANDS=()
     trap e2e_end EXIT
 }
 
+e2e_stop_process() {
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+e2e_on_end() { E2E_END_COMMANDS+=("$(printf '%q ' "$@")"); }
+
 e2e_end() {
+    local command
+    for command in "${E2E_END_COMMANDS[@]}"; do eval "$command" >/dev/null 2>&1; done
     tmux -S "$E2E_SOCKET" kill-server >/dev/null 2>&1
     if [ "$E2E_FAILED" = 0 ]; then
         rm -rf "$E2E_DIR"

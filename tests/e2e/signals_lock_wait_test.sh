@@ -20,7 +20,7 @@ e2e_keys Enter
 e2e_wait_for_text "A topic never saved"
 "$E2E_DOOR_NODE" hold "$work/BRIVELLE.CFG" 30 >"$E2E_DIR/holder.out" &
 holder=$!
-trap 'kill "$holder" 2>/dev/null' EXIT
+e2e_on_end e2e_stop_process "$holder"
 e2e_wait_until grep -q locked "$E2E_DIR/holder.out"
 e2e_keys s
 e2e_wait_for_text "BRIVELLE.CFG is locked by another program; waiting..."
@@ -31,4 +31,3 @@ took=$((($(date +%s%N) - started) / 1000000))
 [ "$took" -lt 2000 ] || e2e_fail "the program ended ${took} ms after Ctrl-C: it sat out the lock wait"
 e2e_check_terminal_restored
 [ "$(cat "$work/BRIVELLE.CFG")" = "$before" ] || e2e_fail "the file changed"
-kill "$holder" 2>/dev/null

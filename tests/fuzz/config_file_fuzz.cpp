@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     WriteWholeFile(ConfigFileName, bytes);
 
     // As at start-up: a fresh record, the file read, the defaults put in place.
-    Shared.ConfigKey.clear();
     Shared.DoorSettings = DoorSettingsRecord{};
     LoadDoorSettings();
     CheckLoaded(Shared.DoorSettings);
@@ -84,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzCheck(exact && lines.size() <= 22, "the saved file is at most 22 CR LF lines", saved);
     FuzzCheck(StrayEntries(ConfigFileName).empty(), "no temporary file is left");
 
-    Shared.ConfigKey.clear();
     Shared.DoorSettings = DoorSettingsRecord{};
     LoadDoorSettings();
     ApplySettingDefaults();

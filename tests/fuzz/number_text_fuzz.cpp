@@ -91,7 +91,6 @@ void CheckSettingsSurvive(float value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     EnterFuzzDirectory();
-    Shared.ConfigKey.assign(1, 'L');  // a reload: no status line
     if (size >= sizeof(float)) {
         float raw;
         std::memcpy(&raw, data, sizeof raw);

@@ -9,9 +9,6 @@
 #include "platform/codepage437.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
-#include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 
@@ -39,19 +36,18 @@ struct LineColours {
 constexpr LineColours DefaultLines{15, 11, 9, 1};
 constexpr LineColours OtherLines{14, 12, 10, 5};
 
-void SetLineColours(const LineColours& c) {
-    Shared.DoorSettings.Colours = DefaultColours;
-    Shared.DoorSettings.Colours[1] = static_cast<float>(c.C1);
-    Shared.DoorSettings.Colours[2] = static_cast<float>(c.C2);
-    Shared.DoorSettings.Colours[3] = static_cast<float>(c.C3);
-    Shared.DoorSettings.Colours[4] = static_cast<float>(c.C4);
-}
+// The line colours the lettering is given, indexed from 1 as the settings hold them.
+TitleLineColours Lines;
+
+void SetLineColours(const LineColours& c) { Lines = {0, c.C1, c.C2, c.C3, c.C4}; }
+
+// The last row of the scrolling area of a 25-row screen.
+constexpr int ScreenRows = 24;
 
 class TitleLettering : public ::testing::Test {
 protected:
     void SetUp() override {
         StartSimulation();
-        Shared.ScreenRows = 24;
         SetScrollBand(1, 24);
         SetLineColours(DefaultLines);
         Locate(1, 1);
@@ -69,10 +65,9 @@ TEST_F(TitleLettering, CentredBannerStartsHalfwayDownTheScrollingArea) {
     for (const Case c : {Case{24, 10}, Case{42, 20}, Case{25, 11}, Case{23, 10}}) {
         SCOPED_TRACE("ScreenRows " + std::to_string(c.ScreenRows));
         StartSimulation({.Rows = c.ScreenRows + 1});
-        Shared.ScreenRows = c.ScreenRows;
         SetScrollBand(1, c.ScreenRows);
         Locate(3, 40);
-        DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+        DrawTitle(1, c.ScreenRows, Lines);
         EXPECT_TRUE(TrimmedRow(c.FirstRow - 1).empty());
         EXPECT_EQ(RowText(c.FirstRow), std::string(80, static_cast<char>(DoubleRule)));
         EXPECT_EQ(TextAt(c.FirstRow + 6, 73, 76), "v1.O");
@@ -85,10 +80,9 @@ TEST_F(TitleLettering, CentredBannerStartsHalfwayDownTheScrollingArea) {
 TEST_F(TitleLettering, UncentredBannerStartsAtTheCursorRow) {
     for (int centre : {0, 2, -1}) {
         StartSimulation();
-        Shared.ScreenRows = 24;
         SetScrollBand(1, 24);
         Locate(3, 1);
-        DrawTitle(centre, Shared.ScreenRows, SettingLineColours());
+        DrawTitle(centre, ScreenRows, Lines);
         EXPECT_EQ(RowText(3), std::string(80, static_cast<char>(DoubleRule))) << "centre " << centre;
         EXPECT_EQ(CursorRow(), 10) << "centre " << centre;
     }
@@ -107,7 +101,7 @@ TEST_F(TitleLettering, ConfigLetteringStandsAtItsColumns) {
         {4, 27, u8"▀▀▀      ▀▀▀ ▀▀▀ ▀▀▀ ▀▀▀▀▀ ▀▀     ▀▀▀ ▀▀   ▀▀"},
         {5, 27, u8"▀▀▀▀▀▀▀ ▀▀▀▀▀▀▀ ▀▀▀  ▀▀▀▀ ▀▀     ▀▀▀ ▀▀▀▀▀▀▀"},
     };
-    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+    DrawTitle(1, ScreenRows, Lines);
     for (const Case& c : cases) {
         const std::string text = Cp437(c.Text);
         const int row = 10 + c.Row;
@@ -119,7 +113,7 @@ TEST_F(TitleLettering, ConfigLetteringStandsAtItsColumns) {
 }
 
 TEST_F(TitleLettering, BAndVStandInTheirSlantedColumns) {
-    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+    DrawTitle(1, ScreenRows, Lines);
     const int config_column[] = {0, 31, 29, 28, 27, 27};
     for (int r = 1; r <= 5; ++r) {
         const int row = 10 + r;
@@ -139,7 +133,7 @@ TEST_F(TitleLettering, BAndVStandInTheirSlantedColumns) {
 }
 
 TEST_F(TitleLettering, VersionRowIsEightyCharactersWithTheVersionSetIn) {
-    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+    DrawTitle(1, ScreenRows, Lines);
     const std::string rule71(71, static_cast<char>(DoubleRule));
     const std::string rule3(3, static_cast<char>(DoubleRule));
     EXPECT_EQ(RowText(16), rule71 + " v1.O " + rule3);
@@ -151,10 +145,9 @@ TEST_F(TitleLettering, BannerColourBandsFollowTheLineColours) {
     for (const LineColours& c : {DefaultLines, OtherLines}) {
         SCOPED_TRACE("C1 " + std::to_string(c.C1));
         StartSimulation();
-        Shared.ScreenRows = 24;
         SetScrollBand(1, 24);
         SetLineColours(c);
-        DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+        DrawTitle(1, ScreenRows, Lines);
         for (int column = 1; column <= 80; ++column) EXPECT_EQ(ForegroundAt(10, column), c.C4) << column;
         const int band[] = {0, c.C1, c.C1, c.C2, c.C3, c.C3};
         for (int r = 1; r <= 5; ++r) {
@@ -174,7 +167,7 @@ TEST_F(TitleLettering, BannerColourBandsFollowTheLineColours) {
 }
 
 TEST_F(TitleLettering, BannerLooksAsReviewed) {
-    DrawTitle(1, Shared.ScreenRows, SettingLineColours());
+    DrawTitle(1, ScreenRows, Lines);
     EXPECT_TRUE(MatchesGoldenScreen("base_title_banner"));
 }
 
@@ -194,7 +187,7 @@ TEST_F(TitleLettering, EachSampleHasItsLabelAndRowCount) {
         SetScrollBand(1, 24);
         SetLineColours(DefaultLines);
         Locate(5, 1);
-        DrawFontSample(s.Font, SettingLineColours());
+        DrawFontSample(s.Font, Lines);
         const int label_end = static_cast<int>(s.Label.size());
         EXPECT_EQ(TextAt(5, 1, label_end), s.Label);
         for (int column = 1; column <= label_end; ++column) EXPECT_EQ(ForegroundAt(5, column), 13) << column;
@@ -207,14 +200,14 @@ TEST_F(TitleLettering, EachSampleHasItsLabelAndRowCount) {
 }
 
 TEST_F(TitleLettering, AnyOtherFontNumberDrawsTheFirstFont) {
-    DrawFontSample(0, SettingLineColours());
+    DrawFontSample(0, Lines);
     const std::string first = ScreenAsGoldenText();
     for (int font : {7, -1, 3}) {
         StartSimulation();
         SetScrollBand(1, 24);
         SetLineColours(DefaultLines);
         Locate(1, 1);
-        DrawFontSample(font, SettingLineColours());
+        DrawFontSample(font, Lines);
         EXPECT_EQ(ScreenAsGoldenText(), first) << "font " << font;
     }
 }
@@ -223,7 +216,7 @@ TEST_F(TitleLettering, ThreeSamplesWithBlankRowsBetweenFillTheWorkArea) {
     Locate(5, 1);
     for (int font = 0; font <= 2; ++font) {
         if (font > 0) PrintLineEnd();
-        DrawFontSample(font, SettingLineColours());
+        DrawFontSample(font, Lines);
     }
     EXPECT_EQ(TextAt(5, 1, 2), "0.");
     EXPECT_TRUE(TrimmedRow(10).empty());
@@ -250,7 +243,7 @@ TEST_F(TitleLettering, SampleColourBandsFollowTheLineColours) {
             SetScrollBand(1, 24);
             SetLineColours(c);
             Locate(1, 1);
-            DrawFontSample(s.Font, SettingLineColours());
+            DrawFontSample(s.Font, Lines);
             const std::array<int, 7> band = SampleBands(s.Font, c);
             for (int row = 1; row <= s.Rows; ++row) {
                 const int first = row == 1 ? static_cast<int>(s.Label.size()) + 1 : 1;
@@ -274,13 +267,13 @@ TEST_F(TitleLettering, SamplesStayWithinTheirWidths) {
         StartSimulation();
         SetScrollBand(1, 24);
         Locate(1, 1);
-        DrawFontSample(font, SettingLineColours());
+        DrawFontSample(font, Lines);
         for (int row = 1; row <= 6; ++row) EXPECT_LE(LastUsedColumn(row), widest) << "font " << font << " row " << row;
     }
 }
 
 TEST_F(TitleLettering, RasterSampleRaisesOnlyTheCapitalAndTheDot) {
-    DrawFontSample(0, SettingLineColours());
+    DrawFontSample(0, Lines);
     const std::string row1 = TrimmedRow(1).substr(2);
     EXPECT_NE(row1.find(Cp437(u8"▄█▄")), std::string::npos) << "the dot of the i";
     for (char glyph : row1) {
@@ -296,7 +289,7 @@ TEST_F(TitleLettering, RasterSampleRaisesOnlyTheCapitalAndTheDot) {
 }
 
 TEST_F(TitleLettering, EliteSampleLeansLeftAndUsesOutlineCharacters) {
-    DrawFontSample(1, SettingLineColours());
+    DrawFontSample(1, Lines);
     // Row 1: letter tops, each a run of underscores ending in a peak, one or two blanks apart.
     const std::string row1 = TrimmedRow(1).substr(2);
     std::size_t at = row1.find_first_not_of(' ');
@@ -325,7 +318,7 @@ TEST_F(TitleLettering, EliteSampleLeansLeftAndUsesOutlineCharacters) {
 }
 
 TEST_F(TitleLettering, EnhancedBlockRisesAndEndsEveryStretchWithAGap) {
-    DrawFontSample(2, SettingLineColours());
+    DrawFontSample(2, Lines);
     EXPECT_EQ(TextAt(1, 4, 8), Cp437(u8"▀███▀"));
     EXPECT_EQ(TrimmedRow(2), Cp437(u8"    ███▌"));
     for (int row = 1; row <= 6; ++row) EXPECT_LE(LastUsedColumn(row), 77) << row;
@@ -357,8 +350,8 @@ TEST_F(TitleLettering, NothingIsDrawnBeyondTheSampleOrBanner) {
     StartSimulation({.Rows = 40});
     SetScrollBand(1, 39);
     Locate(2, 1);
-    DrawTitle(0, Shared.ScreenRows, SettingLineColours());
-    for (int font = 0; font <= 2; ++font) DrawFontSample(font, SettingLineColours());
+    DrawTitle(0, ScreenRows, Lines);
+    for (int font = 0; font <= 2; ++font) DrawFontSample(font, Lines);
     EXPECT_EQ(CursorRow(), 2 + 7 + 5 + 5 + 6);
     EXPECT_TRUE(TrimmedRow(1).empty());
     EXPECT_TRUE(TrimmedRow(CursorRow()).empty());
