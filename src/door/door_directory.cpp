@@ -7,6 +7,7 @@
 
 #include "door/door_path.h"
 #include "platform/files.h"
+#include "platform/owned_descriptor.h"
 #include "platform/text_cleaning.h"
 
 namespace {
@@ -27,15 +28,13 @@ DoorDirectoryLook LookForDoorFile(std::string_view name) {
     struct stat info {};
     // There, or failing on its own with its own reason.
     if (lstat(path.Target.c_str(), &info) == 0 || errno != ENOENT) return look;
-    DIR* directory = opendir(look.Directory.c_str());
+    look.Found = false;
+    OwnedDirectory directory{opendir(look.Directory.c_str())};
     if (!directory) {
-        look.Found = false;
         look.Error = errno;
         return look;
     }
-    look.Found = false;
-    while (dirent* entry = readdir(directory))
+    while (dirent* entry = readdir(directory.get()))
         if (IsDoorFileName(entry->d_name)) look.Found = true;
-    closedir(directory);
     return look;
 }

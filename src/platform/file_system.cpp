@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 #include "platform/file_system_testing.h"
+#include "platform/owned_descriptor.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -140,13 +141,12 @@ void JudgeGlusterClient(FileSystem& fs) {
     }
     std::vector<std::string> layers;
     const std::string graph = meta + "/graphs/active";
-    if (DIR* directory = opendir(graph.c_str())) {
-        while (dirent* entry = readdir(directory)) {
+    if (OwnedDirectory directory{opendir(graph.c_str())}) {
+        while (dirent* entry = readdir(directory.get())) {
             std::ifstream type(graph + "/" + entry->d_name + "/type");
             std::string line;
             if (entry->d_name[0] != '.' && std::getline(type, line)) layers.push_back(line);
         }
-        closedir(directory);
     } else {
         fs.Notes.push_back("cannot read the client's " + graph + ": whether the volume's caches are on is not known");
     }
