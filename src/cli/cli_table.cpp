@@ -150,7 +150,10 @@ std::vector<CliCommand> Rows() {
          .Summary = "Report what the door would ignore, cut or prune",
          .Examples = {"bvconfig -d /bbs/node3 check || echo \"node 3 needs a look\" >&2"},
          .Notes = "Each finding is FILE:LINE: reason; past the most findings of a file, one\n"
-                  "line counts the rest. With --json a count is {file, line: null, reason, more}.",
+                  "line counts the rest. With --json a count is {file, line: null, reason, more}.\n"
+                  "Past 100000 lines of BRIVELLE.DAT a line says where the check stopped, after\n"
+                  "the findings whatever --max-findings leaves out ({..., stopped_after}).\n"
+                  "A directory without any door file is a finding: DIR: no door files in DIR.",
          .Arguments = {{.Names = "--json", .Description = "As a JSON array of {file, line, reason}",
                         .Target = &CliInput::Json},
                        {.Names = "--max-findings", .TypeName = "N",
