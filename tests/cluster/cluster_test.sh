@@ -332,6 +332,13 @@ else
     fail "the console did not end with exit 0: $(cat "$work/console.status" 2>/dev/null) $(console capture-pane -p -t door | tail -5)"
 fi
 
+# Stopped, the cluster leaves nothing in the system's directories that was not there before.
+if [ -n "$tmux_pid" ]; then kill "$tmux_pid" 2>/dev/null; tmux_pid=""; fi
+cp "$CLUSTER_BEFORE" "$work/system-paths-before"
+cluster_down
+left=$(cluster_system_paths | LC_ALL=C comm -13 "$work/system-paths-before" -)
+if [ -z "$left" ]; then pass; else fail "left in the system's directories: $(echo "$left" | head -5 | tr '\n' ' ')"; fi
+
 cluster_note "took $(($(date +%s) - started)) s"
 echo "cluster: $passed passed, $failed failed"
 [ "$failed" = 0 ]
