@@ -73,8 +73,8 @@ std::string OptionValue(const std::string& options, const std::string& name) {
     return "";
 }
 
-// NFS and SMB show their lock options in the mount table: said as they are, and
-// a local lock's fix.
+// NFS and SMB show their lock options in the mount table: said as they are;
+// one that keeps the locks on this machine with its fix.
 void JudgeMountOptions(FileSystem& fs, const std::string& options) {
     if (fs.Name == "NFS") {
         const std::string version = OptionValue(options, "vers"), local = OptionValue(options, "local_lock");
@@ -82,14 +82,17 @@ void JudgeMountOptions(FileSystem& fs, const std::string& options) {
         if (HasOption(options, "nolock")) shown += (shown.empty() ? "" : ",") + std::string("nolock");
         if (!local.empty()) shown += (shown.empty() ? "" : ",") + ("local_lock=" + local);
         if (HasOption(options, "nolock")) {
+            fs.Locks = LockReach::Client;
             fs.Faults.push_back({"nolock", "remount without nolock"});
         } else if (local == "all" || local == "posix") {
+            fs.Locks = LockReach::Client;
             fs.Faults.push_back({"local_lock=" + local, "remount with local_lock=none (or local_lock=flock)"});
         } else {
             fs.Notes.push_back("the mount table shows " + (shown.empty() ? "no lock option" : shown) +
                                ": the locks bvconfig and the door take go to the server");
         }
     } else if (fs.Name == "SMB" && HasOption(options, "nobrl")) {
+        fs.Locks = LockReach::Client;
         fs.Faults.push_back({"nobrl", "remount without nobrl"});
     }
 }
@@ -226,7 +229,8 @@ std::vector<SharingFault> GlusterFaults(const std::string& command_line, const s
         const double seconds = given[t].empty() ? timeout.Default : std::strtod(given[t].c_str(), &end);
         const bool read = given[t].empty() || (end != given[t].c_str() && *end == '\0');
         if (read && seconds == 0) continue;
-        std::string setting = std::string(timeout.Name) + "=" + (given[t].empty() ? NumberText(seconds) + " (the default)" : given[t]);
+        const std::string value = given[t].empty() ? NumberText(seconds) + " (the default)" : given[t];
+        std::string setting = std::string(timeout.Name) + "=" + value;
         faults.push_back({setting, std::string("mount with ") + timeout.Name + "=0"});
     }
     // The kernel's pages of the file kept from one open to the next: the read
@@ -289,11 +293,6 @@ FileSystem ClassifyMount(const MountEntry& entry) {
     // A FUSE file system of another kind may keep its files anywhere; fuseblk
     // is one on a local block device (NTFS, exFAT).
     if (!known && (entry.Type == "fuse" || entry.Type.rfind("fuse.", 0) == 0)) fs.Locks = LockReach::Unknown;
-    // Mounted so that the kernel keeps the locks on this machine.
-    if (fs.Name == "NFS" && (HasOption(entry.Options, "local_lock=all") || HasOption(entry.Options, "local_lock=posix") ||
-                             HasOption(entry.Options, "nolock")))
-        fs.Locks = LockReach::Client;
-    if (fs.Name == "SMB" && HasOption(entry.Options, "nobrl")) fs.Locks = LockReach::Client;
     JudgeMountOptions(fs, entry.Options);
     return fs;
 }
