@@ -49,8 +49,10 @@ std::vector<CliCommand> Rows() {
         {"config get", "The value of one setting, as the door uses it",
          {"[ \"$(bvconfig -d /bbs/node3 config get AC)\" -ge 10 ]"},
          "A number is printed in plain digits (2000000000) or as the shortest decimal\n"
-         "that is the same number (16.66667), never with an exponent.",
-         {{"KEY", "", "The file key (MS, ms:, F3) or name (MaximumTimeLimit)", &CliInput::Key, true}},
+         "that is the same number (16.66667), never with an exponent. An empty SY\n"
+         "gives the door's own message, \"SysOp Breaking in for Chat...\".",
+         {{"KEY", "", "The file key (MS, ms:, F3) or name (MaximumTimeLimit)", &CliInput::Key, true},
+          {"--stored", "", "The text as the file holds it, empty where the door puts its own", &CliInput::Stored}},
          nullptr, RunConfigGet},
         {"config set", "Change one setting, as its editor would accept it", {"bvconfig -d /bbs/node3 config set MS 1800"},
          SettingKeysHelp(),
