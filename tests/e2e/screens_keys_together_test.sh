@@ -29,7 +29,11 @@ back_to_main() {
     e2e_wait_for_text "$MAIN"
 }
 
-screens_start "$E2E_SOURCE_DIR/demo"
+# The sample door, its posts dated before today so no listing prunes them.
+mkdir "$E2E_DIR/door"
+cp -R "$E2E_SOURCE_DIR/demo/." "$E2E_DIR/door/"
+"$E2E_SOURCE_DIR/scripts/redate-posts" "$E2E_DIR/door/BRIVELLE.DAT"
+screens_start "$E2E_DIR/door"
 before=$(screens_door_bytes)
 
 e2e_keys c
