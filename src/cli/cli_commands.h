@@ -8,7 +8,7 @@
 #include "cli/cli_status.h"
 
 int ConfigList(bool json, CliStreams streams);
-int ConfigGet(const std::string& key, CliStreams streams);
+int ConfigGet(const std::string& key, bool stored, CliStreams streams);
 int ConfigSet(const std::string& key, const std::string& value, CliStreams streams);
 int ConfigUnset(const std::string& key, CliStreams streams);
 

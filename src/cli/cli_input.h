@@ -9,6 +9,7 @@ struct CliInput {
     std::string Directory;  // -d
     bool LocalLocks = false;
     bool Json = false;
+    bool Stored = false;  // config get
     std::string Key, Value;
     std::optional<std::string> Name, Date;  // automsg post
     std::string Text;

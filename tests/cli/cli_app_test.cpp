@@ -134,6 +134,11 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"automsg watch --interval 2 --", "--json --once --interval --help --dir --force-local-locks"},
         {"config get --force-local-locks -d /bbs Ms", "MS"},
         {"config set MS -d /bbs ", ""},
+        // --dir=DIR, as one word or as bash splits it at the "=".
+        {"--dir=/bbs config g", "get"},
+        {"--dir = /bbs config g", "get"},
+        {"config get --dir = /bbs Ms", "MS"},
+        {"-", "-d --dir --force-local-locks --help -V --version"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompletionOffers(c.Words), c.Offered) << c.Words;
 }
