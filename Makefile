@@ -21,14 +21,15 @@ configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 # Builds the program alone (not the tests) and runs it on a scratch copy of demo/,
-# so the committed sample files never change. The sample posts are moved to this
-# year, so the door never prunes them as old. The scratch directory is named again
+# so the committed sample files never change. The sample posts are moved to the
+# days before today, so the door never prunes them as old and none is dated in the
+# future. The scratch directory is named again
 # once the console has ended (its screen hid the first line) and is left for a look,
 # after Ctrl-C too (the recipe's shell outlives the interrupt; the program does not).
 run: configure
 	cmake --build $(BUILD) --target bvconfig -j $(JOBS)
 	@scratch=$$(mktemp -d /tmp/bvconfig-demo.XXXXXX) && cp -R demo/. "$$scratch"/ && \
-	  sed -i "s/-2026~/-$$(date +%Y)~/" "$$scratch/BRIVELLE.DAT" && \
+	  scripts/redate-posts "$$scratch/BRIVELLE.DAT" && \
 	  echo "bvconfig runs in $$scratch" && trap : INT && \
 	  { (cd "$$scratch" && exec $(CURDIR)/$(BUILD)/bvconfig); status=$$?; \
 	    echo "bvconfig ran in $$scratch"; \

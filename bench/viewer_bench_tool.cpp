@@ -5,7 +5,7 @@
 //       indented (every line begins with four spaces), long (lines of 64 kB, the
 //       log's lines joined), empty (nothing but empty lines, CR LF each)
 //   viewer_bench_tool line PATH MEGABYTES          one line of that many megabytes
-//   viewer_bench_tool read PATH                    reads PATH to its end, 64 kB a read()
+//   viewer_bench_tool read PATH                    reads PATH to its end, 256 kB a read(), as the viewer
 //   viewer_bench_tool run DIR FILE KEYWORD MODE -- PROGRAM...
 //       starts PROGRAM in DIR in an 80x25 pseudo-terminal, opens the viewer menu,
 //       views FILE (A: BRIVELLE.LOG, S: BRIVELLE.MSG, else a name typed at O) with
@@ -111,7 +111,7 @@ int GenerateShape(const std::string& shape, const char* path, long long megabyte
 int ReadAll(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 1;
-    static char buffer[65536];
+    static char buffer[256 * 1024];
     long long total = 0;
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {

@@ -27,13 +27,17 @@ made-up posts) and pages through the door's log and message files with
 keyword search.
 
 The same work is scriptable for boards with many nodes: bvconfig config
-list|get|set|unset, automsg list|post|delete|kill and check, with JSON
-output, documented exit statuses and the editors' own rules.
+list|get|set|unset, automsg list|post|delete|kill|watch and check, with JSON
+output, documented exit statuses and the editors' own rules; automsg watch
+prints each new post as it comes.
 
-Every change is a locked update of the door file as it is now, shared safely
-with the door's other nodes; the new content replaces the old in a single
-rename, so a crash, a kill or a full disk never leaves a half-written
-door file. A sample door directory is in /usr/share/doc/bvconfig/examples.")
+Every change is an update of the door file as it is now, under its POSIX
+record lock, shared safely with the door's other nodes. The file is
+rewritten in place, never renamed over, so links, owner and mode stay, and
+a journal beside it is flushed first: a crash, a kill or a full disk never
+leaves a half-written door file, and the next run finishes or undoes an
+interrupted rewrite. A sample door directory is in
+/usr/share/doc/bvconfig/examples.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -41,6 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The bvconfig developers <maintainers@bvconfig.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The completion file does nothing without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb_staging.cmake)
 set(CPACK_BV_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)

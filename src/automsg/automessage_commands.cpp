@@ -1,6 +1,7 @@
 #include "automsg/automessage_commands.h"
 
 #include <optional>
+#include <string>
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
@@ -9,17 +10,16 @@
 #include "door/automessage_post.h"
 #include "platform/numeric_value.h"
 #include "shell/frame.h"
-#include "toolkit/field_editor.h"
 
 namespace {
 
-DateAnswers AskDateFromToday() {
+std::optional<DateAnswers> AskDateFromToday() {
     CalendarDay today = Today();
     return DateEntry(today.Month, today.Day, today.Year);
 }
 
 // The date of a post the file refused, as its answers were typed.
-DateAnswers AskDateFrom(const DateAnswers& typed) {
+std::optional<DateAnswers> AskDateFrom(const DateAnswers& typed) {
     auto whole = [](const std::string& answer) { return static_cast<int>(RoundToWhole(NumericValue(answer))); };
     return DateEntry(whole(typed.Month), whole(typed.Day), whole(typed.Year));
 }
@@ -30,10 +30,10 @@ std::string PostLineOf(const std::string& poster, const DateAnswers& date, const
 
 // A text that cleans to nothing would be written and then pruned unseen: it is
 // asked for again, on a blanked row, as every refused answer is.
-std::string AskPostText(const std::string& old_text, int required) {
+std::optional<std::string> AskPostText(const std::string& old_text, int required) {
     std::string text;
     for (;;) {
-        EditField("AutoMessage", old_text, text, static_cast<int>(TextCut), required);
+        if (!AskCommandField("AutoMessage", old_text, text, static_cast<int>(TextCut), required)) return std::nullopt;
         if (PostTextUsable(text)) return text;
         ClearPromptRow();
     }
@@ -46,27 +46,29 @@ void AddAutoMessage() {
     const TypedPost* kept_post = KeptTypedPost("");
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     std::string poster;
-    EditField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterCut), 0);
+    if (!AskCommandField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterCut), 0)) return;
     SettleAfterAnswer();
-    DateAnswers date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    std::optional<DateAnswers> date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    if (!date) return;
     ClearPromptRow();
-    std::string text = AskPostText(kept ? kept->Text : "", kept ? 0 : 1);
+    std::optional<std::string> text = AskPostText(kept ? kept->Text : "", kept ? 0 : 1);
+    if (!text) return;
     SettleAfterAnswer();
-    SaveTypedPost(AddChange(PostLineOf(poster, date, text)), {poster, date, text, ""});
+    SaveTypedPost(AddChange(PostLineOf(poster, *date, *text)), {poster, *date, *text, ""});
 }
 
 // No confirmation: a number without a post deletes nothing, yet still saves.
 void DeleteAutoMessage() {
     StartCommand();
     std::string answer;
-    EditField("Delete AutoMessage Number", "", answer, 1, 0);
+    if (!AskCommandField("Delete AutoMessage Number", "", answer, 1, 0)) return;
     SaveAutoMessages(DeleteChange(AutoMessageList, NumericValue(answer)));
 }
 
 void EditAutoMessage() {
     StartCommand();
     std::string answer;
-    EditField("Edit AutoMessage Number", "", answer, 1, 0);
+    if (!AskCommandField("Edit AutoMessage Number", "", answer, 1, 0)) return;
     double number = NumericValue(answer);
     const std::string line = ShownSlotAt(AutoMessageList, number);
     if (line.empty()) return;
@@ -75,15 +77,18 @@ void EditAutoMessage() {
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     PostParts old = SplitPost(line);
     std::string poster;
-    EditField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterCut), 0);
+    if (!AskCommandField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterCut), 0)) return;
     SettleAfterAnswer();
-    DateAnswers date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    std::optional<DateAnswers> date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    if (!date) return;
     ClearPromptRow();
     // The old text stands in for an empty answer only if the field can show it;
     // a text that cleans to nothing must be typed anew.
     const std::string& old_text = kept ? kept->Text : old.Text;
     bool keeps_text = PostTextUsable(old_text);
-    std::string text = AskPostText(keeps_text ? old_text : "", keeps_text ? 0 : 1);
+    std::optional<std::string> text = AskPostText(keeps_text ? old_text : "", keeps_text ? 0 : 1);
+    if (!text) return;
     SettleAfterAnswer();
-    SaveTypedPost(ReplaceChange(AutoMessageList, number, PostLineOf(poster, date, text)), {poster, date, text, line});
+    SaveTypedPost(ReplaceChange(AutoMessageList, number, PostLineOf(poster, *date, *text)),
+                  {poster, *date, *text, line});
 }

@@ -9,6 +9,7 @@
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_state.h"
+#include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
 void StartCommand() {
@@ -18,6 +19,12 @@ void StartCommand() {
 }
 
 void SettleAfterAnswer() { Pause(0.1, 0); }
+
+bool AskCommandField(std::string_view prompt, std::string_view default_answer, std::string& answer,
+                     int maximum_length, int required) {
+    return EditField(prompt, default_answer, answer, maximum_length, required, FieldKeys::Printable,
+                     FieldEscape::BacksOut);
+}
 
 CalendarDay Today() {
     const std::string date = DateText();

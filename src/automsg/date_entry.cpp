@@ -4,14 +4,15 @@
 #include "platform/clock.h"
 #include "platform/numeric_value.h"
 #include "shell/frame.h"
-#include "toolkit/field_editor.h"
 
-DateAnswers DateEntry(int default_month, int default_day, int default_year) {
+std::optional<DateAnswers> DateEntry(int default_month, int default_day, int default_year) {
     DateAnswers date;
     double month = 0;
     do {
         ClearPromptRow();
-        EditField("Enter Month 1-12", std::to_string(default_month), date.Month, static_cast<int>(MonthLength), 0);
+        if (!AskCommandField("Enter Month 1-12", std::to_string(default_month), date.Month,
+                             static_cast<int>(MonthLength), 0))
+            return std::nullopt;
         month = NumericValue(date.Month);
     } while (!MonthAccepted(month));
     int days = MonthDays(month);
@@ -21,8 +22,9 @@ DateAnswers DateEntry(int default_month, int default_day, int default_year) {
     if (default_day > days) default_day = days;
     do {
         ClearPromptRow();
-        EditField("Enter Day 1-" + std::to_string(days), std::to_string(default_day), date.Day,
-                  static_cast<int>(DayLength), 0);
+        if (!AskCommandField("Enter Day 1-" + std::to_string(days), std::to_string(default_day), date.Day,
+                             static_cast<int>(DayLength), 0))
+            return std::nullopt;
     } while (!DayAccepted(NumericValue(date.Day), month));
     SettleAfterAnswer();
     date.Day = TwoCharacters(date.Day);
@@ -31,8 +33,10 @@ DateAnswers DateEntry(int default_month, int default_day, int default_year) {
         // Read again at every ask: the year may turn while the prompt waits.
         int year_now = CurrentYear();
         ClearPromptRow();
-        EditField("Enter Year " + std::to_string(LowestYear(year_now)) + "-" + std::to_string(HighestYear(year_now)),
-                  std::to_string(default_year), date.Year, static_cast<int>(YearLength), 0);
+        if (!AskCommandField("Enter Year " + std::to_string(LowestYear(year_now)) + "-" +
+                                 std::to_string(HighestYear(year_now)),
+                             std::to_string(default_year), date.Year, static_cast<int>(YearLength), 0))
+            return std::nullopt;
         if (YearAccepted(NumericValue(date.Year), year_now)) break;
     }
     SettleAfterAnswer();

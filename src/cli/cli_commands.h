@@ -8,7 +8,7 @@
 #include "cli/cli_status.h"
 
 int ConfigList(bool json, CliStreams streams);
-int ConfigGet(const std::string& key, CliStreams streams);
+int ConfigGet(const std::string& key, bool stored, CliStreams streams);
 // `create`: a missing BRIVELLE.CFG is made even where no door file is yet.
 int ConfigSet(const std::string& key, const std::string& value, bool create, CliStreams streams);
 int ConfigUnset(const std::string& key, bool create, CliStreams streams);

@@ -10,6 +10,7 @@ struct CliInput {
     bool OnlyThisMachine = false;  // --only-this-machine, or its older name --force-local-locks
     bool Create = false;           // --create
     bool Json = false;
+    bool Stored = false;  // config get
     std::string Key, Value;
     std::optional<std::string> Name, Date;  // automsg post
     std::string Text;

@@ -8,7 +8,7 @@
 #include "cli/cli_text.h"
 
 int RunConfigList(const CliInput& input, CliStreams streams) { return ConfigList(input.Json, streams); }
-int RunConfigGet(const CliInput& input, CliStreams streams) { return ConfigGet(input.Key, streams); }
+int RunConfigGet(const CliInput& input, CliStreams streams) { return ConfigGet(input.Key, input.Stored, streams); }
 int RunConfigSet(const CliInput& input, CliStreams streams) {
     return ConfigSet(input.Key, input.Value, input.Create, streams);
 }

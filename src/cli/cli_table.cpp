@@ -63,9 +63,12 @@ std::vector<CliCommand> Rows() {
          .Summary = "The value of one setting, as the door uses it",
          .Examples = {"[ \"$(bvconfig -d /bbs/node3 config get AC)\" -ge 10 ]"},
          .Notes = "A number is printed in plain digits (2000000000) or as the shortest decimal\n"
-                  "that is the same number (16.66667), never with an exponent.",
+                  "that is the same number (16.66667), never with an exponent. An empty SY\n"
+                  "gives the door's own message, \"SysOp Breaking in for Chat...\".",
          .Arguments = {{.Names = "KEY", .Description = "The file key (MS, ms:, F3) or name (MaximumTimeLimit)",
-                        .Target = &CliInput::Key, .Presence = CliPresence::Required}},
+                        .Target = &CliInput::Key, .Presence = CliPresence::Required},
+                       {.Names = "--stored", .Description = "The text as the file holds it, empty where the door puts its own",
+                        .Target = &CliInput::Stored}},
          .Run = RunConfigGet},
         {.Path = "config set",
          .Summary = "Change one setting, as its editor would accept it",

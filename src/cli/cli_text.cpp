@@ -56,6 +56,31 @@ std::string Utf8ToLocale(std::string_view utf8) {
     return out;
 }
 
+// A refused character is quoted as the user's terminal shows it.
+std::string InLocale(std::string_view utf8) { return LocaleIsUtf8() ? std::string(utf8) : Utf8ToLocale(utf8); }
+
+constexpr const char* DoorCharacters = "the door takes printable ASCII characters other than ~";
+
+// The refusal of the first character a prompt would not take, in the order of
+// the text: a byte that is not UTF-8, one that code page 437 lacks (refused in
+// the door's words too), a control character, an upper-half glyph, the tilde.
+std::string FirstRefusedCharacter(std::string_view utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+        size_t start = at;
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, at, code_point)) return "is not UTF-8";
+        std::string_view character = utf8.substr(start, at - start);
+        std::string cp437;
+        if (!Utf8ToCp437(character, cp437) || cp437.size() != 1) return "holds '" + InLocale(character) + "': " + DoorCharacters;
+        unsigned char code = static_cast<unsigned char>(cp437[0]);
+        if (IsTypeableCharacter(code)) continue;
+        std::string what = code < 32 || code == 127 ? "a control character (code " + std::to_string(code) + ")"
+                                                    : "'" + InLocale(Cp437ToUtf8(code)) + "'";
+        return "holds " + what + ": " + DoorCharacters;
+    }
+    return "";
+}
+
 }  // namespace
 
 bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string& refusal) {
@@ -64,18 +89,10 @@ bool DoorTextArgument(std::string_view argument, std::string& cp437, std::string
         refusal = "is not text in the locale's character set";
         return false;
     }
+    refusal = FirstRefusedCharacter(utf8);
+    if (!refusal.empty()) return false;
     std::string converted;
-    if (!Utf8ToCp437(utf8, converted)) {
-        refusal = "holds a character that code page 437 lacks, or is not UTF-8";
-        return false;
-    }
-    for (unsigned char code : converted) {
-        if (IsTypeableCharacter(code)) continue;
-        std::string what = code < 32 || code == 127 ? "a control character (code " + std::to_string(code) + ")"
-                                                    : "'" + OutputText(std::string(1, static_cast<char>(code))) + "'";
-        refusal = "holds " + what + ": the door takes printable ASCII characters other than ~";
-        return false;
-    }
+    Utf8ToCp437(utf8, converted);
     cp437 = converted;
     return true;
 }

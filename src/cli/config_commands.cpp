@@ -31,10 +31,13 @@ std::string KeyWithoutColon(const SettingRule& rule) {
     return key.substr(0, key.size() - 1);
 }
 
-// A value as get and list print it: a number in plain digits, a text in UTF-8.
-std::string ShownValue(const SettingRule& rule, const DoorSettingsRecord& settings) {
+// A value as get and list print it: a number in plain digits, a text in UTF-8
+// as the door uses it (its own text for an empty one), or as stored.
+enum class TextShown { InUse, Stored };
+std::string ShownValue(const SettingRule& rule, const DoorSettingsRecord& settings,
+                       TextShown shown = TextShown::InUse) {
     if (rule.Kind == SettingKind::Number) return PlainNumberText(SettingNumber(rule, settings));
-    return OutputText(SettingText(rule, settings));
+    return OutputText(shown == TextShown::Stored ? SettingText(rule, settings) : TextInUse(rule, settings));
 }
 
 // A number as JSON: whole values as integers, others from their shortest text,
@@ -85,7 +88,7 @@ int ConfigList(bool json, CliStreams streams) {
             if (rule.Kind == SettingKind::Number)
                 entry["value"] = NumberJson(SettingNumber(rule, settings));
             else
-                entry["value"] = OutputText(SettingText(rule, settings));
+                entry["value"] = OutputText(TextInUse(rule, settings));
             entry["default"] = is_default;
             list.push_back(entry);
         } else {
@@ -98,12 +101,12 @@ int ConfigList(bool json, CliStreams streams) {
     return ExitStatus::Done;
 }
 
-int ConfigGet(const std::string& key, CliStreams streams) {
+int ConfigGet(const std::string& key, bool stored, CliStreams streams) {
     const SettingRule* rule = NamedSetting(key, streams);
     if (!rule) return ExitStatus::Usage;
     DoorSettingsRecord settings;
     if (int status = LoadSettings(settings, streams)) return status;
-    streams.Out << ShownValue(*rule, settings) << "\n";
+    streams.Out << ShownValue(*rule, settings, stored ? TextShown::Stored : TextShown::InUse) << "\n";
     return ExitStatus::Done;
 }
 

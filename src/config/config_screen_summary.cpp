@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "door/number_text.h"
+#include "door/settings_table.h"
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
@@ -95,8 +96,7 @@ void DrawConfigSummary(const DoorSettingsRecord& s) {
     FrameRule();
 
     Label("Chat [E]ntrance Message: ");
-    PrintInColour(11, s.ChatEntranceMessage.empty() ? "SysOp Breaking in for Chat..."
-                                                    : s.ChatEntranceMessage.substr(0, 55));
+    PrintInColour(11, TextInUse(RequiredSetting("SY"), s).substr(0, 55));
     PrintLineEnd();
     FrameRule();
 

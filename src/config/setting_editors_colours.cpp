@@ -85,11 +85,11 @@ void Presets() {
     }
 }
 
-void AskColour(int index, std::string_view prompt) { AskSetting(Setting("C" + std::to_string(index)), prompt); }
+bool AskColour(int index, std::string_view prompt) { return AskSetting(Setting("C" + std::to_string(index)), prompt); }
 
-}  // namespace
-
-void ColourEditor() {
+// Both screens and their six prompts; Esc at one leaves that colour and those
+// after it as they were.
+void AskColours() {
     ClearWorkArea();
     Locate(5, 1);
     SetForeground(7);
@@ -99,10 +99,10 @@ void ColourEditor() {
     RulePicture();
     PrintLineEnd();
     Presets();
-    AskColour(1, "[Line Colors] Color of Endpoints");
-    AskColour(2, "[Line Colors] Color of SubEndpoints");
-    AskColour(3, "[Line Colors] Mixed Color 1 of 2");
-    AskColour(4, "[Line Colors] Mixed Color 2 of 2");
+    if (!AskColour(1, "[Line Colors] Color of Endpoints")) return;
+    if (!AskColour(2, "[Line Colors] Color of SubEndpoints")) return;
+    if (!AskColour(3, "[Line Colors] Mixed Color 1 of 2")) return;
+    if (!AskColour(4, "[Line Colors] Mixed Color 2 of 2")) return;
 
     ClearWorkArea();
     Locate(5, 1);
@@ -110,9 +110,14 @@ void ColourEditor() {
     // No colour is set again here: the defaults line keeps the last number's 15.
     ValidColourLines();
     PrintHelpLines({"", "Default Colors: 15, 11"});
-    AskColour(5, "[Chat Colors] Local Text Color");
+    if (!AskColour(5, "[Chat Colors] Local Text Color")) return;
     AskColour(6, "[Chat Colors] Remote Text Color");
+}
 
+}  // namespace
+
+void ColourEditor() {
+    AskColours();
     // Back through the main-menu preparation: the frame in the new colours.
     ApplySettingDefaults();
     DrawFrame();

@@ -8,18 +8,21 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
-std::string AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length) {
+std::optional<std::string> AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length) {
     ClearPromptRow();
     std::string answer;
-    EditField(prompt, default_answer, answer, maximum_length, 0);
+    if (!EditField(prompt, default_answer, answer, maximum_length, 0, FieldKeys::Printable, FieldEscape::BacksOut))
+        return std::nullopt;
     return answer;
 }
 
 const SettingRule& Setting(std::string_view key) { return RequiredSetting(key); }
 
-void AskSetting(const SettingRule& rule, std::string_view prompt) {
-    while (!StoreSettingAnswer(rule, AskOnRow3(prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength)),
-                               Shared.DoorSettings)) {
+bool AskSetting(const SettingRule& rule, std::string_view prompt) {
+    for (;;) {
+        std::optional<std::string> answer = AskOnRow3(prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength));
+        if (!answer) return false;
+        if (StoreSettingAnswer(rule, *answer, Shared.DoorSettings)) return true;
     }
 }
 

@@ -1,5 +1,6 @@
 // The nine macro keys: the list is shown again after every change, until
 // macro number 0 (or anything that is not a digit) ends the editor.
+#include <optional>
 #include <string>
 
 #include "config/setting_editors.h"
@@ -42,14 +43,16 @@ void DrawMacroScreen() {
 void MacroEditor() {
     for (;;) {
         DrawMacroScreen();
-        std::string choice;
+        std::optional<std::string> choice;
         double number = 0;
         do {
             choice = AskOnRow3("Edit Macro Key (1-9) (0=Exit)", "0", 1);
-            number = NumericValue(choice);
+            if (!choice) return;
+            number = NumericValue(*choice);
         } while (!HoldsAsStored(number, [](double v) { return v > -1 && v < 10; }));
         if (number == 0) return;
         // The prompt ends with the digit as typed; the table's rule trims the text, as the help promises.
-        AskSetting(Setting("F" + std::to_string(RoundToWhole(number))), "Enter New String for F" + choice);
+        if (!AskSetting(Setting("F" + std::to_string(RoundToWhole(number))), "Enter New String for F" + *choice))
+            return;
     }
 }

@@ -125,6 +125,21 @@ float SettingNumber(const SettingRule& rule, const DoorSettingsRecord& settings)
     return rule.Number(const_cast<DoorSettingsRecord&>(settings));
 }
 
+std::string_view DoorTextWhenEmpty(const SettingRule& rule) {
+    static constexpr struct {
+        std::string_view Key;
+        std::string_view Text;
+    } door_texts[] = {{"SY:", "SysOp Breaking in for Chat..."}};
+    for (const auto& door_text : door_texts)
+        if (rule.Key == door_text.Key) return door_text.Text;
+    return {};
+}
+
+std::string TextInUse(const SettingRule& rule, const DoorSettingsRecord& settings) {
+    const std::string& text = SettingText(rule, settings);
+    return text.empty() ? std::string(DoorTextWhenEmpty(rule)) : text;
+}
+
 const std::string& SettingText(const SettingRule& rule, const DoorSettingsRecord& settings) {
     return rule.Text(const_cast<DoorSettingsRecord&>(settings));
 }

@@ -74,6 +74,11 @@ const SettingRule* SettingForKey(std::string_view key);
 
 float SettingNumber(const SettingRule& rule, const DoorSettingsRecord& settings);
 const std::string& SettingText(const SettingRule& rule, const DoorSettingsRecord& settings);
+// The text the door uses in place of a text setting left empty: its own chat
+// entrance message for SY; "" where an empty text means none.
+std::string_view DoorTextWhenEmpty(const SettingRule& rule);
+// The text the door uses: the stored one, or the door's own where it is empty.
+std::string TextInUse(const SettingRule& rule, const DoorSettingsRecord& settings);
 bool SameSettingValue(const SettingRule& rule, const DoorSettingsRecord& a, const DoorSettingsRecord& b);
 void CopySetting(const SettingRule& rule, const DoorSettingsRecord& from, DoorSettingsRecord& to);
 // The value as the program shows and writes it: NumberText of a number, the text itself.

@@ -17,7 +17,10 @@
 namespace {
 
 // Room for a chunk and the slack after it, which reads never fill.
-void MakeBuffer(LineReader& reader) { reader.Buffer.assign(LineReaderChunk + LineReaderSlack, 0); }
+void MakeBuffer(LineReader& reader, size_t chunk) {
+    reader.Chunk = chunk;
+    reader.Buffer.assign(chunk + LineReaderSlack, 0);
+}
 
 bool Refill(LineReader& reader) {
     if (reader.SourceDone) return false;
@@ -25,7 +28,7 @@ bool Refill(LineReader& reader) {
     // A long read (a huge file, a slow network file system) shows what was drawn before it.
     BackendRefresh();
     for (;;) {
-        ssize_t n = read(reader.Descriptor, reader.Buffer.data() + reader.End, LineReaderChunk - reader.End);
+        ssize_t n = read(reader.Descriptor, reader.Buffer.data() + reader.End, reader.Chunk - reader.End);
         if (n > 0) {
             reader.End += static_cast<size_t>(n);
             return true;
@@ -44,7 +47,7 @@ bool Refill(LineReader& reader) {
 
 }  // namespace
 
-int OpenLineReader(LineReader& reader, std::string_view path) {
+int OpenLineReader(LineReader& reader, std::string_view path, size_t chunk) {
     CloseLineReader(reader);
     reader = LineReader{};
     reader.Name = std::string(path);
@@ -57,7 +60,7 @@ int OpenLineReader(LineReader& reader, std::string_view path) {
     fcntl(fd.Get(), F_SETFL, fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     reader.Descriptor = fd.Get();
     reader.Owned = std::move(fd);
-    MakeBuffer(reader);
+    MakeBuffer(reader, chunk);
     return 0;
 }
 
@@ -66,7 +69,7 @@ void AttachLineReader(LineReader& reader, int descriptor, std::string_view name)
     reader = LineReader{};
     reader.Name = std::string(name);
     reader.Descriptor = descriptor;
-    MakeBuffer(reader);
+    MakeBuffer(reader, LineReaderChunk);
     reader.EndOnError = false;
     reader.Borrowed = true;
 }

@@ -23,15 +23,18 @@ struct LineReader {
     bool EndOnError = true;          // a read error ends the program; else it is kept in Error
     int Error = 0;
     bool Borrowed = false;           // the descriptor is the caller's: closing the reader keeps it open
+    size_t Chunk = 0;                // a read fills at most this much of the buffer
 };
 
-// How many bytes a read fills at most, and how many past the buffered bytes
-// may be read (what they hold means nothing), so a scan takes whole vectors.
+// How many bytes a read fills at most unless the opener asks for more, and how
+// many past the buffered bytes may be read (what they hold means nothing), so
+// a scan takes whole vectors.
 inline constexpr size_t LineReaderChunk = 64 * 1024;
 inline constexpr size_t LineReaderSlack = 256;
 
-// Opens for reading; returns the errno of a failure (0 on success).
-int OpenLineReader(LineReader& reader, std::string_view path);
+// Opens for reading, `chunk` bytes a read at most; returns the errno of a
+// failure (0 on success).
+int OpenLineReader(LineReader& reader, std::string_view path, size_t chunk = LineReaderChunk);
 // Reads a descriptor the caller opened and keeps (and closes), from its current
 // offset; a read error ends the lines and stays in Error.
 void AttachLineReader(LineReader& reader, int descriptor, std::string_view name);

@@ -231,6 +231,7 @@ bool StartTerminal() {
     nodelay(stdscr, TRUE);
     typeahead(-1);  // an update is never left half done because a key came in
     set_escdelay(25);
+    LearnKeySequences();
     StartPainting();
     return true;
 }

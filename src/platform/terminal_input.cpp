@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/terminal_keys.h"
@@ -32,42 +33,109 @@ std::string DosKeyOfFunctionKey(int code) {
     return DosKeyOfCursesKey(code);
 }
 
-// The rest of an escape sequence that ncurses did not know: after SS3 one byte,
-// a keypad key in application mode or a key DOS lacked; after CSI its parameters
-// and intermediates up to the final byte.
-void TakeUnknownSequence(wint_t introducer) {
-    wint_t character = 0;
-    if (introducer == 'O') {
-        if (wget_wch(stdscr, &character) != OK) return;
-        Buffer(DosKeyOfKeypad(static_cast<char32_t>(character)));
+// A key curses decoded; resizeterm queues KEY_RESIZE after a resize that has
+// already been taken in.
+void TakeCursesKey(int code) {
+    if (code == KEY_RESIZE) {
+        RepaintTerminalFully();
         return;
     }
+    Buffer(DosKeyOfFunctionKey(code));
+}
+
+// ESC and a character after it that are no sequence: two keys typed at once.
+void TakeEscapeAndKey(wint_t character) {
+    Buffer(Key::Escape);
+    Buffer(DosKeyOfCharacter(static_cast<char32_t>(character)));
+}
+
+// The parameters and intermediates of a CSI up to its final byte. A byte that
+// cannot stand there ends the sequence and is read as a key of its own.
+void TakeControlSequence(wint_t character) {
     for (int bytes = 0; bytes < 32; ++bytes) {
-        if (wget_wch(stdscr, &character) != OK) return;
         if (character >= 0x40 && character <= 0x7E) return;  // the final byte
-        if (character < 0x20 || character > 0x3F) return;    // not part of a sequence after all
+        if (character < 0x20 || character > 0x3F) {
+            unget_wch(character);
+            return;
+        }
+        if (wget_wch(stdscr, &character) != OK) return;
     }
 }
 
-// Esc arrived; ncurses has already waited its short escape delay for more.
+// The rest of an escape sequence that ncurses did not know. A terminal sends a
+// sequence whole, within the escape delay ncurses has already waited, so an
+// introducer with nothing after it was typed: Esc, then that key.
+void TakeUnknownSequence(wint_t introducer) {
+    wint_t character = 0;
+    int status = wget_wch(stdscr, &character);
+    if (status == ERR) {
+        TakeEscapeAndKey(introducer);
+        return;
+    }
+    if (status == KEY_CODE_YES) {
+        TakeEscapeAndKey(introducer);
+        TakeCursesKey(static_cast<int>(character));
+        return;
+    }
+    if (introducer == 'O') {
+        // SS3 and one byte: a keypad key in application mode, or a key DOS lacked.
+        Buffer(DosKeyOfKeypad(static_cast<char32_t>(character)));
+    } else if (introducer == '[') {
+        if (character < 0x20 || character > 0x7E) {
+            TakeEscapeAndKey(introducer);
+            unget_wch(character);
+            return;
+        }
+        TakeControlSequence(character);
+    } else {
+        // Another start the terminal description names, of a key ncurses could
+        // not match: dropped, as a key the PC keyboard lacked; what came after
+        // it is read on its own.
+        unget_wch(character);
+    }
+}
+
+bool BeginsKeySequence(wint_t character) {
+    return character < 0x80 && Terminal().EscapeIntroducers.find(static_cast<char>(character)) != std::string::npos;
+}
+
+// Esc arrived; ncurses has already waited its short escape delay for more. What
+// decides is the shape of what follows, not how soon it came: over SSH or in a
+// paste an Esc and the next key arrive together, and no key of the program is
+// an Alt key.
 void TakeEscape() {
     wint_t next = 0;
     int status = wget_wch(stdscr, &next);
     if (status == ERR) {
         Buffer(Key::Escape);
-    } else if (status == OK && (next == '[' || next == 'O')) {
-        TakeUnknownSequence(next);
-    } else if (status == OK && next == 27) {
-        Buffer(Key::Escape);
-        unget_wch(next);
     } else if (status == KEY_CODE_YES) {
         Buffer(Key::Escape);
-        Buffer(DosKeyOfFunctionKey(static_cast<int>(next)));
+        TakeCursesKey(static_cast<int>(next));
+    } else if (next == 27) {
+        Buffer(Key::Escape);
+        unget_wch(next);
+    } else if (BeginsKeySequence(next)) {
+        TakeUnknownSequence(next);
+    } else {
+        TakeEscapeAndKey(next);
     }
-    // Otherwise Alt with a character: a key the program does not know.
 }
 
 }  // namespace
+
+void LearnKeySequences() {
+    std::vector<std::string> bound;
+    // Past KEY_MAX lie the codes of the description's extended keys (kUP5, ...).
+    for (int code = KEY_MIN; code <= KEY_MAX + 512; ++code) {
+        for (int count = 0;; ++count) {
+            char* sequence = keybound(code, count);
+            if (!sequence) break;
+            bound.emplace_back(sequence);
+            std::free(sequence);
+        }
+    }
+    Terminal().EscapeIntroducers = EscapeIntroducers(bound);
+}
 
 void ReadTerminalInput() {
     for (;;) {
@@ -75,12 +143,7 @@ void ReadTerminalInput() {
         int status = wget_wch(stdscr, &character);
         if (status == ERR) break;
         if (status == KEY_CODE_YES) {
-            // resizeterm queues this after a resize that has already been taken in.
-            if (character == KEY_RESIZE) {
-                RepaintTerminalFully();
-                continue;
-            }
-            Buffer(DosKeyOfFunctionKey(static_cast<int>(character)));
+            TakeCursesKey(static_cast<int>(character));
         } else if (character == 27) {
             TakeEscape();
         } else {

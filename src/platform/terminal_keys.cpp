@@ -50,3 +50,12 @@ std::string DosKeyOfKeypadSequence(std::string_view sequence) {
     if (sequence.size() != 3 || sequence[0] != '\x1b' || sequence[1] != 'O') return {};
     return DosKeyOfKeypad(static_cast<unsigned char>(sequence[2]));
 }
+
+std::string EscapeIntroducers(const std::vector<std::string>& bound) {
+    std::string introducers = "[O";
+    for (const std::string& sequence : bound) {
+        if (sequence.size() < 2 || sequence[0] != '\x1b' || sequence[1] == '\x1b') continue;
+        if (introducers.find(sequence[1]) == std::string::npos) introducers += sequence[1];
+    }
+    return introducers;
+}

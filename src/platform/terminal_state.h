@@ -75,6 +75,7 @@ struct TerminalState {
     KeptRows Kept;             // the frame's rows a shorter terminal still shows
     TerminalTimes Times;
     std::deque<std::string> Keys;  // decoded DOS keys not yet read
+    std::string EscapeIntroducers;  // the bytes after ESC that begin a key sequence
     Painter Paint;
     FrameCapture Frame;
     std::atomic<bool> BellWanted{false};  // set by the tone thread, rung at the next paint

@@ -67,8 +67,8 @@ void TrimBlanks(std::string& text) {
 
 }  // namespace
 
-void EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
-               int maximum_length, int required, FieldKeys keys) {
+bool EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
+               int maximum_length, int required, FieldKeys keys, FieldEscape escape) {
     SetColours(15, 0);
     ShowCursor(true);
     std::string default_answer = CleanedText(std::string(default_text));
@@ -109,6 +109,14 @@ void EditField(std::string_view prompt_text, std::string_view default_text, std:
         }
         unsigned char code = static_cast<unsigned char>(key[0]);
         if (key.size() != 1) continue;  // extended keys
+        if (code == 27 && escape == FieldEscape::BacksOut) {
+            // Nothing is shown as the answer: the caller draws the screen it returns to.
+            ShowCursor(false);
+            SetColours(15, 0);
+            PrintLineEnd();
+            result.clear();
+            return false;
+        }
         if (code == 13 || code == 27) {
             if (required == 1 && answer.empty()) {
                 if (default_answer.empty()) continue;
@@ -136,4 +144,5 @@ void EditField(std::string_view prompt_text, std::string_view default_text, std:
     SetColours(15, 0);
     PrintLineEnd();
     result = answer;
+    return true;
 }

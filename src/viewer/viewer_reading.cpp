@@ -72,7 +72,7 @@ bool OpenReading(ViewerReading& reading, const std::string& path) {
     reading.Data = nullptr;
     reading.Length = reading.At = 0;
     reading.Consumed = 0;
-    if (OpenLineReader(reading.File, path) != 0) return false;
+    if (OpenLineReader(reading.File, path, ViewerReadBuffer) != 0) return false;
     if (LineReaderFileLength(reading.File) <= 0) {
         CloseReading(reading);
         return false;

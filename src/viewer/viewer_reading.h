@@ -12,8 +12,10 @@
 #include "textscan/line_marks.h"
 #include "viewer/viewer_line.h"
 
-// A read fills at most this much of the buffer.
-inline constexpr size_t ViewerReadBuffer = LineReaderChunk;
+// A read fills at most this much of the buffer: four times the reader's usual
+// 64 kB take a quarter of the system calls (3 to 7 % of an End run), and the
+// buffer and its marks still fit the core's own cache.
+inline constexpr size_t ViewerReadBuffer = 256 * 1024;
 static_assert(MarkSlack <= LineReaderSlack, "the marking reads past the buffered bytes");
 
 struct ViewerReading {

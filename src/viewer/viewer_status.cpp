@@ -16,6 +16,9 @@ constexpr int BarWidth = 11;
 
 // The column where each field's number ends, in StatusField order.
 constexpr int FieldEnd[FieldCount] = {8, 17, 26, 35, 44, 54, 60};
+// The cells a number may take, over its label too, up to the blank that parts it
+// from the field before.
+constexpr int FieldRoom[FieldCount] = {8, 8, 8, 8, 8, 8, 4};
 
 void PrintTemplateCell(int column) {
     Locate(StatusRow, column);
@@ -25,10 +28,9 @@ void PrintTemplateCell(int column) {
 // A narrower value would leave digits of the last one standing: the template
 // comes back where the old number stood.
 void WriteField(ShownField& shown, StatusField field, std::int64_t value) {
-    std::string digits = std::to_string(value);
+    std::string digits = StatusNumberText(value, FieldRoom[field]);
     int end = FieldEnd[field];
     int width = static_cast<int>(digits.size());
-    // Wider than the room left of its end, a number still shows whole, from column 1.
     int start = std::max(end - width + 1, 1);
     for (int column = std::max(end - shown.Width + 1, 1); column < start; ++column) PrintTemplateCell(column);
     Locate(StatusRow, start);
@@ -45,6 +47,20 @@ std::int64_t CurrentLength(ViewerStatus& status, const ViewerReading& reading) {
 }
 
 }  // namespace
+
+std::string StatusNumberText(std::int64_t value, int room) {
+    std::string text = std::to_string(value);
+    const struct {
+        std::int64_t Scale;
+        char Unit;
+    } units[] = {{1000000, 'M'}, {1000000000, 'G'}, {1000000000000, 'T'}, {1000000000000000, 'P'},
+                 {1000000000000000000, 'E'}};
+    for (const auto& unit : units) {
+        if (static_cast<int>(text.size()) <= room || value / unit.Scale == 0) break;
+        text = std::to_string(value / unit.Scale) + unit.Unit;
+    }
+    return text;
+}
 
 std::int64_t KilobytesLeft(std::int64_t length, std::int64_t position) {
     return length > position ? (length - position) / 1024 : 0;

@@ -44,6 +44,11 @@ void DrawStatusTemplate();
 void RefreshViewerStatus(ViewerStatus& status, const LineCounts& counts, const ViewerReading& reading,
                          std::string_view label);
 
+// A field's value as it is shown in `room` cells: its digits, or, when they are
+// more, shortened to whole millions (100000001 as 100M), thousands of millions
+// (G), and so on, so that a count never runs into the field before it.
+std::string StatusNumberText(std::int64_t value, int room);
+
 // Status values from L (the file's length) and P (bytes consumed plus 1).
 std::int64_t KilobytesLeft(std::int64_t length, std::int64_t position);
 std::int64_t KilobytesRead(std::int64_t position);

@@ -46,6 +46,45 @@ TEST_F(AutoMessageCommandTest, AddWithAnEmptyNameIsUnknownAndAnEmptyTextIsRefuse
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{"UNKNOWN~12-22-2026~Hi"}));
 }
 
+// Esc at any prompt of Add, Delete, Edit or the generator ends the command:
+// nothing is saved (a save would also have dropped the three posts older than
+// the nine listed) and the listing comes back.
+TEST_F(AutoMessageCommandTest, EscAtAnyPromptEndsTheCommandAndSavesNothing) {
+    const struct {
+        const char* Name;
+        const char* Key;
+        std::initializer_list<std::string> Answers;
+    } cases[] = {
+        {"Add, name", "A", {"Bob\x1b"}},
+        {"Add, month", "A", {"Bob\r", "1\x1b"}},
+        {"Add, day", "A", {"Bob\r", "\r", "\x1b"}},
+        {"Add, year", "A", {"Bob\r", "\r", "\r", "20\x1b"}},
+        {"Add, text", "A", {"Bob\r", "\r", "\r", "\r", "Hello\x1b"}},
+        {"Add, text still empty", "A", {"\r", "\r", "\r", "\r", "\r\x1b"}},
+        {"Delete, number", "D", {"\x1b"}},
+        {"Edit, number", "E", {"\x1b"}},
+        {"Edit, name", "E", {"3", "Sue\x1b"}},
+        {"Edit, month", "E", {"3", "\r", "\x1b"}},
+        {"Edit, text", "E", {"3", "\r", "\r", "\r", "\r", "changed\x1b"}},
+        {"generator", "F", {"\x1b"}},
+        {"generator, after a new tagline", "F", {"A", "\x1b"}},
+    };
+    for (const auto& c : cases) {
+        ResetProgramState(Start);
+        DrawStartingFrame();
+        ResetAutoMessageState();
+        WriteAutoMessages(NumberedPosts(1, 12));
+        const std::string before = ReadFileBytes("BRIVELLE.DAT");
+        ScriptKeys(c.Key);
+        Answers(c.Answers);
+        RunOutcome outcome = RunEditor();
+        EXPECT_TRUE(outcome.WaitingForKey) << c.Name;
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before) << c.Name;
+        EXPECT_EQ(TrimmedRow(3).substr(0, 6), "[A]dd ") << c.Name << ": back at the listing";
+        EXPECT_EQ(ListedPosts().size(), 9u) << c.Name;
+    }
+}
+
 TEST_F(AutoMessageCommandTest, AddStoresOneDigitAnswersWithALeadingZero) {
     UseDate(1995, 6, 20);
     ScriptKeys("a");

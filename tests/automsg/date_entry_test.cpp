@@ -10,7 +10,7 @@ protected:
     RunOutcome Ask(int month, int day, int year) {
         return RunRoutine([this, month, day, year] { Answer = DateEntry(month, day, year); });
     }
-    DateAnswers Answer;
+    std::optional<DateAnswers> Answer;
 };
 
 TEST_F(DateEntryTest, TheDayPromptShowsTheMonthsLength) {
@@ -40,14 +40,14 @@ TEST_F(DateEntryTest, ADefaultDayBeyondTheMonthIsLowered) {
     Answers({"2\r", "\r", "\r"});
     RunOutcome outcome = Ask(3, 31, 2026);
     EXPECT_TRUE(outcome.Returned);
-    EXPECT_EQ(JoinedDate(Answer), "02-29-2026");
+    EXPECT_EQ(JoinedDate(Answer.value()), "02-29-2026");
 }
 
 TEST_F(DateEntryTest, OutOfRangeAnswersAreAskedAgain) {
     Answers({"13", "0\r", "x\r", "4\r", "31", "0\r", "30", "2029", "2024", "2025"});
     RunOutcome outcome = Ask(12, 22, 2026);
     EXPECT_TRUE(outcome.Returned);
-    EXPECT_EQ(JoinedDate(Answer), "04-30-2025");
+    EXPECT_EQ(JoinedDate(Answer.value()), "04-30-2025");
 }
 
 TEST_F(DateEntryTest, TheYearRangeFollowsTheSystemDate) {
@@ -66,7 +66,8 @@ TEST_F(DateEntryTest, TheYearRangeFollowsTheSystemDate) {
         UseDate(1995, 3, 7);
         Answers({"\r", "\r", accepted});
         EXPECT_TRUE(Ask(3, 7, 1995).Returned) << accepted;
-        EXPECT_EQ(Answer.Year, accepted);
+        ASSERT_TRUE(Answer.has_value());
+        EXPECT_EQ(Answer->Year, accepted);
     }
 }
 
@@ -83,16 +84,16 @@ TEST_F(DateEntryTest, TheYearRangeIsReadAgainAtEveryAsk) {
     ScriptWait(10);
     Answers({"2029", "2029"});
     EXPECT_TRUE(Ask(12, 31, 2026).Returned);
-    EXPECT_EQ(JoinedDate(Answer), "12-31-2029");
+    EXPECT_EQ(JoinedDate(Answer.value()), "12-31-2029");
 }
 
 TEST_F(DateEntryTest, AnswersAreKeptAsTyped) {
     Answers({"3\r", "7\r", "2026"});
     Ask(12, 22, 2026);
-    EXPECT_EQ(JoinedDate(Answer), "03-07-2026");
+    EXPECT_EQ(JoinedDate(Answer.value()), "03-07-2026");
     Answers({"1.", "+7", "2026"});
     Ask(12, 22, 2026);
-    EXPECT_EQ(JoinedDate(Answer), "1.-+7-2026") << "two characters pass as they stand";
+    EXPECT_EQ(JoinedDate(Answer.value()), "1.-+7-2026") << "two characters pass as they stand";
 }
 
 }  // namespace

@@ -135,6 +135,11 @@ TEST(CompletionTest, KeysCompleteInEitherCaseAndByName) {
         {"config set --", "--create --help --dir --only-this-machine --force-local-locks"},
         {"config get --force-local-locks -d /bbs Ms", "MS"},
         {"config set MS -d /bbs ", ""},
+        // --dir=DIR, as one word or as bash splits it at the "=".
+        {"--dir=/bbs config g", "get"},
+        {"--dir = /bbs config g", "get"},
+        {"config get --dir = /bbs Ms", "MS"},
+        {"-", "-d --dir --only-this-machine --force-local-locks --help -V --version"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompletionOffers(c.Words), c.Offered) << c.Words;
 }

@@ -134,6 +134,7 @@ TEST_F(CliFaultsTest, FilesAreNamedByTheDirectoryAsGiven) {
     ASSERT_EQ(mkdir("nodes", 0755), 0);
     ASSERT_EQ(mkdir("nodes/3", 0755), 0);
     ASSERT_EQ(chmod(".", 0755), 0);  // an unprivileged user reaches nodes/3
+    if (std::string why = WhyNobodyCannotRun(); !why.empty()) GTEST_SKIP() << why;
     WriteFileBytes("nodes/3/BRIVELLE.CFG", "MS:900\r\nXX:junk\r\n");
     ASSERT_EQ(chmod("nodes/3/BRIVELLE.CFG", 0444), 0);
 

@@ -46,10 +46,10 @@ TEST_F(CliLocaleTest, ArgumentsAreReadAndQuotedInTheLocalesCharacterSet) {
          "bvconfig: --name holds '\xe9': the door takes printable ASCII characters other than ~\n"},
         {"the same in a setting's value", {"config", "set", "TS", "Caf\xe9"}, 1,
          "bvconfig: TS: holds '\xe9': the door takes printable ASCII characters other than ~\n"},
-        {"UTF-8 bytes are two Latin-1 characters code page 437 lacks",
+        {"UTF-8 bytes are two Latin-1 characters, the first of which code page 437 lacks",
          {"automsg", "post", "--name", "Jos\xc3\xa9", "x"},
          1,
-         "bvconfig: --name holds a character that code page 437 lacks, or is not UTF-8\n"},
+         "bvconfig: --name holds '\xc3': the door takes printable ASCII characters other than ~\n"},
     };
     for (const Case& c : cases) {
         BinaryOutcome outcome = InLatin1(c.Arguments);

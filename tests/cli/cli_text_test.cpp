@@ -16,7 +16,9 @@ TEST(CliTextTest, ArgumentsAreUtf8AndOnlyWhatAPromptTakesReachesAFile) {
         {"", true, ""},
         {"caf\xc3\xa9", false, "'\xc3\xa9'"},          // code page 437 has it, the prompts do not take it
         {"tilde~", false, "'~'"},                     // separates the fields of a post
-        {"euro \xe2\x82\xac", false, "code page 437 lacks"},
+        // Refused in the same words as any character the prompts do not take.
+        {"euro \xe2\x82\xac", false, "holds '\xe2\x82\xac': the door takes printable ASCII characters other than ~"},
+        {"caf\xc3\xa9 \xe2\x82\xac", false, "holds '\xc3\xa9': the door takes printable ASCII"},  // the first one named
         {"broken \xc3", false, "not UTF-8"},
         {"overlong \xc0\xaf", false, "not UTF-8"},
         {"tab\there", false, "a control character (code 9)"},

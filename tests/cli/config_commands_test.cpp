@@ -146,6 +146,40 @@ TEST_F(ConfigCommandsTest, ValuesAreThoseInUse) {
         EXPECT_EQ(RunCli({"config", "get", key}).Out, value + "\n") << key;
 }
 
+// An empty entrance message is one the door replaces with its own: get and list
+// give that, get --stored the empty text the file holds. Texts the door leaves
+// empty stay empty.
+TEST_F(ConfigCommandsTest, AnEmptyEntranceMessageIsTheDoorsOwn) {
+    const std::string door_text = "SysOp Breaking in for Chat...";
+    struct Case {
+        std::string File;
+        std::vector<std::string> Arguments;
+        std::string Out;
+    } const cases[] = {
+        {"", {"config", "get", "SY"}, door_text + "\n"},
+        {"", {"config", "get", "ChatEntranceMessage", "--stored"}, "\n"},
+        {"", {"config", "get", "--stored", "TS"}, "\n"},
+        {"", {"config", "get", "TS"}, "\n"},
+        {"SY:Hi there\r\n", {"config", "get", "SY"}, "Hi there\n"},
+        {"SY:Hi there\r\n", {"config", "get", "SY", "--stored"}, "Hi there\n"},
+        {"", {"config", "get", "--stored", "MS"}, "300\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes("BRIVELLE.CFG", c.File);
+        CliOutcome get = RunCli(c.Arguments);
+        EXPECT_EQ(get.Status, 0) << get.Err;
+        EXPECT_EQ(get.Out, c.Out) << c.Arguments.back() << " of '" << c.File << "'";
+    }
+    WriteFileBytes("BRIVELLE.CFG", "");
+    EXPECT_NE(RunCli({"config", "list"}).Out.find("SY  ChatEntranceMessage  " + door_text + "  (default)\n"),
+              std::string::npos);
+    for (const auto& entry : nlohmann::json::parse(RunCli({"config", "list", "--json"}).Out))
+        if (entry["key"] == "SY") {
+            EXPECT_EQ(entry["value"], door_text);
+            EXPECT_EQ(entry["default"], true);
+        }
+}
+
 TEST_F(ConfigCommandsTest, ReadingNeverTouchesTheFiles) {
     WriteFileBytes("brivelle.cfg", "");
     EXPECT_EQ(RunCli({"config", "get", "MS"}).Out, "300\n");

@@ -13,6 +13,7 @@
 
 #include "door/door_file_testing.h"
 #include "config/config_fixture.h"
+#include "config/config_save.h"
 #include "config/config_screen_summary.h"
 #include "door/door_file.h"
 #include "platform/backend.h"
@@ -78,6 +79,46 @@ TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
     DrawStartingFrame();
     EXPECT_TRUE(RunConfig("m600\r").WaitingForKey);
     EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
+}
+
+// Esc at an editor's prompt backs out: whatever was typed, the setting stays as
+// it was (not the bracketed factory value), the summary comes back, and the next
+// S writes the file as it was. Enter keeps taking the default.
+TEST_F(ConfigTest, EscAtAnEditorsPromptKeepsTheSettingForTheNextSave) {
+    WriteFileBytes("BRIVELLE.CFG", "AC:10\r\nC1:14\r\nC2:12\r\nC3:2\r\nC4:6\r\nC5:13\r\nC6:10\r\nDE:5\r\n"
+                                   "F3:hello\r\nMS:600\r\nSY:Hi there\r\nTS:a topic\r\nTT:1\r\nCL:/Q\r\n");
+    LoadDoorSettings();
+    ASSERT_TRUE(RunConfig("S").Returned);
+    const std::string saved = ReadFileBytes("BRIVELLE.CFG");
+    const struct {
+        const char* Name;
+        const char* Keys;
+    } cases[] = {
+        {"access level", "A12\x1b"},
+        {"first colour", "C\x1b"},
+        {"delay", "D\x1b"},
+        {"entrance message", "Enew text\x1b"},
+        {"title font", "F\x1b"},
+        {"macro number", "K\x1b"},
+        {"macro text", "K3new macro\x1b"},
+        {"time limit", "M9\x1b"},
+        {"topic", "Txy\x1b"},
+        {"topic, empty", "T\x1b"},
+        {"command line", "U\x1b"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes("BRIVELLE.CFG", saved);
+        ReloadConfigFromScreen();
+        RunOutcome outcome = RunConfig(c.Keys);
+        EXPECT_TRUE(outcome.WaitingForKey) << c.Name;
+        EXPECT_EQ(TextAt(3, 1, 19), "[L]oad Saved Config") << c.Name << ": the summary's menu";
+        EXPECT_EQ(TrimmedRow(20), "[T]opic: a topic") << c.Name;
+        EXPECT_TRUE(RunConfig("S").Returned) << c.Name;
+        EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), saved) << c.Name;
+    }
+    // Enter at the same prompt still takes the factory value.
+    EXPECT_TRUE(RunConfig("A\rS").Returned);
+    EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, 0);
 }
 
 TEST_F(ConfigTest, KeysThatMeanNothingChangeNothing) {

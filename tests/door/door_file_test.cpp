@@ -111,6 +111,8 @@ struct LinkCase {
     const char* Name;
     void (*Make)();  // leaves BRIVELLE.CFG naming shared/real.cfg with "old"
 };
+// A case is shown by its name, so the list of tests is the same at every build.
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.Name; }
 
 void MakeShared() {
     std::filesystem::create_directory("shared");

@@ -109,6 +109,8 @@ struct LinkCase {
     bool Followed;
     const char* Refusal;    // the message when not followed
 };
+// A case is shown by its name, so the list of tests is the same at every build.
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.Name; }
 
 const LinkCase LinkCases[] = {
     {"RootsLinkToTheDoorUsersFile", "L", {0, 0}, true, DoorUser, true, ""},

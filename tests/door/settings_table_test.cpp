@@ -35,6 +35,8 @@ struct AnswerCase {
     bool Accepted;
     float Stored;  // numbers only
 };
+// A case is shown by what it types, so the list of tests is the same at every build.
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.Setting << " '" << c.Typed << "'"; }
 
 const AnswerCase AnswerCases[] = {
     {"AC", "2000000000", true, 2e9f},
@@ -87,7 +89,9 @@ TEST_P(SettingAnswerTest, IsTakenByItsSettingsRule) {
     EXPECT_EQ(SettingNumber(*rule, settings), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FloatEdges, SettingAnswerTest, ::testing::ValuesIn(AnswerCases));
+// Named by their place in the table: the typed texts hold characters a name may not.
+INSTANTIATE_TEST_SUITE_P(FloatEdges, SettingAnswerTest, ::testing::ValuesIn(AnswerCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The range checks alone, for values the fields are too short to type but the
 // command line and the file can give.

@@ -46,6 +46,7 @@ Version $release
 Architecture $arch
 Section utils
 Priority optional
+Recommends bash-completion
 EOF
 # Depends comes from the program's shared libraries, so it names the libraries it links.
 depends=$(field Depends)
@@ -56,6 +57,12 @@ for library in libc6 libncursesw6 libstdc++6; do
   esac
 done
 check "the package has no long description" sh -c "dpkg-deb --field '$deb' Description | grep -q '^ '"
+# The description tells what the program does: every command, and a rewrite in place.
+description=$(field Description | tr '\n' ' ')
+for said in "automsg list|post|delete|kill|watch" "rewritten in place" "journal" "record lock"; do
+  check "the description does not say '$said'" sh -c 'printf "%s" "$1" | grep -qF -- "$2"' - "$description" "$said"
+done
+check "the description still speaks of a rename" sh -c '! printf "%s" "$1" | grep -q "single rename"' - "$description"
 
 # The paths a sysop and the system tools look for, each a file of the right kind.
 listing=$(dpkg-deb --contents "$deb")

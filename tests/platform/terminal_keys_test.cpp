@@ -2,6 +2,9 @@
 
 #include <curses.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "platform/terminal_keys.h"
 
@@ -57,6 +60,23 @@ TEST(TerminalKeys, KeypadSequencesBecomeTheirCharacters) {
         {"\x1bO", ""},    {"\x1bOMM", ""}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DosKeyOfKeypadSequence(c.Sequence), c.Dos) << c.Sequence.substr(1);
+}
+
+TEST(TerminalKeys, EscapeIntroducersAreTheSecondBytesOfBoundSequences) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Bound;
+        std::string Introducers;
+    };
+    const Case cases[] = {
+        {"none bound", {}, "[O"},
+        {"xterm's CSI and SS3 keys", {"\x1b[A", "\x1bOP", "\x1b[15~", "\x1bOM"}, "[O"},
+        // A VT52-like description: ESC and a letter, for the cursor keys.
+        {"VT52 cursor keys", {"\x1b" "A", "\x1b" "B", "\x1b" "A"}, "[OAB"},
+        // ESC ESC is two Escs; ESC alone and keys without ESC begin no sequence.
+        {"not after ESC", {"\x1b\x1b[A", "\x1b", "\x7f", "\x08"}, "[O"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EscapeIntroducers(c.Bound), c.Introducers) << c.Name;
 }
 
 }  // namespace

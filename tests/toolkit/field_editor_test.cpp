@@ -98,6 +98,42 @@ TEST(EditFieldTest, RequiredWithoutDefaultWaitsForText) {
     EXPECT_EQ(asked.Answer, "hi");
 }
 
+// Where Esc backs out, it ends the field whatever was typed, and even where an
+// empty answer is refused; Enter keeps taking the default.
+TEST(EditFieldTest, EscBacksOutWhereTheCallerAsksForIt) {
+    const struct {
+        const char* Name;
+        const char* Default;
+        int Required;
+        const char* Typed;
+        bool Answered;
+        const char* Answer;
+    } cases[] = {
+        {"Esc on an empty field", "300", 0, "\x1b", false, ""},
+        {"Esc after typing", "300", 0, "12\x1b", false, ""},
+        {"Esc where an answer is required", "", 1, "\r\x1b", false, ""},
+        {"Enter still takes the default", "300", 0, "\r", true, "300"},
+        {"Enter takes what was typed", "300", 0, "600\r", true, "600"},
+    };
+    for (const auto& c : cases) {
+        StartSimulation();
+        ScriptKeys(c.Typed);
+        Locate(3, 1);
+        std::string answer = "before";
+        bool answered = true;
+        RunOutcome outcome = RunRoutine([&] {
+            answered = EditField("Prompt", c.Default, answer, 5, c.Required, FieldKeys::Printable, FieldEscape::BacksOut);
+        });
+        ASSERT_TRUE(outcome.Returned) << c.Name;
+        EXPECT_EQ(answered, c.Answered) << c.Name;
+        EXPECT_EQ(answer, c.Answer) << c.Name;
+        EXPECT_EQ(CursorRow(), 4) << c.Name;
+        EXPECT_EQ(CursorColumn(), 1) << c.Name;
+        EXPECT_FALSE(Screen().CursorVisible) << c.Name;
+        EXPECT_EQ(Screen().Foreground, 15) << c.Name;
+    }
+}
+
 TEST(EditFieldTest, LayoutWithDefaultAndTheFinishedAnswerInGreen) {
     Asked asked = Ask("Name", "UNKNOWN", 40, 0, Typed("\r"));
     EXPECT_EQ(TextAt(3, 1, 16), "Name [UNKNOWN]: ");

@@ -27,10 +27,12 @@ inline std::string NumberedLines(int count, int first = 1) {
 // ClockStep makes every reading of the clock come that much later, as on a
 // machine where each line takes time. SkipKeyChecks lets the program go without
 // the key checks it asks to skip while no key is waiting, as the terminal does;
-// only for scripts whose keys come at waits.
+// only for scripts whose keys come at waits. OnRead comes before each read of
+// the file (the platform's refresh before a long step).
 struct ViewerHooks {
     PlatformBackend Simulated;
     void (*OnBusy)() = nullptr;
+    void (*OnRead)() = nullptr;
     void (*OnWait)() = nullptr;
     bool StopAtLongWaits = false;
     double ClockStep = 0;
@@ -42,6 +44,11 @@ inline int HookedSkipKeys(int wanted) { return Hooks.SkipKeyChecks && !Hooks.Sim
 
 inline void HookedBusy() {
     if (Hooks.OnBusy) Hooks.OnBusy();
+}
+
+inline void HookedRefresh() {
+    if (Hooks.OnRead) Hooks.OnRead();
+    if (Hooks.Simulated.Refresh) Hooks.Simulated.Refresh();
 }
 
 inline double HookedElapsed() {
@@ -68,6 +75,7 @@ protected:
         PlatformBackend hooked = Hooks.Simulated;
         hooked.ElapsedSeconds = HookedElapsed;
         hooked.Busy = HookedBusy;
+        hooked.Refresh = HookedRefresh;
         hooked.AwaitEvent = HookedAwait;
         hooked.SkipKeyPending = HookedSkipKeys;
         AttachBackend(hooked);

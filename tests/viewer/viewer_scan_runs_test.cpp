@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -358,6 +362,77 @@ TEST_F(ViewerScanRunsTest, AMarkRunLongerThanTheBufferStillEndsTheFile) {
     std::string bytes = "one\r\ntwo" + std::string(ViewerReadBuffer + 100, '\x1a');
     ExpectEveryRun(bytes, "two", "marks past the buffer");
     EXPECT_EQ(CurrentViewing().Run.Counts.Lines, 2);
+}
+
+// A file cut short, emptied, grown or replaced while a run reads it, as a log
+// is rotated under the viewer: the change comes just before the second read of
+// the file, a buffer into it. The run ends nothing: it shows the file as far as
+// it now goes (what a read already took is shown whatever came after it), then
+// "[End of File]", every byte it took counted once.
+struct FileChange {
+    const char* Name;
+    void (*Change)();
+    size_t Taken;  // the bytes the viewing takes in all
+};
+const FileChange* Changing = nullptr;
+int ReadsOfChanged = 0;
+void ChangeBeforeSecondRead() {
+    if (++ReadsOfChanged == 2) Changing->Change();
+}
+
+constexpr size_t ChangedLength = 3 * ViewerReadBuffer;
+constexpr size_t CutInTheSecondBuffer = ViewerReadBuffer + ViewerReadBuffer / 2 + 7;  // in the middle of a line
+
+TEST_F(ViewerScanRunsTest, AFileChangedWhileARunReadsItIsShownAsFarAsItNowGoes) {
+    // Numbered lines of 100 bytes, so the lines read are told by their numbers.
+    std::string original;
+    for (int i = 0; original.size() + 200 <= ChangedLength; ++i) {
+        std::string number = std::to_string(i + 1);
+        original += number + std::string(98 - number.size(), '.') + "\r\n";
+    }
+    original += std::string(ChangedLength - original.size() - 2, '-') + "\r\n";
+    const FileChange changes[] = {
+        {"cut in the second buffer", [] { ASSERT_EQ(truncate("CHANGED.TXT", CutInTheSecondBuffer), 0); },
+         CutInTheSecondBuffer},
+        {"cut inside the first buffer", [] { ASSERT_EQ(truncate("CHANGED.TXT", 1000), 0); }, ViewerReadBuffer},
+        {"emptied", [] { ASSERT_EQ(truncate("CHANGED.TXT", 0), 0); }, ViewerReadBuffer},
+        {"grown", [] { std::ofstream("CHANGED.TXT", std::ios::binary | std::ios::app) << "the last line\r\n"; },
+         ChangedLength + 15},
+        {"replaced by a renamed file",
+         [] {
+             WriteFileBytes("NEW.TXT", "a new log\r\n");
+             ASSERT_EQ(rename("NEW.TXT", "CHANGED.TXT"), 0);
+         },
+         ChangedLength},
+    };
+    for (const FileChange& change : changes) {
+        for (const char* keys : {"E", "N"}) {
+            SCOPED_TRACE(std::string(change.Name) + ", " + keys);
+            Restart();
+            WriteFileBytes("CHANGED.TXT", original);
+            Changing = &change;
+            ReadsOfChanged = 0;
+            Hooks.OnRead = ChangeBeforeSecondRead;
+            ScriptKeys("zzzzz\r");
+            KeysAtPageEnds(keys);
+            RunOutcome outcome = ViewToTheEnd("CHANGED.TXT", "");
+            EXPECT_TRUE(outcome.WaitingForKey) << "the closing wait";
+            const ViewerRun& run = CurrentViewing().Run;
+            EXPECT_EQ(CurrentViewing().Reading.Consumed, change.Taken);
+            // The text as it was taken: the old bytes up to the change, then the file as it is.
+            std::string taken = original.substr(0, std::min(change.Taken, original.size()));
+            if (change.Taken > original.size()) taken += "the last line\r\n";
+            Reading expected = ReadThePlainWay(taken, "ZZZZZ");
+            EXPECT_EQ(run.Counts.Lines, expected.Lines);
+            EXPECT_EQ(run.Counts.Text, expected.Text);
+            EXPECT_EQ(TrimmedRow(22), "[End of File]");
+            EXPECT_EQ(TrimmedRow(21), expected.Kept.back());
+            // The length divided by is the file's now, or what was read where that is more.
+            EXPECT_EQ(StatusText(57, 62), "[100%]");
+            EXPECT_EQ(StatusText(40, 44), Dots(4) + "0") << "no kilobytes left";
+        }
+    }
+    Hooks.OnRead = nullptr;
 }
 
 }  // namespace

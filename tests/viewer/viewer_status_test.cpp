@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <set>
 
@@ -126,6 +127,49 @@ TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
     EXPECT_EQ(StatusText(8, 8), "4");
     EXPECT_EQ(StatusText(64, 65), "\xFE\xFE");
     EXPECT_EQ(StatusText(12, 17), Dots(5) + "3") << "R did not change";
+}
+
+TEST(ViewerStatusValues, ACountTooLongForItsRoomIsShortened) {
+    struct Case {
+        std::int64_t Value;
+        int Room;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {0, 8, "0"},
+        {1234567, 8, "1234567"},      // over the label, as far as the blank before it
+        {99999999, 8, "99999999"},
+        {100000000, 8, "100M"},
+        {100000001, 8, "100M"},
+        {123456789012, 8, "123456M"},
+        {999999999999999, 8, "999999G"},
+        {INT64_MAX, 8, "9223372T"},
+        {200, 4, "200"},
+        {9999, 4, "9999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatusNumberText(c.Value, c.Room), c.Shown) << c.Value;
+}
+
+// Counts of nine digits and more never run together: each keeps to its field
+// and its label, and a blank stays before the next label.
+TEST_F(ViewerStatusTest, NineDigitCountsStayApart) {
+    StatusParts v;
+    v.Status.FileLength = 120000000000;
+    v.Reading.Consumed = 2000000000;
+    v.Counts.Lines = 100000001;
+    v.Counts.Text = 123456789;
+    v.Counts.Blank = 12345678;
+    v.Counts.Matches = 1234567;
+    DrawStatusTemplate();
+    v.Refresh();
+    EXPECT_EQ(TextAt(3, 1, 63), "T:" + Dots(2) + "100M R:" + Dots(2) + "123M 12345678 M1234567 BL:" + Dots(1) + "115Mk B1953125k [" +
+                                    Dots(2) + "1%] ");
+    EXPECT_TRUE(MatchesGoldenScreen("viewer_status_long_counts"));
+    // Narrower again: the template comes back where the longer numbers stood.
+    v.Counts.Blank = 5;
+    v.Counts.Matches = 6;
+    v.Refresh();
+    EXPECT_EQ(TextAt(3, 19, 36), "B:" + Dots(5) + "5 M:" + Dots(5) + "6 ");
 }
 
 TEST_F(ViewerStatusTest, TheModeLabel) {
