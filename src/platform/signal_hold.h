@@ -4,11 +4,13 @@
 #pragma once
 #include <signal.h>
 
-struct HeldSignals {
+// Blocks SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ and SIGPIPE for this thread
+// while it lives; its end puts the mask back, and a signal that came meanwhile
+// is delivered then, on every way out of the scope that holds it.
+struct EndingSignalsHeld {
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
     sigset_t Previous;
 };
-
-// Blocks SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ and SIGPIPE for this thread.
-HeldSignals HoldEndingSignals();
-// Puts the mask back; a signal that came meanwhile is delivered now.
-void ReleaseEndingSignals(const HeldSignals& held);
