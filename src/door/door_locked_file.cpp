@@ -80,6 +80,8 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     if (exists && S_ISLNK(found.st_mode)) return DoorLocking::Again;  // made a link meanwhile
     if (exists) {
         if (int error = NotRegularError(found.st_mode)) return Fail(failure, DoorFailure(named, "open", error));
+        // Before the open too, so a file that may not be followed is not even opened to write.
+        if (DoorResult refused = DoorFileTrust(file.Path, found); !refused.Ok) return Fail(failure, refused);
     } else {
         if (!write) return DoorLocking::Missing;
         if (const DoorLink* link = UntrustedLink(file.Path, false, 0))
@@ -99,9 +101,7 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
         return Fail(failure, DoorFailure(named, "open", error));
     }
     if (int error = NotRegularError(file.Held.st_mode)) return Fail(failure, DoorFailure(named, "open", error));
-    if (exists) {
-        if (DoorResult refused = DoorFileTrust(file.Path, file.Held); !refused.Ok) return Fail(failure, refused);
-    }
+    if (DoorResult refused = DoorFileTrust(file.Path, file.Held); !refused.Ok) return Fail(failure, refused);
     // Opened non-blocking so a FIFO could not hang the open; a regular file reads normally.
     fcntl(file.Descriptor.Get(), F_SETFL, fcntl(file.Descriptor.Get(), F_GETFL) & ~O_NONBLOCK);
 

@@ -127,8 +127,15 @@ bool Walk(const std::string& named, DoorPath& path, bool directory) {
         }
         int next = OpenDirectoryAt(path.Directory.Get(), name.c_str());
         if (next < 0) {
-            if (errno != ELOOP || ++hops > MaximumLinkHops) return false;
-            names.push_front(name);  // made a link meanwhile: that name again
+            // Made a link meanwhile (O_NOFOLLOW refuses it as ELOOP or ENOTDIR): that name again.
+            const int error = errno;
+            struct stat now {};
+            if ((error != ELOOP && error != ENOTDIR) || ++hops > MaximumLinkHops ||
+                fstatat(path.Directory.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(now.st_mode)) {
+                errno = error;
+                return false;
+            }
+            names.push_front(name);
             continue;
         }
         path.Directory.Reset(next);
