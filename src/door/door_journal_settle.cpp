@@ -39,8 +39,11 @@ int Settle(LockedDoorFile& file, bool undo, std::string& note) {
             return 0;
         case DoorJournalFound::Read: break;
     }
-    if (journal.Inode != file.Held.st_ino) {  // the journal of a file since replaced
-        RemoveDoorJournal(directory, name);
+    const std::string kept_prefix = undo ? DoorKeptUndoPrefix(base) : DoorKeptJournalPrefix(base);
+    // The journal of a file since replaced (a renaming writer may have built on
+    // its interrupted state): nothing can be judged, the sysop is told.
+    if (journal.Inode != file.Held.st_ino) {
+        note = KeptNote(KeepDoorJournal(directory, name, kept_prefix, journal.Inode), name);
         return 0;
     }
     DoorFileState state;
@@ -49,7 +52,6 @@ int Settle(LockedDoorFile& file, bool undo, std::string& note) {
     DoorJournalState judged = ReadDoorFileState(file.Fresh.Get(), length, journal, state) == 0
                                   ? JudgeDoorJournal(journal, state)
                                   : DoorJournalState::Other;
-    const std::string kept_prefix = undo ? DoorKeptUndoPrefix(base) : DoorKeptJournalPrefix(base);
     int error = 0;
     if (undo) {
         switch (judged) {
