@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,7 +56,11 @@ int WriteDoorJournal(int directory, const std::string& name, const DoorJournal& 
 void RemoveDoorJournal(int directory, const std::string& name) { unlinkat(directory, name.c_str(), 0); }
 
 int MakeDoorUndoRecord(int directory, const std::string& base) {
-    if (renameat(directory, DoorJournalName(base).c_str(), directory, DoorUndoName(base).c_str()) != 0) return errno;
+    const std::string journal = DoorJournalName(base), undo = DoorUndoName(base);
+    // Never over an undo record still waiting (one this user could not read).
+    int moved = renameat2(directory, journal.c_str(), directory, undo.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) moved = renameat(directory, journal.c_str(), directory, undo.c_str());
+    if (moved != 0) return errno;
     fsync(directory);
     return 0;
 }

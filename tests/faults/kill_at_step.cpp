@@ -84,6 +84,12 @@ int renameat(int from_directory, const char* from, int to_directory, const char*
     return Real<int (*)(int, const char*, int, const char*)>("renameat")(from_directory, from, to_directory, to);
 }
 
+int renameat2(int from_directory, const char* from, int to_directory, const char* to, unsigned int flags) {
+    Step("rename");
+    return Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(from_directory, from,
+                                                                                         to_directory, to, flags);
+}
+
 int linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
     Step("link");
     return Real<int (*)(int, const char*, int, const char*, int)>("linkat")(from_directory, from, to_directory, to,
