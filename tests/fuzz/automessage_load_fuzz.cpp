@@ -56,8 +56,15 @@ void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before
 
     FuzzCheck(LoadAutoMessages([](const AutoMessage&, int) {}), "the saved posts are listed", file);
     FuzzCheck(AutoMessageList.KeptLines == written, "a saved post is kept as it was written", file);
-    FuzzCheck(ReadWholeFile(AutoMessageFileName, exists) == file, "a load of saved posts leaves them byte for byte",
-              file);
+    // Lines the window did not validate before (older than it) may be pruned now.
+    bool all_valid = true;
+    for (const std::string& line : written) {
+        AutoMessage post;
+        all_valid = all_valid && ParseAutoMessage(line, post);
+    }
+    if (all_valid)
+        FuzzCheck(ReadWholeFile(AutoMessageFileName, exists) == file,
+                  "a load of saved valid posts leaves them byte for byte", file);
 }
 
 }  // namespace
