@@ -35,5 +35,7 @@ DoorResult EnterDoorDirectory(const std::string& directory) {
     if (!shell_path || shell_path[0] != '/' || stat(shell_path, &named) != 0 || stat(".", &here) != 0 ||
         !SameFile(named, here))
         return {};
-    return Checked(shell_path, false);
+    // Only a link that may not be followed refuses it: the directory itself is open already.
+    DoorResult checked = Checked(shell_path, false);
+    return checked.Operation == "follow" ? checked : DoorResult{};
 }
