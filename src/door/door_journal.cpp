@@ -153,15 +153,18 @@ DoorJournalState JudgeDoorJournal(const DoorJournal& journal, const DoorFileStat
     const std::string& tail = file.TailHash.empty() ? empty_tail : file.TailHash;
     const bool old_tail = file.Length == old_length && tail == journal.OldTailHash;
     if (old_tail && file.Head == journal.OldHead) return DoorJournalState::Old;
-    // The file's length: the old one (the tail not yet cut), or for a longer
-    // content anything up to the new one (written past the old end).
+    // An interrupted rewrite is as long as the old content (its tail not yet
+    // cut), or, for a longer content, written past the old end; a shorter
+    // content is cut only once it is written whole, so a file of its length
+    // that is not it was written since, or (undo) a write-back failed on it.
     const bool longer = new_length > old_length;
-    bool length_fits = file.Length == old_length ? old_tail
-                                                 : (longer ? file.Length > old_length && file.Length <= new_length
-                                                           : file.Length == new_length);
-    if (!length_fits) return DoorJournalState::Other;
-    if (OldOrNewBytes(journal, file.Head, false)) return DoorJournalState::Interrupted;
-    if (OldOrNewBytes(journal, file.Head, true)) return DoorJournalState::Mixed;
+    const bool as_long_as_old = file.Length == old_length && old_tail;
+    const bool past_old_end = longer && file.Length > old_length && file.Length <= new_length;
+    const bool cut = !longer && file.Length == new_length;
+    if ((as_long_as_old || past_old_end) && OldOrNewBytes(journal, file.Head, false))
+        return DoorJournalState::Interrupted;
+    if ((as_long_as_old || past_old_end || cut) && OldOrNewBytes(journal, file.Head, true))
+        return DoorJournalState::Mixed;
     return DoorJournalState::Other;
 }
 

@@ -59,7 +59,8 @@ int MakeDoorUndoRecord(int directory, const std::string& base) {
     const std::string journal = DoorJournalName(base), undo = DoorUndoName(base);
     // Never over an undo record still waiting (one this user could not read).
     int moved = renameat2(directory, journal.c_str(), directory, undo.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && errno == EINVAL) moved = renameat(directory, journal.c_str(), directory, undo.c_str());
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+        moved = renameat(directory, journal.c_str(), directory, undo.c_str());  // a file system without it
     if (moved != 0) return errno;
     fsync(directory);
     return 0;

@@ -69,6 +69,7 @@ TEST(DoorJournalTest, TheFileAsItIsIsJudgedAgainstTheJournal) {
         {"a node rewrote it since", shorter, "xld content\r\n", DoorJournalState::Other},
         {"a byte changed behind what was written", shorter, "new\r\nXontent\r\n", DoorJournalState::Other},
         {"cut short since", shorter, "new", DoorJournalState::Other},
+        {"cut, then written as long again, new bytes then old", shorter, "new c", DoorJournalState::Mixed},
         {"grown longer than the journal's", longer, longer + "x", DoorJournalState::Other},
         {"zeros where the old end was", longer, old + std::string(longer.size() - old.size(), '\0'),
          DoorJournalState::Other},
