@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <deque>
 
+#include "door/door_journal.h"
 #include "door/door_journal_settle.h"
 #include "door/door_path.h"
 #include "door/door_locked_file.h"
 #include "door/door_rewrite.h"
-#include "door/door_journal.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 
