@@ -125,16 +125,15 @@ bool Walk(const std::string& named, DoorPath& path, bool directory) {
             path.Target = Joined(at, name);
             return true;
         }
+        if (exists && !S_ISDIR(info.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
         int next = OpenDirectoryAt(path.Directory.Get(), name.c_str());
         if (next < 0) {
-            // Made a link meanwhile (O_NOFOLLOW refuses it as ELOOP or ENOTDIR): that name again.
-            const int error = errno;
-            struct stat now {};
-            if ((error != ELOOP && error != ENOTDIR) || ++hops > MaximumLinkHops ||
-                fstatat(path.Directory.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(now.st_mode)) {
-                errno = error;
-                return false;
-            }
+            // Swapped for a link meanwhile (O_NOFOLLOW refuses it as ELOOP or
+            // ENOTDIR): that name again, as one more hop.
+            if ((errno != ELOOP && errno != ENOTDIR) || ++hops > MaximumLinkHops) return false;
             names.push_front(name);
             continue;
         }
