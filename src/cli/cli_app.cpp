@@ -7,16 +7,22 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_setup.h"
+#include "door/door_directory.h"
 #include "door/door_run.h"
 #include "platform/file_errors.h"
 #include "platform/system_clock.h"
 
 namespace {
 
-// The door directory becomes the current one, for the commands and the console alike.
+// The door directory becomes the current one, for the commands and the console
+// alike, reached only through links the door core trusts.
 bool EnterDirectory(const std::string& directory, std::ostream& err) {
-    if (directory.empty() || chdir(directory.c_str()) == 0) return true;
-    PrintMessage(err, directory + ": cannot open the door directory: " + FileErrorText(errno));
+    DoorResult entered = EnterDoorDirectory(directory);
+    if (entered.Ok) return true;
+    if (entered.Operation == "follow")
+        PrintMessage(err, DoorResultText(entered));
+    else
+        PrintMessage(err, entered.File + ": cannot open the door directory: " + FileErrorText(entered.Error));
     return false;
 }
 
