@@ -32,12 +32,12 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    CliRequest& request) {
     request = CliRequest{};
     CliInput input;
-    CLI::App app;
-    std::vector<CLI::App*> parsers = SetUpParser(app, input, version);
-
     std::vector<std::string> arguments;
-    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments); !problem.Message.empty())
+    std::vector<const CliCommand*> named;
+    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments, named); !problem.Message.empty())
         return UsageError(err, problem.Message, problem.HelpFor);
+    CLI::App app;
+    std::vector<CLI::App*> parsers = SetUpParser(app, input, version, named);
     try {
         app.parse(arguments);
     } catch (const CLI::ParseError& error) {

@@ -130,7 +130,7 @@ constexpr const char* EmptyDirectory = "--dir: the door directory is empty";
 
 // The words of `bvconfig help [COMMAND [ACTION]]` as the command and action
 // whose help they ask for; false with the problem otherwise.
-bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& path,
+bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& path, std::vector<Row>& rows,
               UsageProblem& problem) {
     const CliCommand& program = CommandTable().front();
     Row at = &program;
@@ -149,6 +149,7 @@ bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& p
             return false;
         }
         path.push_back(word);
+        rows.push_back(command);
         at = command;
     }
     return true;
@@ -156,10 +157,17 @@ bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& p
 
 }  // namespace
 
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments) {
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments,
+                                std::vector<const CliCommand*>& named) {
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Every command's options, gathered only for an argument the command's own do not match.
     std::vector<KnownOption> everywhere;
-    for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
+    auto is_option_elsewhere = [&](const std::string& a) {
+        if (everywhere.empty())
+            for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
+        bool attached = false;
+        return MatchOption(everywhere, a, attached) != nullptr;
+    };
     const CliCommand& program = CommandTable().front();
     std::vector<Row> path{&program};
     std::vector<KnownOption> options = OptionsAt(path);
@@ -192,7 +200,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 if (++given[option->LongName] > 1) return problem(option->LongName + " is given twice; give it once");
                 continue;
             }
-            if (MatchOption(everywhere, a, attached))
+            if (!a.empty() && a[0] == '-' && is_option_elsewhere(a))
                 return problem("'" + a + "' is no option of '" + CommandPathName(*path.back()) + "'; it follows " + OwnersText(a));
             if (LooksLikeOption(a)) return problem("unknown option '" + a + "' (a value that begins with '-' goes after '--')");
             if (a.size() > 1 && a[0] == '-' && !has_actions) {
@@ -207,7 +215,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
                 std::vector<std::string> help_path;
                 UsageProblem help_problem;
-                if (!HelpPath(words, help_path, help_problem)) return help_problem;
+                if (!HelpPath(words, help_path, path, help_problem)) return help_problem;
                 arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
                 arguments.insert(arguments.end(), help_path.begin(), help_path.end());
                 arguments.push_back("--help");
@@ -241,5 +249,6 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
         return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
     }
     std::reverse(arguments.begin(), arguments.end());
+    named = path;
     return {};
 }

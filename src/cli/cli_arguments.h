@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct CliCommand;
+
 struct UsageProblem {
     std::string Message;  // "" when the arguments are fine
     std::string HelpFor;  // the command whose help explains it: "bvconfig config"
@@ -14,4 +16,7 @@ struct UsageProblem {
 // The arguments for `app.parse`, last first as it takes them. A value that
 // begins with "-" but no letter (-.5, "-> hi <-") gets a "--" before it, and
 // `bvconfig help [COMMAND [ACTION]]` becomes `COMMAND ACTION --help`.
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments);
+// `named` gets the rows of the commands the arguments name, the program's first
+// (bvconfig config get: the program, config, config get).
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments,
+                                std::vector<const CliCommand*>& named);
