@@ -72,7 +72,9 @@ std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::st
         by_path[row.Path] = at;
         parsers.push_back(at);
         at->formatter(HelpFormatter(row.Path.empty() ? "COMMAND" : "ACTION"));
-        at->footer(HelpFooter(row.Examples, row.Notes));
+        // Made only when the help is shown; CLI11 joins the two parts with a line end.
+        at->footer(ExitStatusHelp());
+        at->footer([&row] { return HelpExamples(row.Examples, row.MadeNotes ? row.MadeNotes() : row.Notes); });
         at->fallthrough();
         if (!CommandsBelow(row).empty()) at->require_subcommand(row.Path.empty() ? 0 : 1, 1);
         // The version flag (the program's own) comes before -d, as the help lists them.

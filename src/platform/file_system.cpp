@@ -5,7 +5,9 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -98,16 +100,23 @@ void SetMountTableForTests(const std::string& path) { MountTable = path.empty() 
 
 bool ParseMountLine(const std::string& line, MountEntry& entry) {
     // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS
-    std::istringstream in(line);
+    // Split by hand: a string stream a line cost a command more than all its own work.
     std::vector<std::string> fields;
-    for (std::string field; in >> field;) fields.push_back(field);
+    const char* blanks = " \t\n\v\f\r";
+    for (size_t at = line.find_first_not_of(blanks); at != std::string::npos; at = line.find_first_not_of(blanks, at)) {
+        size_t end = std::min(line.find_first_of(blanks, at), line.size());
+        fields.push_back(line.substr(at, end - at));
+        at = end;
+    }
     size_t dash = 6;
     while (dash < fields.size() && fields[dash] != "-") ++dash;
     if (dash + 2 >= fields.size()) return false;
+    const std::string& device = fields[2];
+    const char* end = device.data() + device.size();
     unsigned major = 0, minor = 0;
-    char colon = 0;
-    std::istringstream device(fields[2]);
-    if (!(device >> major >> colon >> minor) || colon != ':') return false;
+    std::from_chars_result first = std::from_chars(device.data(), end, major);
+    if (first.ec != std::errc{} || first.ptr == end || *first.ptr != ':') return false;
+    if (std::from_chars(first.ptr + 1, end, minor).ec != std::errc{}) return false;
     entry.Major = major;
     entry.Minor = minor;
     entry.MountPoint = Unescaped(fields[4]);
