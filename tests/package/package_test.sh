@@ -47,12 +47,17 @@ Architecture $arch
 Section utils
 Priority optional
 EOF
-# Depends comes from the program's shared libraries, so it names the libraries it links.
+# Depends comes from the program's shared libraries, so it names the C library and
+# none of those linked in from their archives (the C++ runtime, ncursesw, terminfo).
 depends=$(field Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+case ", $depends," in
+  *", libc6 "*|*", libc6,"*) pass ;;
+  *) fail "Depends does not name libc6: $depends" ;;
+esac
+for library in libncursesw6 libtinfo6 libstdc++6 libgcc-s1; do
   case ", $depends," in
-    *", $library "*|*", $library,"*) pass ;;
-    *) fail "Depends does not name $library: $depends" ;;
+    *", $library "*|*", $library,"*) fail "Depends names $library, which the program should hold: $depends" ;;
+    *) pass ;;
   esac
 done
 check "the package has no long description" sh -c "dpkg-deb --field '$deb' Description | grep -q '^ '"
@@ -119,6 +124,18 @@ help=$(run --help)
 status=$?
 check "bvconfig --help failed" test "$status" -eq 0
 check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^Usage: bvconfig'" - "$help"
+
+# The console in a pseudo-terminal (script's, made 80x24: one row short): the terminfo
+# reader linked into the program finds the system's database and draws the notice
+# of the size it needs; Ctrl-C ends it. A terminal type the database lacks is refused.
+console() {  # TERM: what the console wrote
+  (sleep 1; printf '\003') |
+    TERM=$1 timeout 10 script -qec "stty rows 24 cols 80; exec '$bvconfig' -d '$scratch'" /dev/null 2>&1
+}
+check "the console found no terminfo entry for xterm-256color" \
+  sh -c "printf '%s' \"\$1\" | grep -q 'needs a terminal of at least 80x25'" - "$(console xterm-256color)"
+check "the console took an unknown terminal type" \
+  sh -c "printf '%s' \"\$1\" | grep -q 'cannot use the terminal type \"bvconfig-none\"'" - "$(console bvconfig-none)"
 
 # The sample posts, re-dated as the examples' README says, all list.
 mkdir "$scratch/redated"
