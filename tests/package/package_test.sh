@@ -75,6 +75,7 @@ done <<EOF
 -rw-r--r-- usr/share/bash-completion/completions/bvconfig
 -rw-r--r-- usr/share/doc/bvconfig/copyright
 -rw-r--r-- usr/share/doc/bvconfig/changelog.Debian.gz
+-rw-r--r-- usr/share/lintian/overrides/bvconfig
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.CFG
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.DAT
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.LOG
@@ -109,6 +110,7 @@ check "the changelog does not open with version $release" \
 check "copyright is not in the machine-readable format" \
   sh -c "head -1 '$doc/copyright' | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
 check "copyright names no licence" grep -q '^License: [A-Za-z]' "$doc/copyright"
+check "copyright lacks the notice of ncurses, which the program holds" grep -q '^ *Upstream-Name: ncurses' "$doc/copyright"
 for f in "$source"/demo/*; do
   check "examples/$(basename "$f") is not demo/$(basename "$f")" cmp -s "$f" "$doc/examples/$(basename "$f")"
 done
