@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 #include "cli/cli_table.h"
 
@@ -35,6 +37,7 @@ std::vector<const CliArgument*> Positionals(const CliCommand& command) {
 // An option as it may be written: its name, whether it takes a value, and its
 // long name, by which a second use is recognised.
 struct KnownOption {
+    const CliArgument* Argument = nullptr;
     std::string Name;  // "-d", "--dir"
     bool TakesValue = false;
     std::string LongName;
@@ -54,7 +57,7 @@ void AddOption(const CliArgument& argument, std::vector<KnownOption>& options) {
         at = comma + 1;
     }
     for (const std::string& name : names)
-        options.push_back({name, TakesValue(argument), long_name, argument.TypeName, argument.Description});
+        options.push_back({&argument, name, TakesValue(argument), long_name, argument.TypeName, argument.Description});
 }
 
 // The options a command takes itself: the help flag, the common ones and its own.
@@ -155,10 +158,25 @@ bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& p
     return true;
 }
 
+// The value of an argument into the input it fills, as the table binds it: a flag is set.
+void Fill(const CliArgument& argument, const std::string& value, CliInput& input) {
+    std::visit(
+        [&](auto target) {
+            using Target = decltype(target);
+            if constexpr (std::is_same_v<Target, bool CliInput::*>) {
+                input.*target = true;
+            } else if constexpr (!std::is_same_v<Target, std::monostate>) {
+                input.*target = value;
+            }
+        },
+        argument.Target);
+}
+
 }  // namespace
 
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments,
-                                std::vector<const CliCommand*>& named) {
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
+                                CliInput& input) {
+    named = NamedCommands{};
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Every command's options, gathered only for an argument the command's own do not match.
     std::vector<KnownOption> everywhere;
@@ -187,7 +205,12 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
             }
             bool attached = false;
             if (const KnownOption* option = MatchOption(options, a, attached)) {
-                if (!option->TakesValue) continue;
+                if (!option->TakesValue) {
+                    // The help and the version are the parser's to print.
+                    if (std::holds_alternative<std::monostate>(option->Argument->Target)) named.ParserPrints = true;
+                    Fill(*option->Argument, "", input);
+                    continue;
+                }
                 std::string value;
                 if (attached) {
                     value = AttachedValue(*option, a);
@@ -198,6 +221,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 }
                 if (option->LongName == "--dir" && value.empty()) return problem(EmptyDirectory);
                 if (++given[option->LongName] > 1) return problem(option->LongName + " is given twice; give it once");
+                Fill(*option->Argument, value, input);
                 continue;
             }
             if (!a.empty() && a[0] == '-' && is_option_elsewhere(a))
@@ -219,6 +243,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
                 arguments.insert(arguments.end(), help_path.begin(), help_path.end());
                 arguments.push_back("--help");
+                named.ParserPrints = true;
                 break;
             }
             Row command = NamedCommand(*at, a);
@@ -237,6 +262,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
             return problem("'" + CommandWords(*path.back()) + "' " + takes + "; '" + a +
                            "' is one too many (a text with blanks goes in quotes)");
         }
+        Fill(*expected[positionals - 1], a, input);
     }
     Row at = path.back();
     bool asks_help = std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
@@ -249,6 +275,6 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
         return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
     }
     std::reverse(arguments.begin(), arguments.end());
-    named = path;
+    named.Rows = path;
     return {};
 }

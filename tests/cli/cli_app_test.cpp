@@ -98,6 +98,18 @@ std::string CompletionOffers(const std::string& words) {
 }
 
 // The completion lists the keys and names by hand; it must name the table's, no more.
+// The commands run without the parser: the look at the arguments fills their
+// input, and it checks that a required value is there only for the positionals.
+TEST(CommandTableTest, OnlyPositionalsAreRequired) {
+    for (const CliCommand& command : CommandTable()) {
+        for (const CliArgument& argument : command.Arguments) {
+            if (argument.Required) {
+                EXPECT_TRUE(IsPositional(argument)) << command.Path << " " << argument.Names;
+            }
+        }
+    }
+}
+
 TEST(CompletionTest, CompletesExactlyTheSettingKeysAndNames) {
     std::string script = ReadFileBytes(std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash");
     auto listed = [&](const std::string& variable) {
