@@ -252,7 +252,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 return problem("unknown action '" + a + "' of " + CommandName(*at) + " (" + CommandNames(*at) + ")");
             }
             path.push_back(command);
-            options = OptionsAt(path);
+            AddOptions(*command, options);  // those of the commands above it are there already
             continue;
         }
         std::vector<const CliArgument*> expected = Positionals(*at);
