@@ -192,6 +192,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
     std::map<std::string, int> given;  // value options by long name
     size_t positionals = 0;
     bool values_only = false;
+    bool asks_help = false;  // a help flag taken as one, not a value that reads "-h"
     auto problem = [&](std::string message) { return UsageProblem{std::move(message), CommandPathName(*path.back())}; };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string a = arguments[i];
@@ -208,6 +209,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 if (!option->TakesValue) {
                     // The help and the version are the parser's to print.
                     if (std::holds_alternative<std::monostate>(option->Argument->Target)) named.ParserPrints = true;
+                    if (option->Argument == &HelpArgument()) asks_help = true;
                     Fill(*option->Argument, "", input);
                     continue;
                 }
@@ -243,7 +245,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
                 arguments.insert(arguments.end(), help_path.begin(), help_path.end());
                 arguments.push_back("--help");
-                named.ParserPrints = true;
+                named.ParserPrints = asks_help = true;
                 break;
             }
             Row command = NamedCommand(*at, a);
@@ -265,8 +267,6 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
         Fill(*expected[positionals - 1], a, input);
     }
     Row at = path.back();
-    bool asks_help = std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
-                     std::find(arguments.begin(), arguments.end(), "-h") != arguments.end();
     if (!asks_help && at != &program && !CommandsBelow(*at).empty())
         return problem(CommandName(*at) + " needs an action: " + CommandNames(*at));
     std::vector<const CliArgument*> expected = Positionals(*at);
