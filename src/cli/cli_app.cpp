@@ -38,20 +38,22 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    CliRequest& request) {
     request = CliRequest{};
     CliInput input;
-    CLI::App app;
-    std::vector<CLI::App*> parsers = SetUpParser(app, input, version);
-
     std::vector<std::string> arguments;
-    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments); !problem.Message.empty())
+    NamedCommands named;
+    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments, named, input); !problem.Message.empty())
         return UsageError(err, problem.Message, problem.HelpFor);
-    try {
-        app.parse(arguments);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
-        // Every usage error is found before the parser; this is the last resort.
-        return UsageError(err, error.what(), CommandPathName(ParsedCommand(parsers)));
+    if (named.ParserPrints) {
+        CLI::App app;
+        std::vector<CLI::App*> parsers = SetUpParser(app, input, version, named.Rows);
+        try {
+            app.parse(arguments);
+        } catch (const CLI::ParseError& error) {
+            if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
+            // Every usage error is found before the parser; this is the last resort.
+            return UsageError(err, error.what(), CommandPathName(ParsedCommand(parsers)));
+        }
     }
-    const CliCommand& command = ParsedCommand(parsers);
+    const CliCommand& command = *named.Rows.back();
     if (command.Ready)
         if (std::string problem = command.Ready(input); !problem.empty())
             return UsageError(err, problem, CommandPathName(command));

@@ -54,8 +54,16 @@ TEST(FileSystemTest, AMountLineGivesTheKindAndWhereItsLocksReach) {
         EXPECT_EQ(fs.Needs.size(), c.Needs);
     }
     MountEntry entry;
-    for (const char* torn : {"", "36 35 98:0 / / rw", "36 35 98:0 / / rw - ext4", "36 35 x / / rw - ext4 /dev/a rw"})
+    for (const char* torn : {"", "36 35 98:0 / / rw", "36 35 98:0 / / rw - ext4", "36 35 x / / rw - ext4 /dev/a rw",
+                             "36 35 98 / / rw - ext4 /dev/a rw", "36 35 98: / / rw - ext4 /dev/a rw",
+                             "36 35 :1 / / rw - ext4 /dev/a rw"})
         EXPECT_FALSE(ParseMountLine(torn, entry)) << torn;
+    // The device, by which the mount of a path is found; blanks of any kind part the fields.
+    ASSERT_TRUE(ParseMountLine("36  35\t259:3 / /srv rw - ext4 /dev/nvme0n1p3 rw\n", entry));
+    EXPECT_EQ(entry.Major, 259u);
+    EXPECT_EQ(entry.Minor, 3u);
+    EXPECT_EQ(entry.MountPoint, "/srv");
+    EXPECT_EQ(entry.Options, "rw");
 }
 
 TEST(FileSystemTest, APathIsOnTheMountOfItsDeviceElseOnTheDeepestOneHoldingIt) {
