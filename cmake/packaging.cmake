@@ -49,5 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb_staging.cmake)
 set(CPACK_BV_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+# ncurses' copyright and notices, which go with the program that holds it.
+set(CPACK_BV_NCURSES_COPYRIGHT /usr/share/doc/libncurses-dev/copyright)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 include(CPack)

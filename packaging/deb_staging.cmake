@@ -28,6 +28,16 @@ endforeach()
 file(COPY_FILE "${CPACK_BV_PACKAGING_DIR}/changelog.Debian" "${doc}/changelog.Debian")
 bv_gzip("${doc}/changelog.Debian")
 
+# lintian is told that ncurses is linked in on purpose (cmake/program_link.cmake).
+set(overrides "${root}/share/lintian/overrides")
+file(MAKE_DIRECTORY "${overrides}")
+foreach(directory "${root}/share/lintian" "${overrides}")
+  file(CHMOD "${directory}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+endforeach()
+file(COPY_FILE "${CPACK_BV_PACKAGING_DIR}/lintian-overrides" "${overrides}/${CPACK_PACKAGE_NAME}")
+file(CHMOD "${overrides}/${CPACK_PACKAGE_NAME}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
 # The copyright file in Debian's machine-readable form, from the repository's
 # LICENSE: its title names the licence, its "Copyright (c)" line the holders,
 # and the text follows indented, with " ." for a blank line as the form asks.
@@ -42,9 +52,18 @@ endif()
 set(holders "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
 string(REGEX REPLACE "\n" "\n " license_text "${license_text}")
+# The program holds ncurses, linked in from its archives; its notice must go with it.
+file(READ "${CPACK_BV_NCURSES_COPYRIGHT}" ncurses)
+string(REGEX REPLACE "\n+$" "" ncurses "${ncurses}")
+string(REGEX REPLACE "\n\n" "\n.\n" ncurses "${ncurses}")
+string(REGEX REPLACE "\n" "\n " ncurses "${ncurses}")
 file(WRITE "${doc}/copyright"
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${CPACK_PACKAGE_NAME}
+Comment: The program holds ncurses (libncursesw and libtinfo, linked in from
+ their static archives), under the copyright and notices of its Debian package:
+ .
+ ${ncurses}
 
 Files: *
 Copyright: ${holders}

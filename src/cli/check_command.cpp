@@ -10,7 +10,7 @@
 #include "cli/cli_text.h"
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
-#include "door/door_directory.h"
+#include "door/door_directory_look.h"
 #include "platform/file_errors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -89,8 +89,11 @@ size_t LineCount(const std::string& content) {
 // A journal kept aside is a change that was never made: the sysop decides.
 void CheckKeptJournals(const char* name, std::vector<Finding>& findings, CliStreams streams) {
     for (const KeptDoorJournal& kept : KeptDoorJournals(name)) {
-        std::string reason = std::string("the journal of a change of ") + name + " that a program died making and " +
-                             "that could not be finished, as the file changed since";
+        std::string reason =
+            kept.Undo ? std::string("the undo record of a change of ") + name + " that failed and whose old content " +
+                            "could not be put back, as the file changed since"
+                      : std::string("the journal of a change of ") + name + " that a program died making and " +
+                            "that could not be finished, as the file changed since";
         if (kept.Readable)
             reason += ": it holds " + std::to_string(LineCount(kept.Journal.New)) +
                       (LineCount(kept.Journal.New) == 1 ? " line (" : " lines (") +

@@ -86,7 +86,7 @@ std::vector<Place> DoorPlaces(const CliStreams& streams) {
         DoorPath path;
         struct stat info {};
         const std::string named = DoorFilePath(name);
-        if (!ResolveDoorPath(named, path) || stat(DirectoryOf(path.Target).c_str(), &info) != 0) continue;
+        if (!OpenDoorPath(named, path) || fstat(path.Directory.Get(), &info) != 0) continue;
         if (info.st_dev == directory.st_dev) continue;
         Place file{ShownPath(streams, named), {}};
         if (DescribeFileSystem(DirectoryOf(path.Target), file.Fs) == 0) places.push_back(file);

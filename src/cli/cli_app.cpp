@@ -7,16 +7,22 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_setup.h"
+#include "door/door_directory.h"
 #include "door/door_run.h"
 #include "platform/file_errors.h"
 #include "platform/system_clock.h"
 
 namespace {
 
-// The door directory becomes the current one, for the commands and the console alike.
+// The door directory becomes the current one, for the commands and the console
+// alike, reached only through links the door core trusts.
 bool EnterDirectory(const std::string& directory, std::ostream& err) {
-    if (directory.empty() || chdir(directory.c_str()) == 0) return true;
-    PrintMessage(err, directory + ": cannot open the door directory: " + FileErrorText(errno));
+    DoorResult entered = EnterDoorDirectory(directory);
+    if (entered.Ok) return true;
+    if (entered.Operation == "follow")
+        PrintMessage(err, DoorResultText(entered));
+    else
+        PrintMessage(err, entered.File + ": cannot open the door directory: " + FileErrorText(entered.Error));
     return false;
 }
 
@@ -32,20 +38,22 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
                    CliRequest& request) {
     request = CliRequest{};
     CliInput input;
-    CLI::App app;
-    std::vector<CLI::App*> parsers = SetUpParser(app, input, version);
-
     std::vector<std::string> arguments;
-    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments); !problem.Message.empty())
+    NamedCommands named;
+    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments, named, input); !problem.Message.empty())
         return UsageError(err, problem.Message, problem.HelpFor);
-    try {
-        app.parse(arguments);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
-        // Every usage error is found before the parser; this is the last resort.
-        return UsageError(err, error.what(), CommandPathName(ParsedCommand(parsers)));
+    if (named.ParserPrints) {
+        CLI::App app;
+        std::vector<CLI::App*> parsers = SetUpParser(app, input, version, named.Rows);
+        try {
+            app.parse(arguments);
+        } catch (const CLI::ParseError& error) {
+            if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help, --version
+            // Every usage error is found before the parser; this is the last resort.
+            return UsageError(err, error.what(), CommandPathName(ParsedCommand(parsers)));
+        }
     }
-    const CliCommand& command = ParsedCommand(parsers);
+    const CliCommand& command = *named.Rows.back();
     if (command.Ready)
         if (std::string problem = command.Ready(input); !problem.empty())
             return UsageError(err, problem, CommandPathName(command));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 #include "cli/cli_table.h"
 
@@ -35,6 +37,7 @@ std::vector<const CliArgument*> Positionals(const CliCommand& command) {
 // An option as it may be written: its name, whether it takes a value, and its
 // long name, by which a second use is recognised.
 struct KnownOption {
+    const CliArgument* Argument = nullptr;
     std::string Name;  // "-d", "--dir"
     bool TakesValue = false;
     std::string LongName;
@@ -54,7 +57,7 @@ void AddOption(const CliArgument& argument, std::vector<KnownOption>& options) {
         at = comma + 1;
     }
     for (const std::string& name : names)
-        options.push_back({name, TakesValue(argument), long_name, argument.TypeName, argument.Description});
+        options.push_back({&argument, name, TakesValue(argument), long_name, argument.TypeName, argument.Description});
 }
 
 // The options a command takes itself: the help flag, the common ones and its own.
@@ -130,7 +133,7 @@ constexpr const char* EmptyDirectory = "--dir: the door directory is empty";
 
 // The words of `bvconfig help [COMMAND [ACTION]]` as the command and action
 // whose help they ask for; false with the problem otherwise.
-bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& path,
+bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& path, std::vector<Row>& rows,
               UsageProblem& problem) {
     const CliCommand& program = CommandTable().front();
     Row at = &program;
@@ -149,23 +152,47 @@ bool HelpPath(const std::vector<std::string>& words, std::vector<std::string>& p
             return false;
         }
         path.push_back(word);
+        rows.push_back(command);
         at = command;
     }
     return true;
 }
 
+// The value of an argument into the input it fills, as the table binds it: a flag is set.
+void Fill(const CliArgument& argument, const std::string& value, CliInput& input) {
+    std::visit(
+        [&](auto target) {
+            using Target = decltype(target);
+            if constexpr (std::is_same_v<Target, bool CliInput::*>) {
+                input.*target = true;
+            } else if constexpr (!std::is_same_v<Target, std::monostate>) {
+                input.*target = value;
+            }
+        },
+        argument.Target);
+}
+
 }  // namespace
 
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments) {
+UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
+                                CliInput& input) {
+    named = NamedCommands{};
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Every command's options, gathered only for an argument the command's own do not match.
     std::vector<KnownOption> everywhere;
-    for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
+    auto is_option_elsewhere = [&](const std::string& a) {
+        if (everywhere.empty())
+            for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
+        bool attached = false;
+        return MatchOption(everywhere, a, attached) != nullptr;
+    };
     const CliCommand& program = CommandTable().front();
     std::vector<Row> path{&program};
     std::vector<KnownOption> options = OptionsAt(path);
     std::map<std::string, int> given;  // value options by long name
     size_t positionals = 0;
     bool values_only = false;
+    bool asks_help = false;  // a help flag taken as one, not a value that reads "-h"
     auto problem = [&](std::string message) { return UsageProblem{std::move(message), CommandPathName(*path.back())}; };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string a = arguments[i];
@@ -179,7 +206,13 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
             }
             bool attached = false;
             if (const KnownOption* option = MatchOption(options, a, attached)) {
-                if (!option->TakesValue) continue;
+                if (!option->TakesValue) {
+                    // The help and the version are the parser's to print.
+                    if (std::holds_alternative<std::monostate>(option->Argument->Target)) named.ParserPrints = true;
+                    if (option->Argument == &HelpArgument()) asks_help = true;
+                    Fill(*option->Argument, "", input);
+                    continue;
+                }
                 std::string value;
                 if (attached) {
                     value = AttachedValue(*option, a);
@@ -190,9 +223,10 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 }
                 if (option->LongName == "--dir" && value.empty()) return problem(EmptyDirectory);
                 if (++given[option->LongName] > 1) return problem(option->LongName + " is given twice; give it once");
+                Fill(*option->Argument, value, input);
                 continue;
             }
-            if (MatchOption(everywhere, a, attached))
+            if (!a.empty() && a[0] == '-' && is_option_elsewhere(a))
                 return problem("'" + a + "' is no option of '" + CommandPathName(*path.back()) + "'; it follows " + OwnersText(a));
             if (LooksLikeOption(a)) return problem("unknown option '" + a + "' (a value that begins with '-' goes after '--')");
             if (a.size() > 1 && a[0] == '-' && !has_actions) {
@@ -207,10 +241,11 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
                 std::vector<std::string> help_path;
                 UsageProblem help_problem;
-                if (!HelpPath(words, help_path, help_problem)) return help_problem;
+                if (!HelpPath(words, help_path, path, help_problem)) return help_problem;
                 arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
                 arguments.insert(arguments.end(), help_path.begin(), help_path.end());
                 arguments.push_back("--help");
+                named.ParserPrints = asks_help = true;
                 break;
             }
             Row command = NamedCommand(*at, a);
@@ -219,7 +254,7 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
                 return problem("unknown action '" + a + "' of " + CommandName(*at) + " (" + CommandNames(*at) + ")");
             }
             path.push_back(command);
-            options = OptionsAt(path);
+            AddOptions(*command, options);  // those of the commands above it are there already
             continue;
         }
         std::vector<const CliArgument*> expected = Positionals(*at);
@@ -229,10 +264,9 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
             return problem("'" + CommandWords(*path.back()) + "' " + takes + "; '" + a +
                            "' is one too many (a text with blanks goes in quotes)");
         }
+        Fill(*expected[positionals - 1], a, input);
     }
     Row at = path.back();
-    bool asks_help = std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
-                     std::find(arguments.begin(), arguments.end(), "-h") != arguments.end();
     if (!asks_help && at != &program && !CommandsBelow(*at).empty())
         return problem(CommandName(*at) + " needs an action: " + CommandNames(*at));
     std::vector<const CliArgument*> expected = Positionals(*at);
@@ -241,5 +275,6 @@ UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>&
         return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
     }
     std::reverse(arguments.begin(), arguments.end());
+    named.Rows = path;
     return {};
 }

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "door/config_file.h"
-#include "door/door_directory.h"
+#include "door/door_directory_look.h"
 #include "platform/file_errors.h"
 
 std::string ShownPath(const CliStreams& streams, const std::string& file) {

@@ -36,12 +36,14 @@ std::string Wrapped(const std::string& head, const std::string& text) {
 
 }  // namespace
 
-std::string HelpFooter(const std::vector<const char*>& examples, const std::string& more) {
+std::string HelpExamples(const std::vector<const char*>& examples, const std::string& more) {
     std::string footer = examples.size() == 1 ? "Example:\n" : "Examples:\n";
     for (const char* example : examples) footer += std::string("  ") + example + "\n";
     if (!more.empty()) footer += "\n" + more + "\n";
-    return footer + "\n" + ExitStatuses;
+    return footer;
 }
+
+std::string ExitStatusHelp() { return ExitStatuses; }
 
 std::string SettingKeysHelp() {
     std::string help =

@@ -32,12 +32,30 @@ void AddArgument(CLI::App& app, const CliArgument& argument, CliInput& input) {
         argument.Target);
 }
 
+// A parser for the commands named and for those right below the last of them,
+// which its help lists: setting up all of them costs more than the command's
+// own work, and the words of the others were checked against the table already.
+bool NeedsParser(const CliCommand& row, const std::vector<const CliCommand*>& named) {
+    if (row.Path.empty()) return true;
+    for (const CliCommand* command : named)
+        if (command == &row) return true;
+    if (named.empty()) return false;
+    for (const CliCommand* below : CommandsBelow(*named.back()))
+        if (below == &row) return true;
+    return false;
+}
+
 }  // namespace
 
-std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version) {
+std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version,
+                                   const std::vector<const CliCommand*>& named) {
     std::vector<CLI::App*> parsers;
     std::map<std::string, CLI::App*> by_path;
     for (const CliCommand& row : CommandTable()) {
+        if (!NeedsParser(row, named)) {
+            parsers.push_back(nullptr);
+            continue;
+        }
         CLI::App* at = &app;
         if (row.Path.empty()) {
             app.name(CommandName(row));
@@ -54,7 +72,9 @@ std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::st
         by_path[row.Path] = at;
         parsers.push_back(at);
         at->formatter(HelpFormatter(row.Path.empty() ? "COMMAND" : "ACTION"));
-        at->footer(HelpFooter(row.Examples, row.Notes));
+        // Made only when the help is shown; CLI11 joins the two parts with a line end.
+        at->footer(ExitStatusHelp());
+        at->footer([&row] { return HelpExamples(row.Examples, row.MadeNotes ? row.MadeNotes() : row.Notes); });
         at->fallthrough();
         if (!CommandsBelow(row).empty()) at->require_subcommand(row.Path.empty() ? 0 : 1, 1);
         // The version flag (the program's own) comes before -d, as the help lists them.
@@ -69,6 +89,6 @@ std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::st
 const CliCommand& ParsedCommand(const std::vector<CLI::App*>& parsers) {
     size_t parsed = 0;
     for (size_t k = 1; k < parsers.size(); ++k)
-        if (parsers[k]->parsed()) parsed = k;
+        if (parsers[k] && parsers[k]->parsed()) parsed = k;
     return CommandTable()[parsed];
 }

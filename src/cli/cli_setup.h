@@ -6,9 +6,12 @@
 
 #include "cli/cli_table.h"
 
-// Sets up `app` as the program's row and adds every command below it, each
-// argument bound to `input`. Returns the parser of each row, in the table's order.
-std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version);
+// Sets up `app` as the program's row and adds the commands `named` (the rows
+// ArgumentsForParser gives, the program's first) and those right below the last
+// of them, each argument bound to `input`. Returns the parser of each row, in
+// the table's order; null for a row not set up.
+std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version,
+                                   const std::vector<const CliCommand*>& named);
 
 // The row the parser ended in: the deepest command it took, else the program.
 const CliCommand& ParsedCommand(const std::vector<CLI::App*>& parsers);

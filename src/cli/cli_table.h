@@ -42,6 +42,9 @@ struct CliCommand {
     std::string (*Ready)(CliInput&) = nullptr;
     // Null for a command with actions, and for the program: the console.
     int (*Run)(const CliInput&, CliStreams) = nullptr;
+    // Notes made from another table, in place of Notes, only when the help is
+    // shown: config set's list of every key costs more than the command itself.
+    std::string (*MadeNotes)() = nullptr;
 };
 
 // The program first, then each command followed by its actions.

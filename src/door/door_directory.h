@@ -1,30 +1,14 @@
-// A door directory must look like one. A command that reads a door file that
-// is not there, or would make one, first asks whether the directory the file
-// would be in holds any of the door's files: in a typo, or on the empty mount
-// point of a network mount that has dropped, it would otherwise read defaults
-// or make a new file, and succeed. The console keeps the DOS program's way and
-// makes its files wherever it is started.
+// The door directory a run works in, entered the way a door file is reached:
+// every hop of its path walked under the link rule, and the directory the walk
+// ends in made the current one through its descriptor, so the directory
+// checked is the one used.
 #pragma once
 #include <string>
-#include <string_view>
 
-#include "door/automessage_post.h"
-#include "door/door_settings_record.h"
+#include "door/door_result.h"
 
-inline constexpr const char* BacklogFileName = "BRIVELLE.LOG";
-inline constexpr const char* SysopMessagesFileName = "BRIVELLE.MSG";
-// The door's own files, matched ignoring case.
-inline constexpr const char* DoorFileNames[] = {ConfigFileName, AutoMessageFileName, BacklogFileName,
-                                                SysopMessagesFileName};
-
-struct DoorDirectoryLook {
-    bool Found = true;      // the file is there, or the directory it would be in holds a door file
-    std::string Directory;  // where it would be made: "." or where its links lead
-    int Error = 0;          // the errno of that directory where it could not be read
-};
-
-// Looks for the door file `name` and, where it is missing, for any door file
-// in the directory it would be made in, its links followed. Nothing is opened
-// for writing, nothing made. A chain of links that does not end is left to
-// the transaction to report.
-DoorDirectoryLook LookForDoorFile(std::string_view name);
+// Enters `directory` (the -d of the commands and the console). Without one the
+// current directory stays, but the way the shell came to it ($PWD, where it
+// names that directory) is held to the same rule. Ok, or the failure: "open"
+// with the errno, or "follow" for a link of another user.
+DoorResult EnterDoorDirectory(const std::string& directory);

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "door/door_file.h"
+#include "door/door_path.h"
+#include "platform/owned_descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 
@@ -23,23 +25,23 @@ bool RecreatedAlike(const struct stat& info) {
 
 // Deletes the empty file while holding its exclusive lock, and only when no
 // other program holds any lock on it and it is still that empty file; a node
-// that locks it after us finds the path gone and makes the file anew.
-int DeleteIfStillEmpty(const std::string& path, const struct stat& seen, const char*& step) {
-    int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return 0;
+// that locks it after us finds the name gone and makes the file anew. Every
+// step names the file relative to the directory opened once.
+int DeleteIfStillEmpty(const DoorPath& path, const struct stat& seen, const char*& step) {
+    const int directory = path.Directory.Get();
+    OwnedDescriptor fd(openat(directory, path.Base.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.IsOpen()) return 0;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     struct stat held {}, named {};
-    bool unused = fcntl(fd, F_SETLK, &lock) == 0 && fstat(fd, &held) == 0 && SameFile(held, seen) &&
-                  held.st_size == 0 && lstat(path.c_str(), &named) == 0 && SameFile(named, held);
-    int error = 0;
-    if (unused) {
-        step = "delete";
-        error = TakeFileFault(FileStep::Remove);
-        if (error == 0 && unlink(path.c_str()) != 0 && errno != ENOENT) error = errno;
-    }
-    close(fd);
+    bool unused = fcntl(fd.Get(), F_SETLK, &lock) == 0 && fstat(fd.Get(), &held) == 0 && SameFile(held, seen) &&
+                  held.st_size == 0 && held.st_nlink == 1 &&
+                  fstatat(directory, path.Base.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held);
+    if (!unused) return 0;
+    step = "delete";
+    int error = TakeFileFault(FileStep::Remove);
+    if (error == 0 && unlinkat(directory, path.Base.c_str(), 0) != 0 && errno != ENOENT) error = errno;
     return error;
 }
 
@@ -50,17 +52,19 @@ int TestDoorFile(std::string_view name, bool& has_content, const char** action) 
     const char* ignored = nullptr;
     const char*& step = action ? *action : ignored;
     step = "open";
-    std::string path = DoorFilePath(name);
+    DoorPath path;
+    if (!OpenDoorPath(DoorFilePath(name), path)) return errno == ENOENT ? 0 : errno;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (fstatat(path.Directory.Get(), path.Base.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode)) return 0;  // made a link meanwhile: nothing is deleted through it
     if (int error = NotRegularError(info.st_mode)) return error;
-    if (access(path.c_str(), R_OK) != 0) return errno;
+    if (faccessat(path.Directory.Get(), path.Base.c_str(), R_OK, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (info.st_size > 0) {
         has_content = true;
         return 0;
     }
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode) || info.st_nlink > 1) return 0;
-    if (!RecreatedAlike(info)) return 0;
+    // Only an empty file of its own name, no link of any kind, that the program would make again alike.
+    if (!path.Links.empty() || info.st_nlink > 1 || !RecreatedAlike(info)) return 0;
     return DeleteIfStillEmpty(path, info, step);
 }

@@ -1,11 +1,13 @@
 #include "door/door_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <deque>
 
+#include "door/door_journal.h"
 #include "door/door_journal_settle.h"
 #include "door/door_path.h"
 #include "door/door_locked_file.h"
@@ -81,6 +83,16 @@ bool ReplacedWhileRead(LockedDoorFile& file, int error, int& stale) {
     return true;
 }
 
+// What the file holds after a failed rewrite that could not put the old
+// content back, and when it gets it back.
+std::string NotRestoredText(const DoorPath& path, const DoorRewritten& done) {
+    std::string text = std::string("the old content could not be put back after the failed ") + done.Step + "; ";
+    if (done.Undo)
+        return text + "the file holds part of the change until the next run puts the old content back from " +
+               DoorUndoName(path.Base);
+    return text + "the file may hold part of the change";
+}
+
 // So many attempts, each finding the file replaced: by renames, or (stale
 // handles all through) by a network file system that keeps failing us.
 DoorResult RoundsRunOut(const std::string& named, int stale) {
@@ -115,7 +127,7 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
                               : settle.Note;
             continue;
         }
-        int error = ReadLines(file.Fresh, named, rule, lines);
+        int error = ReadLines(file.Fresh.Get(), named, rule, lines);
         CloseDoorFile(file);
         if (DoorFileReplaced(error)) {
             PauseAfterReplaced(stale++);
@@ -146,42 +158,41 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
             case DoorLocking::Held: break;
         }
         std::string note;
-        if (DoorJournalPresent(file)) SettleDoorJournal(file, note);
+        if (DoorJournalPresent(file))
+            if (int error = SettleDoorJournal(file, note)) return WithNote(DoorFailure(named, "write", error), named, note);
         std::vector<std::string> lines;
-        if (int error = ReadLines(file.Fresh, named, rule, lines)) {
+        if (int error = ReadLines(file.Fresh.Get(), named, rule, lines)) {
             if (ReplacedWhileRead(file, error, stale)) continue;
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
         if (!change(lines)) {
             // A file this call created for its lock and nobody wrote goes again.
-            if (file.Created && fstat(file.Descriptor, &file.Held) == 0 && file.Held.st_size == 0)
-                unlink(file.Path.Target.c_str());
-            CloseDoorFile(file);
+            struct stat named_now {};
+            if (file.Created && fstat(file.Descriptor.Get(), &file.Held) == 0 && file.Held.st_size == 0 &&
+                fstatat(file.Path.Directory.Get(), file.Path.Base.c_str(), &named_now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                SameFile(named_now, file.Held))
+                unlinkat(file.Path.Directory.Get(), file.Path.Base.c_str(), 0);
             return WithNote({}, named, note);
         }
         DoorRewrite rewrite;
-        rewrite.Descriptor = file.Descriptor;
-        rewrite.Target = file.Path.Target;
+        rewrite.Descriptor = file.Descriptor.Get();
+        rewrite.Directory = file.Path.Directory.Get();
+        rewrite.Base = file.Path.Base;
         rewrite.Held = file.Held;
         rewrite.New = JoinLines(lines);
         rewrite.OldWhole = file.Held.st_size <= OldKeptWhole;
         off_t old_read = rewrite.OldWhole ? file.Held.st_size
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
-        if (int error = ReadFileStart(file.Fresh, static_cast<std::uint64_t>(old_read), rewrite.Old)) {
+        if (int error = ReadFileStart(file.Fresh.Get(), static_cast<std::uint64_t>(old_read), rewrite.Old)) {
             if (ReplacedWhileRead(file, error, stale)) continue;
             return WithNote(DoorFailure(named, "read", error), named, note);
         }
-        if (rewrite.OldWhole && rewrite.Old == rewrite.New) {  // the file holds it already
-            CloseDoorFile(file);
-            return WithNote({}, named, note);
-        }
+        if (rewrite.OldWhole && rewrite.Old == rewrite.New) return WithNote({}, named, note);  // the file holds it already
         DoorRewritten done = RewriteDoorFile(rewrite);
         CloseDoorFile(file);  // releases the lock, after the new content is on disk
         if (done.Error == 0) return WithNote({}, named, note);
-        DoorResult result = DoorFailure(named, "write", done.Error);
-        if (!done.Restored)
-            note = std::string("the old content could not be put back after the failed ") + done.Step +
-                   "; its journal is kept beside it";
+        DoorResult result = DoorFailure(named, done.Step == std::string("read") ? "read" : "write", done.Error);
+        if (!done.Restored) note = NotRestoredText(file.Path, done);
         return WithNote(result, named, note);
     }
     return RoundsRunOut(named, stale);
@@ -209,6 +220,6 @@ DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::v
 
 std::vector<KeptDoorJournal> KeptDoorJournals(std::string_view name) {
     DoorPath path;
-    if (!ResolveDoorPath(DoorFilePath(name), path)) return {};
-    return FindKeptDoorJournals(path.Target);
+    if (!OpenDoorPath(DoorFilePath(name), path)) return {};
+    return FindKeptDoorJournals(path.Directory.Get(), path.Base, DirectoryOf(path.Target));
 }

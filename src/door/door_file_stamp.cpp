@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/owned_descriptor.h"
 #include "platform/files.h"
 
 bool operator==(const DoorFileStamp& a, const DoorFileStamp& b) {
@@ -36,14 +37,12 @@ bool DoorFileBeingChanged(std::string_view name) {
     // Non-blocking, so a FIFO put in its place cannot hang the look. This
     // process holds no lock on the file between transactions, so closing the
     // descriptor drops none.
-    int fd = open(DoorFilePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    OwnedDescriptor fd(open(DoorFilePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) return false;
     struct stat info {};
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    bool held = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_GETLK, &lock) == 0 &&
-                lock.l_type != F_UNLCK;
-    close(fd);
-    return held;
+    return fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd.Get(), F_GETLK, &lock) == 0 &&
+           lock.l_type != F_UNLCK;
 }

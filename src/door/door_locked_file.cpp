@@ -31,16 +31,6 @@ const char* OpenStep(bool write, int error) {
     return write && (error == EACCES || error == EPERM || error == EROFS) ? "write" : "open";
 }
 
-DoorLocking Again(LockedDoorFile& file) {
-    CloseDoorFile(file);
-    return DoorLocking::Again;
-}
-
-DoorLocking Stale(LockedDoorFile& file) {
-    CloseDoorFile(file);
-    return DoorLocking::Stale;
-}
-
 // A step's call, or the fault a test set for it: the errno, 0 on success.
 int StepError(FileStep step, bool failed) {
     if (int fault = TakeFileFault(step)) return fault;
@@ -58,22 +48,40 @@ void PauseAfterReplaced(int replaced_in_a_row) {
 
 double DoorLockWaitSeconds() { return std::chrono::duration<double>(DoorRun().LockWait).count(); }
 
+DoorResult DoorFileTrust(const DoorPath& path, const struct stat& file) {
+    if (const DoorLink* link = UntrustedLink(path, true, file.st_uid)) return LinkRefused(*link, true, file.st_uid);
+    if (file.st_nlink > 1) {
+        struct stat directory {};
+        if (fstat(path.Directory.Get(), &directory) != 0) return DoorFailure(path.Named, "open", errno);
+        if (std::string planter = HardLinkPlanter(directory, file); !planter.empty()) {
+            DoorResult refused = DoorFailure(path.Target, "follow", EPERM);
+            refused.Detail = HardLinkText(file, planter);
+            return refused;
+        }
+    }
+    return {};
+}
+
 DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
                          DoorResult& failure) {
     file = LockedDoorFile{};
-    if (!ResolveDoorPath(named, file.Path)) {
+    if (!OpenDoorPath(named, file.Path)) {
         if (errno == ESTALE) return DoorLocking::Stale;
+        if (!write && errno == ENOENT) return DoorLocking::Missing;  // its directory is not there
         return Fail(failure, DoorFailure(named, "open", errno));
     }
-    const std::string& target = file.Path.Target;
-    if (write && !MayChangeHere(named, target, failure)) return DoorLocking::Failed;
+    const int directory = file.Path.Directory.Get();
+    const char* base = file.Path.Base.c_str();
+    if (write && !MayChangeHere(named, file.Path.Target, failure)) return DoorLocking::Failed;
     struct stat found {};
-    bool exists = lstat(target.c_str(), &found) == 0;
+    bool exists = fstatat(directory, base, &found, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno == ESTALE) return DoorLocking::Stale;
     if (!exists && errno != ENOENT) return Fail(failure, DoorFailure(named, "open", errno));
     if (exists && S_ISLNK(found.st_mode)) return DoorLocking::Again;  // made a link meanwhile
     if (exists) {
         if (int error = NotRegularError(found.st_mode)) return Fail(failure, DoorFailure(named, "open", error));
+        // Before the open too, so a file that may not be followed is not even opened to write.
+        if (DoorResult refused = DoorFileTrust(file.Path, found); !refused.Ok) return Fail(failure, refused);
     } else {
         if (!write) return DoorLocking::Missing;
         if (const DoorLink* link = UntrustedLink(file.Path, false, 0))
@@ -81,42 +89,30 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     }
 
     int flags = (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | (exists ? 0 : O_CREAT | O_EXCL);
-    file.Descriptor = open(target.c_str(), flags, 0666);
-    if (int error = StepError(FileStep::DoorOpen, file.Descriptor < 0)) {
-        if (error == ESTALE) return Stale(file);
-        if (error == ENOENT || error == EEXIST || error == ELOOP) return Again(file);
-        CloseDoorFile(file);
+    file.Descriptor.Reset(openat(directory, base, flags, 0666));
+    if (int error = StepError(FileStep::DoorOpen, !file.Descriptor.IsOpen())) {
+        if (error == ESTALE) return DoorLocking::Stale;
+        if (error == ENOENT || error == EEXIST || error == ELOOP) return DoorLocking::Again;
         return Fail(failure, DoorFailure(named, OpenStep(write, error), error));
     }
     file.Created = !exists;
-    if (int error = StepError(FileStep::DoorStat, fstat(file.Descriptor, &file.Held) != 0)) {
-        if (DoorFileReplaced(error)) return Stale(file);
-        CloseDoorFile(file);
+    if (int error = StepError(FileStep::DoorStat, fstat(file.Descriptor.Get(), &file.Held) != 0)) {
+        if (DoorFileReplaced(error)) return DoorLocking::Stale;
         return Fail(failure, DoorFailure(named, "open", error));
     }
-    if (int error = NotRegularError(file.Held.st_mode)) {
-        CloseDoorFile(file);
-        return Fail(failure, DoorFailure(named, "open", error));
-    }
-    if (exists) {
-        if (const DoorLink* link = UntrustedLink(file.Path, true, file.Held.st_uid)) {
-            DoorResult refused = LinkRefused(*link, true, file.Held.st_uid);
-            CloseDoorFile(file);
-            return Fail(failure, refused);
-        }
-    }
+    if (int error = NotRegularError(file.Held.st_mode)) return Fail(failure, DoorFailure(named, "open", error));
+    if (DoorResult refused = DoorFileTrust(file.Path, file.Held); !refused.Ok) return Fail(failure, refused);
     // Opened non-blocking so a FIFO could not hang the open; a regular file reads normally.
-    fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
+    fcntl(file.Descriptor.Get(), F_SETFL, fcntl(file.Descriptor.Get(), F_GETFL) & ~O_NONBLOCK);
 
     FileLockWait wait;
     wait.LimitSeconds = DoorLockWaitSeconds();
     wait.NoticeAfterSeconds = std::chrono::duration<double>(LockWaitNoticeDelay).count();
     if (notice) wait.Notice = [&] { notice(named); };
-    int locked = WaitForFileLock(file.Descriptor, write ? F_WRLCK : F_RDLCK, wait);
+    int locked = WaitForFileLock(file.Descriptor.Get(), write ? F_WRLCK : F_RDLCK, wait);
     if (int fault = locked == 0 ? TakeFileFault(FileStep::DoorLock) : 0) locked = fault;
     if (locked != 0) {
-        const long holder = locked < 0 ? FileLockHolder(file.Descriptor, write ? F_WRLCK : F_RDLCK) : 0;
-        CloseDoorFile(file);
+        const long holder = locked < 0 ? FileLockHolder(file.Descriptor.Get(), write ? F_WRLCK : F_RDLCK) : 0;
         if (locked > 0 && DoorFileReplaced(locked)) return DoorLocking::Stale;
         if (locked > 0) return Fail(failure, DoorFailure(named, "lock", locked));
         DoorResult timed_out = DoorFailure(named, "lock", EAGAIN);
@@ -125,18 +121,21 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
         return Fail(failure, timed_out);
     }
 
+    // The name in the directory still names the locked file (a renaming
+    // writer may have replaced it), and the fresh open is of that file too.
     struct stat now {};
-    if (stat(named.c_str(), &now) != 0) return errno == ESTALE ? Stale(file) : Again(file);
-    if (!SameFile(now, file.Held)) return Again(file);
-    file.Fresh = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (file.Fresh < 0 || fstat(file.Fresh, &now) != 0) return errno == ESTALE ? Stale(file) : Again(file);
-    if (!SameFile(now, file.Held)) return Again(file);
+    if (fstatat(directory, base, &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Again;
+    if (!SameFile(now, file.Held)) return DoorLocking::Again;
+    file.Fresh.Reset(openat(directory, base, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.Fresh.IsOpen() || fstat(file.Fresh.Get(), &now) != 0)
+        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Again;
+    if (!SameFile(now, file.Held)) return DoorLocking::Again;
     file.Held = now;
     return DoorLocking::Held;
 }
 
 void CloseDoorFile(LockedDoorFile& file) {
-    if (file.Fresh >= 0) close(file.Fresh);
-    if (file.Descriptor >= 0) close(file.Descriptor);
-    file.Fresh = file.Descriptor = -1;
+    file.Fresh.Reset();
+    file.Descriptor.Reset();
 }

@@ -2,15 +2,20 @@
 // journal first, room reserved, the new content from offset 0, the old tail
 // cut, flushed, journal removed. The file stays (links, owner, mode, ACLs and
 // extended attributes with it), and a failure at any step puts the old
-// content back before it is reported, so failed always means unchanged.
+// content back before it is reported; where that fails too, the journal
+// becomes an undo record that the next run applies, so failed always means
+// unchanged, now and later.
 #pragma once
 #include <sys/stat.h>
 
 #include <string>
 
+#include "door/door_journal.h"
+
 struct DoorRewrite {
     int Descriptor = -1;        // open for writing, under the exclusive lock
-    std::string Target;         // the file itself (links followed)
+    int Directory = -1;         // the directory that holds it, where the journal goes
+    std::string Base;           // the file's name in Directory
     struct stat Held {};        // as it is under the lock
     std::string Old;            // its content, or (OldWhole false) its first bytes
     bool OldWhole = true;
@@ -21,6 +26,7 @@ struct DoorRewritten {
     int Error = 0;               // 0: the new content is on disk
     const char* Step = "write";  // the step that failed
     bool Restored = true;        // after a failure: the old content is back
+    bool Undo = false;           // not restored, but the undo record is on disk
 };
 
 DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite);
@@ -28,3 +34,7 @@ DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite);
 // Finishes a rewrite a dead writer left: the new content from offset 0, the
 // rest cut, flushed. 0 or the errno.
 int FinishDoorRewrite(int descriptor, const std::string& content);
+// Undoes a failed rewrite from its record: the old head, the old tail where a
+// record keeps it, the old length, flushed. 0, or the errno; EAGAIN when the
+// file lost its tail and the record does not keep it.
+int UndoDoorRewrite(int descriptor, std::uint64_t length, const DoorJournal& journal);

@@ -7,26 +7,30 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 std::string MountTable = "/proc/self/mountinfo";
 
 // The mount table writes a space, tab, line end or backslash of a path as \ and three octal digits.
-std::string Unescaped(const std::string& field) {
+std::string Unescaped(std::string_view field) {
     std::string text;
+    text.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size()) {
-            const std::string digits = field.substr(i + 1, 3);
-            if (digits.find_first_not_of("01234567") == std::string::npos) {
-                text += static_cast<char>(std::stoi(digits, nullptr, 8));
+            const std::string_view digits = field.substr(i + 1, 3);
+            if (digits.find_first_not_of("01234567") == std::string_view::npos) {
+                text += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
                 i += 3;
                 continue;
             }
@@ -35,6 +39,8 @@ std::string Unescaped(const std::string& field) {
     }
     return text;
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool HasOption(const std::string& options, const std::string& option) {
     std::istringstream in(options);
@@ -256,16 +262,27 @@ void SetMountTableForTests(const std::string& path) { MountTable = path.empty() 
 
 bool ParseMountLine(const std::string& line, MountEntry& entry) {
     // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;) fields.push_back(field);
+    // Split by hand: a string stream a line cost a command more than all its own work.
+    std::vector<std::string_view> fields;
+    for (size_t at = 0; at < line.size();) {
+        if (IsBlank(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !IsBlank(line[end])) ++end;
+        fields.push_back(std::string_view(line).substr(at, end - at));
+        at = end;
+    }
     size_t dash = 6;
     while (dash < fields.size() && fields[dash] != "-") ++dash;
     if (dash + 2 >= fields.size()) return false;
+    const std::string_view device = fields[2];
+    const char* end = device.data() + device.size();
     unsigned major = 0, minor = 0;
-    char colon = 0;
-    std::istringstream device(fields[2]);
-    if (!(device >> major >> colon >> minor) || colon != ':') return false;
+    std::from_chars_result first = std::from_chars(device.data(), end, major);
+    if (first.ec != std::errc{} || first.ptr == end || *first.ptr != ':') return false;
+    if (std::from_chars(first.ptr + 1, end, minor).ec != std::errc{}) return false;
     entry.Major = major;
     entry.Minor = minor;
     entry.MountPoint = Unescaped(fields[4]);

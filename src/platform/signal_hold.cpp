@@ -4,13 +4,11 @@
 
 #include <initializer_list>
 
-HeldSignals HoldEndingSignals() {
+EndingSignalsHeld::EndingSignalsHeld() {
     sigset_t ending;
     sigemptyset(&ending);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) sigaddset(&ending, signal);
-    HeldSignals held;
-    pthread_sigmask(SIG_BLOCK, &ending, &held.Previous);
-    return held;
+    pthread_sigmask(SIG_BLOCK, &ending, &Previous);
 }
 
-void ReleaseEndingSignals(const HeldSignals& held) { pthread_sigmask(SIG_SETMASK, &held.Previous, nullptr); }
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &Previous, nullptr); }

@@ -4,24 +4,13 @@
 #pragma once
 #include <signal.h>
 
-struct HeldSignals {
-    sigset_t Previous;
-};
-
-// Blocks SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ and SIGPIPE for this thread.
-HeldSignals HoldEndingSignals();
-// Puts the mask back; a signal that came meanwhile is delivered now.
-void ReleaseEndingSignals(const HeldSignals& held);
-
-// The ending signals held for as long as the guard lives, and let go on every
-// way out of its scope, an exception included.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld() : Held(HoldEndingSignals()) {}
+// Blocks SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ and SIGPIPE for this thread
+// while it lives; its end puts the mask back, and a signal that came meanwhile
+// is delivered then, on every way out of the scope that holds it.
+struct EndingSignalsHeld {
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
     EndingSignalsHeld(const EndingSignalsHeld&) = delete;
     EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-    ~EndingSignalsHeld() { ReleaseEndingSignals(Held); }
-
-private:
-    HeldSignals Held;
+    sigset_t Previous;
 };

@@ -9,7 +9,8 @@ inline bool IsKeptCharacter(unsigned char code) { return code >= 32 && code <= 1
 // How a check names a line that lost some of them.
 inline constexpr char DroppedCharactersNote[] = "characters outside 32 to 126 dropped";
 
-// Trims blanks at both ends, then drops every character outside 32 to 126.
+// Drops every character outside 32 to 126, then trims blanks at both ends;
+// cleaning a cleaned text changes nothing.
 void CleanText(std::string& text);
 // The same cleaning as a value, for callers that keep the original.
 std::string CleanedText(std::string text);

@@ -77,6 +77,9 @@ TEST_F(AutomsgCommandsTest, ARefusedPostSaysWhy) {
         {{"--name", "", "x"}, "bvconfig: --name is empty: leave --name out to post as UNKNOWN\n"},
         {{"--name", "   ", "x"}, "bvconfig: --name is empty: leave --name out to post as UNKNOWN\n"},
         {{"--date", "", "x"}, "bvconfig: --date is empty: leave --date out for today's date\n"},
+        // An empty value attached to its option is the same empty value, not a missing one.
+        {{"--name=", "x"}, "bvconfig: --name is empty: leave --name out to post as UNKNOWN\n"},
+        {{"--date=", "x"}, "bvconfig: --date is empty: leave --date out for today's date\n"},
         {{""}, "bvconfig: TEXT is blank: a post needs a text\n"},
         {{"--name", "a~b", "x"}, "bvconfig: --name holds '~': the door takes printable ASCII characters other than ~\n"},
     };
@@ -128,8 +131,11 @@ TEST_F(AutomsgCommandsTest, DeleteTakesTheNumberTheEditorShows) {
     EXPECT_EQ(RunCli({"automsg", "delete", "7"}).Err,
               "bvconfig: no post is listed as '7' (see 'bvconfig automsg list'); nothing was deleted\n");
     EXPECT_EQ(RunCli({"automsg", "delete", "3", "--poster", "Ann"}).Status, 1);
+    EXPECT_EQ(RunCli({"automsg", "delete", "1", "--text="}).Status, 1) << "post 1 holds a text, not an empty one";
     ASSERT_EQ(RunCli({"automsg", "delete", "3"}).Status, 0);
     EXPECT_EQ(RunCli({"automsg", "list"}).Out, "1  " + Today + "  Ann: first\n");
+    ASSERT_EQ(RunCli({"automsg", "delete", "1", "--text=first", "--poster=Ann"}).Status, 0);
+    EXPECT_EQ(RunCli({"automsg", "list"}).Out, "");
 }
 
 TEST_F(AutomsgCommandsTest, KillOnlyWithYes) {

@@ -12,6 +12,7 @@
 #include "door/door_file_testing.h"
 #include "cli/cli_fixture.h"
 #include "door/door_file.h"
+#include "platform/content_hash.h"
 #include "door/door_journal.h"
 #include "platform/clock.h"
 #include "platform/system_clock.h"
@@ -86,6 +87,7 @@ TEST_F(CheckCommandTest, AJournalKeptAsideIsReported) {
     WriteFileBytes("BRIVELLE.DAT", "P1~12-01-" + Year + "~post\r\n");
     DoorJournal journal;
     journal.OldLength = 40;
+    journal.OldTailHash = ContentHash(std::string(40, 'o'));
     journal.New = "P1~12-01-" + Year + "~post\r\nP2~12-01-" + Year + "~new\r\n";
     WriteFileBytes(".BRIVELLE.DAT.bvconfig-journal-kept-7-1", EncodeDoorJournal(journal));
     CliOutcome text = RunCli({"check"});

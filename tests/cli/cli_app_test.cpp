@@ -98,6 +98,18 @@ std::string CompletionOffers(const std::string& words) {
 }
 
 // The completion lists the keys and names by hand; it must name the table's, no more.
+// The commands run without the parser: the look at the arguments fills their
+// input, and it checks that a required value is there only for the positionals.
+TEST(CommandTableTest, OnlyPositionalsAreRequired) {
+    for (const CliCommand& command : CommandTable()) {
+        for (const CliArgument& argument : command.Arguments) {
+            if (argument.Presence == CliPresence::Required) {
+                EXPECT_TRUE(IsPositional(argument)) << command.Path << " " << argument.Names;
+            }
+        }
+    }
+}
+
 TEST(CompletionTest, CompletesExactlyTheSettingKeysAndNames) {
     std::string script = ReadFileBytes(std::string(BV_TESTS_DIR) + "/../completion/bvconfig.bash");
     auto listed = [&](const std::string& variable) {
@@ -222,6 +234,9 @@ TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
         {{"automsg", "delete"}, "'automsg delete' needs N: the post's number in the listing (1-9)", "bvconfig automsg delete"},
         {{"-d"}, "-d needs its DIR: the door directory (default: the current one)", "bvconfig"},
         {{"automsg", "post", "x", "--name"}, "--name needs its NAME: the poster, at most 40 characters", "bvconfig automsg post"},
+        // "-h" as the value of an option asks for no help.
+        {{"automsg", "post", "--name", "-h"}, "'automsg post' needs TEXT: the text, at most 76 characters",
+         "bvconfig automsg post"},
         {{"-d", ".", "--", "config"}, "'--' goes after the action, before values that begin with '-'", "bvconfig"},
         {{"check", "--max-findings", "ten"}, "--max-findings takes a number of findings, 0 for all, not 'ten'", "bvconfig check"},
         {{"help", "bogus"}, "help of an unknown command 'bogus' (config, automsg or check)", "bvconfig"},
@@ -276,6 +291,10 @@ TEST_F(CliTest, ValuesThatBeginWithADashAreValues) {
     EXPECT_EQ(RunCli({"config", "set", "TS", "--", "--flagged--"}).Status, 0);
     EXPECT_EQ(RunCli({"config", "get", "TS"}).Out, "--flagged--\n");
     EXPECT_EQ(RunCli({"-d", ".", "config", "set", "MS", "600"}).Status, 0);
+    EXPECT_EQ(RunCli({"config", "set", "TS", "--", "-h"}).Status, 0) << "-h after -- is a value, not the help";
+    EXPECT_EQ(RunCli({"config", "get", "TS"}).Out, "-h\n");
+    EXPECT_EQ(RunCli({"config", "set", "--", "TS", "--help"}).Status, 0);
+    EXPECT_EQ(RunCli({"config", "get", "TS"}).Out, "--help\n");
 }
 
 }  // namespace

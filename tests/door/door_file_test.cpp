@@ -282,7 +282,8 @@ TEST_F(DoorFileTest, AFullDiskKeepsTheOldFileAndReportsTheReason) {
 // A hard-linked file is rewritten in place; a full disk must stop that before
 // the first old byte is overwritten.
 TEST_F(DoorFileTest, AFullDiskKeepsAHardLinkedFileWhole) {
-    std::string why = MountSmallTmpfs("small", "size=64k");
+    // A directory only root writes: its hard links are the sysop's own.
+    std::string why = MountSmallTmpfs("small", "size=64k,mode=0755");
     if (!why.empty()) GTEST_SKIP() << why;
     MountGuard mounted{"small"};
     const std::string old = std::string(3000, 'o') + "\r\n";

@@ -16,6 +16,7 @@
 #include "door/door_fixture.h"
 #include "door/door_journal.h"
 #include "door/door_journal_file.h"
+#include "platform/content_hash.h"
 #include "support/door_node_process.h"
 #include "support/temp_directory.h"
 
@@ -24,17 +25,27 @@ namespace {
 constexpr size_t Keep = 1024;
 constexpr size_t Lines = 1000;
 
-DoorJournal JournalOf(const std::string& old_content, const std::string& new_content) {
+DoorJournal JournalOf(const std::string& old_content, const std::string& new_content, bool tail_kept = true) {
     DoorJournal journal;
     journal.Inode = 7;
     journal.OldLength = old_content.size();
-    journal.OldHead = old_content.substr(0, std::min(old_content.size(), new_content.size()));
+    const size_t head = std::min(old_content.size(), new_content.size());
+    journal.OldHead = old_content.substr(0, head);
+    journal.OldTailHash = ContentHash(old_content.substr(head));
+    journal.OldTailKept = tail_kept;
+    if (tail_kept) journal.OldTail = old_content.substr(head);
     journal.New = new_content;
     return journal;
 }
 
+DoorJournalState Judged(const DoorJournal& journal, const std::string& file) {
+    return JudgeDoorJournal(journal, DoorFileStateOf(journal, file));
+}
+
 TEST(DoorJournalTest, TheFileAsItIsIsJudgedAgainstTheJournal) {
     const std::string shorter = "new\r\n", longer = "new line\r\nand another\r\n", old = "old content\r\n";
+    // A node's post of exactly the length the shrinking change took off.
+    const std::string post = std::string(old.size() - shorter.size() - 2, 'p') + "\r\n";
     const struct {
         const char* Why;
         std::string New;
@@ -45,35 +56,56 @@ TEST(DoorJournalTest, TheFileAsItIsIsJudgedAgainstTheJournal) {
         {"whole", shorter, shorter, DoorJournalState::New},
         {"written, the old tail not yet cut", shorter, shorter + old.substr(shorter.size()), DoorJournalState::Interrupted},
         {"written part way", shorter, "ne" + old.substr(2), DoorJournalState::Interrupted},
-        {"room reserved, nothing written", longer, old + std::string(longer.size() - old.size(), '\0'),
-         DoorJournalState::Interrupted},
-        {"growing, written part way into the room", longer, longer.substr(0, 16) + std::string(longer.size() - 16, '\0'),
-         DoorJournalState::Interrupted},
-        {"growing without room, written past the old end", longer, longer.substr(0, 18), DoorJournalState::Interrupted},
+        {"growing, written part way", longer, longer.substr(0, 5) + old.substr(5), DoorJournalState::Interrupted},
+        {"growing, written past the old end", longer, longer.substr(0, 18), DoorJournalState::Interrupted},
         {"whole, grown", longer, longer, DoorJournalState::New},
+        {"written, then the old head partly put back", shorter, "oew" + old.substr(3), DoorJournalState::Mixed},
+        {"grown, then the old head partly put back", longer, "old " + longer.substr(4), DoorJournalState::Mixed},
         {"a node appended to it since", shorter, shorter + "Node~12-01-2026~hi\r\n", DoorJournalState::Other},
+        {"a node appended a post of the old length", shorter, shorter + post, DoorJournalState::Other},
+        {"a node changed the old tail", shorter, shorter + old.substr(shorter.size(), 3) + "X" +
+                                                     old.substr(shorter.size() + 4),
+         DoorJournalState::Other},
         {"a node rewrote it since", shorter, "xld content\r\n", DoorJournalState::Other},
         {"a byte changed behind what was written", shorter, "new\r\nXontent\r\n", DoorJournalState::Other},
         {"cut short since", shorter, "new", DoorJournalState::Other},
+        {"cut, then written as long again, new bytes then old", shorter, "new c", DoorJournalState::Mixed},
+        {"grown longer than the journal's", longer, longer + "x", DoorJournalState::Other},
+        {"zeros where the old end was", longer, old + std::string(longer.size() - old.size(), '\0'),
+         DoorJournalState::Other},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JudgeDoorJournal(JournalOf(old, c.New), c.File), c.State) << c.Why;
+        EXPECT_EQ(Judged(JournalOf(old, c.New), c.File), c.State) << c.Why;
+        // A long file's journal keeps only the hash of its tail: the judgement is the same.
+        EXPECT_EQ(Judged(JournalOf(old, c.New, false), c.File), c.State) << c.Why << ", the tail's hash alone";
     }
+    // A journal of the first version knows no tail: only the whole new content drops it.
+    DoorJournal first = JournalOf(old, shorter);
+    first.OldTailHash.clear();
+    EXPECT_EQ(Judged(first, shorter), DoorJournalState::New);
+    EXPECT_EQ(Judged(first, shorter + old.substr(shorter.size())), DoorJournalState::Other);
 }
 
 TEST(DoorJournalTest, OnlyAWholeJournalIsRead) {
-    DoorJournal journal = JournalOf("old\r\n", "new content\r\n");
-    const std::string bytes = EncodeDoorJournal(journal);
-    DoorJournal read;
-    ASSERT_TRUE(DecodeDoorJournal(bytes, read));
-    EXPECT_EQ(read.Inode, journal.Inode);
-    EXPECT_EQ(read.OldLength, journal.OldLength);
-    EXPECT_EQ(read.OldHead, journal.OldHead);
-    EXPECT_EQ(read.New, journal.New);
-    for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(DecodeDoorJournal(bytes.substr(0, cut), read)) << cut;
-    std::string changed = bytes;
-    changed[bytes.find("new content")] = 'N';
-    EXPECT_FALSE(DecodeDoorJournal(changed, read));
+    for (bool tail_kept : {true, false}) {
+        SCOPED_TRACE(tail_kept ? "the old tail kept" : "the old tail's hash alone");
+        DoorJournal journal = JournalOf("old content, longer\r\n", "new\r\n", tail_kept);
+        const std::string bytes = EncodeDoorJournal(journal);
+        DoorJournal read;
+        ASSERT_TRUE(DecodeDoorJournal(bytes, read));
+        EXPECT_EQ(read.Inode, journal.Inode);
+        EXPECT_EQ(read.OldLength, journal.OldLength);
+        EXPECT_EQ(read.OldHead, journal.OldHead);
+        EXPECT_EQ(read.OldTailHash, journal.OldTailHash);
+        EXPECT_EQ(read.OldTailKept, tail_kept);
+        EXPECT_EQ(read.OldTail, journal.OldTail);
+        EXPECT_EQ(read.New, journal.New);
+        for (size_t cut = 0; cut < bytes.size(); ++cut)
+            EXPECT_FALSE(DecodeDoorJournal(bytes.substr(0, cut), read)) << cut;
+        std::string changed = bytes;
+        changed[bytes.rfind("new\r\n")] = 'N';
+        EXPECT_FALSE(DecodeDoorJournal(changed, read));
+    }
 }
 
 // A run that dies inside its rewrite, at a chosen step.
@@ -169,7 +201,7 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
     DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
     ASSERT_TRUE(read.Ok) << DoorResultText(read);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node);
-    std::vector<KeptDoorJournal> kept = FindKeptDoorJournals("BRIVELLE.CFG");
+    std::vector<KeptDoorJournal> kept = KeptDoorJournals("BRIVELLE.CFG");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].Readable);
     EXPECT_EQ(kept[0].Journal.New, "AC:20\r\n");

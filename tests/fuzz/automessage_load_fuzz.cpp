@@ -2,7 +2,9 @@
 // are kept, the valid posts of the window are drawn in order, and the pruning
 // rewrite leaves only lines of the input, in their order, never more of them;
 // a load that prunes nothing leaves the file byte for byte. Then one post is
-// added, as the editor's Add does, to the file as the load left it.
+// added, as the editor's Add does, to the file as the load left it, and what
+// that save wrote is loaded again: cleaning a cleaned line changes nothing, so
+// the posts nobody touched are kept, and written back, byte for byte.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -49,8 +51,20 @@ void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before
     FuzzCheck(SaveAutoMessages(AddChange(added)), "the addition is written", before_add);
     bool exists = false, exact = false;
     std::string file = ReadWholeFile(AutoMessageFileName, exists);
-    FuzzCheck(SplitWrittenLines(file, exact) == listed && exact,
-              "an addition writes the listed posts and the new one", before_add);
+    const std::vector<std::string> written = SplitWrittenLines(file, exact);
+    FuzzCheck(written == listed && exact, "an addition writes the listed posts and the new one", before_add);
+
+    FuzzCheck(LoadAutoMessages([](const AutoMessage&, int) {}), "the saved posts are listed", file);
+    FuzzCheck(AutoMessageList.KeptLines == written, "a saved post is kept as it was written", file);
+    // Lines the window did not validate before (older than it) may be pruned now.
+    bool all_valid = true;
+    for (const std::string& line : written) {
+        AutoMessage post;
+        all_valid = all_valid && ParseAutoMessage(line, post);
+    }
+    if (all_valid)
+        FuzzCheck(ReadWholeFile(AutoMessageFileName, exists) == file,
+                  "a load of saved valid posts leaves them byte for byte", file);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // One kept line of BRIVELLE.DAT, any bytes: the parsed post is always
 // printable and cut to its limits, a valid one has a date in range and a
-// text, and the listing can draw its date.
+// text, and the listing can draw its date; cleaning it twice is cleaning it once.
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "door/automessage_post.h"
 #include "fuzz_support.h"
+#include "platform/text_cleaning.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "shell/shared_state.h"
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (Shared.MonthNames[1].empty())
         for (size_t m = 1; m <= 12; ++m) Shared.MonthNames[m] = "Month" + std::to_string(m);
     std::string line(reinterpret_cast<const char*>(data), size);
+    const std::string cleaned = CleanedText(line);
+    FuzzCheck(CleanedText(cleaned) == cleaned, "cleaning a cleaned text changes nothing", line);
 
     AutoMessage post;
     bool valid = ParseAutoMessage(line, post);

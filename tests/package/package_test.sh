@@ -48,12 +48,17 @@ Section utils
 Priority optional
 Recommends bash-completion
 EOF
-# Depends comes from the program's shared libraries, so it names the libraries it links.
+# Depends comes from the program's shared libraries, so it names the C library and
+# none of those linked in from their archives (the C++ runtime, ncursesw, terminfo).
 depends=$(field Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+case ", $depends," in
+  *", libc6 "*|*", libc6,"*) pass ;;
+  *) fail "Depends does not name libc6: $depends" ;;
+esac
+for library in libncursesw6 libtinfo6 libstdc++6 libgcc-s1; do
   case ", $depends," in
-    *", $library "*|*", $library,"*) pass ;;
-    *) fail "Depends does not name $library: $depends" ;;
+    *", $library "*|*", $library,"*) fail "Depends names $library, which the program should hold: $depends" ;;
+    *) pass ;;
   esac
 done
 check "the package has no long description" sh -c "dpkg-deb --field '$deb' Description | grep -q '^ '"
@@ -77,6 +82,7 @@ done <<EOF
 -rw-r--r-- usr/share/bash-completion/completions/bvconfig
 -rw-r--r-- usr/share/doc/bvconfig/copyright
 -rw-r--r-- usr/share/doc/bvconfig/changelog.Debian.gz
+-rw-r--r-- usr/share/lintian/overrides/bvconfig
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.CFG
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.DAT
 -rw-r--r-- usr/share/doc/bvconfig/examples/BRIVELLE.LOG
@@ -111,6 +117,7 @@ check "the changelog does not open with version $release" \
 check "copyright is not in the machine-readable format" \
   sh -c "head -1 '$doc/copyright' | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
 check "copyright names no licence" grep -q '^License: [A-Za-z]' "$doc/copyright"
+check "copyright lacks the notice of ncurses, which the program holds" grep -q '^ *Upstream-Name: ncurses' "$doc/copyright"
 for f in "$source"/demo/*; do
   check "examples/$(basename "$f") is not demo/$(basename "$f")" cmp -s "$f" "$doc/examples/$(basename "$f")"
 done
@@ -126,6 +133,18 @@ help=$(run --help)
 status=$?
 check "bvconfig --help failed" test "$status" -eq 0
 check "bvconfig --help shows no usage" sh -c "printf '%s\n' \"\$1\" | grep -q '^Usage: bvconfig'" - "$help"
+
+# The console in a pseudo-terminal (script's, made 80x24: one row short): the terminfo
+# reader linked into the program finds the system's database and draws the notice
+# of the size it needs; Ctrl-C ends it. A terminal type the database lacks is refused.
+console() {  # TERM: what the console wrote
+  (sleep 1; printf '\003') |
+    TERM=$1 timeout 10 script -qec "stty rows 24 cols 80; exec '$bvconfig' -d '$scratch'" /dev/null 2>&1
+}
+check "the console found no terminfo entry for xterm-256color" \
+  sh -c "printf '%s' \"\$1\" | grep -q 'needs a terminal of at least 80x25'" - "$(console xterm-256color)"
+check "the console took an unknown terminal type" \
+  sh -c "printf '%s' \"\$1\" | grep -q 'cannot use the terminal type \"bvconfig-none\"'" - "$(console bvconfig-none)"
 
 # The sample posts, re-dated as the examples' README says, all list.
 mkdir "$scratch/redated"

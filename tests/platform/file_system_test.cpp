@@ -59,8 +59,16 @@ TEST(FileSystemTest, AMountLineGivesTheKindAndWhereItsLocksReach) {
         EXPECT_EQ(LosesUpdates(fs), c.Locks == LockReach::Client);
     }
     MountEntry entry;
-    for (const char* torn : {"", "36 35 98:0 / / rw", "36 35 98:0 / / rw - ext4", "36 35 x / / rw - ext4 /dev/a rw"})
+    for (const char* torn : {"", "36 35 98:0 / / rw", "36 35 98:0 / / rw - ext4", "36 35 x / / rw - ext4 /dev/a rw",
+                             "36 35 98 / / rw - ext4 /dev/a rw", "36 35 98: / / rw - ext4 /dev/a rw",
+                             "36 35 :1 / / rw - ext4 /dev/a rw"})
         EXPECT_FALSE(ParseMountLine(torn, entry)) << torn;
+    // The device, by which the mount of a path is found; blanks of any kind part the fields.
+    ASSERT_TRUE(ParseMountLine("36  35\t259:3 / /srv rw - ext4 /dev/nvme0n1p3 rw\n", entry));
+    EXPECT_EQ(entry.Major, 259u);
+    EXPECT_EQ(entry.Minor, 3u);
+    EXPECT_EQ(entry.MountPoint, "/srv");
+    EXPECT_EQ(entry.Options, "rw");
 }
 
 // NFS's lock options stand in the mount table: said as they are, with the fix

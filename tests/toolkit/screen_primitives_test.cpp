@@ -143,14 +143,22 @@ TEST(MeasureScreenTest, FindsColumnsAndTheLastScrollingRow) {
     }
 }
 
-TEST(CleanTextTest, TrimsBlanksThenDropsControlCharacters) {
+// What the file may not hold is dropped before the trim, so a text cleaned
+// once is left as it is by every later cleaning (a post nobody touched is
+// written back byte for byte).
+TEST(CleanTextTest, DropsWhatTheFileMayNotHoldThenTrimsBlanks) {
     const struct {
         std::string In, Out;
     } cases[] = {
-        {"  ab  ", "ab"},        {"a\tb", "ab"},        {"\t  x", "  x"},     {"   ", ""},
-        {"a~b", "a~b"},          {"\x7f\xfe" "ok", "ok"}, {"", ""},           {"no blanks", "no blanks"},
+        {"  ab  ", "ab"},        {"a\tb", "ab"},        {"\t  x", "x"},         {"   ", ""},
+        {"a~b", "a~b"},          {"\x7f\xfe" "ok", "ok"}, {"", ""},              {"no blanks", "no blanks"},
+        {"Hello \xce", "Hello"}, {"\x01 a \x02", "a"},   {" \xb0\xb1 ", ""},    {"a \x7f b", "a  b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CleanedText(c.In), c.Out) << c.In;
+    for (const auto& c : cases) {
+        const std::string once = CleanedText(c.In);
+        EXPECT_EQ(once, c.Out) << c.In;
+        EXPECT_EQ(CleanedText(once), once) << c.In;
+    }
 }
 
 TEST(ReplaceTextTest, ReplacesEveryOccurrenceWithoutRescanning) {
