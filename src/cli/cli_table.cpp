@@ -67,7 +67,7 @@ std::vector<CliCommand> Rows() {
                   "gives the door's own message, \"SysOp Breaking in for Chat...\".",
          .Arguments = {{.Names = "KEY", .Description = "The file key (MS, ms:, F3) or name (MaximumTimeLimit)",
                         .Target = &CliInput::Key, .Presence = CliPresence::Required},
-                       {.Names = "--stored", .Description = "The text as the file holds it, empty where the door puts its own",
+                       {.Names = "--stored", .Description = "The text as the file holds it (an empty SY: empty)",
                         .Target = &CliInput::Stored}},
          .Run = RunConfigGet},
         {.Path = "config set",
