@@ -156,19 +156,24 @@ want_posts=$(grep -c '~' "$doc/examples/BRIVELLE.DAT")
 got_posts=$(cd / && run -d "$scratch/redated" automsg list --json | grep -o '"number"' | wc -l)
 check "of the $want_posts re-dated sample posts $got_posts list" test "$got_posts" -eq "$want_posts"
 
-# The command line on scratch door directories: an empty one holds the defaults,
-# a copy of the examples their time limit; reading changes nothing.
-mkdir "$scratch/empty" "$scratch/sample"
+# The command line on scratch door directories: one with only the door's log
+# holds the defaults, a copy of the examples their time limit; reading changes
+# nothing; a directory with no door file at all is refused.
+mkdir "$scratch/logonly" "$scratch/sample" "$scratch/empty"
+printf 'a line of the log\r\n' > "$scratch/logonly/BRIVELLE.LOG"
 cp "$doc"/examples/* "$scratch/sample/"
 while read -r dir want; do
   got=$(cd / && run -d "$scratch/$dir" config get MS)
   check "bvconfig -d $dir config get MS printed '$got' ($(cat "$scratch/stderr")), not $want" test "$got" = "$want"
 done <<EOF
-empty 300
+logonly 300
 sample 900
 EOF
 check "config get changed the sample's BRIVELLE.CFG" cmp -s "$doc/examples/BRIVELLE.CFG" "$scratch/sample/BRIVELLE.CFG"
-check "config get created a file in an empty door directory" test -z "$(ls -A "$scratch/empty")"
+check "config get created a file in a door directory" test "$(ls -A "$scratch/logonly")" = BRIVELLE.LOG
+status=0
+(cd / && run -d "$scratch/empty" config get MS) >/dev/null || status=$?
+check "config get in a directory without door files exited $status, not 74" test "$status" -eq 74
 
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
