@@ -204,7 +204,8 @@ void ApplySettingDefaults(DoorSettingsRecord& settings) {
     for (size_t i = 1; i <= 6; ++i) {
         const SettingRule& colour = RequiredSetting("C" + std::to_string(i));
         float& value = colour.Number(settings);
-        if (value < LowestWhole(colour) || value > HighestWhole(colour)) value = colour.Default;
+        if (value < static_cast<float>(LowestWhole(colour)) || value > static_cast<float>(HighestWhole(colour)))
+            value = colour.Default;
     }
 }
 

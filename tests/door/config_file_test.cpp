@@ -138,8 +138,8 @@ TEST_F(ConfigFileTest, TheCheckNamesEveryLineNotTakenWhole) {
     for (int i = 11; i <= 101; ++i) file += "TS:line " + std::to_string(i) + "\r\n";
     WriteFileBytes("BRIVELLE.CFG", file);
     std::vector<ConfigLineNote> notes;
-    DoorSettingsRecord settings;
-    LoadedConfig loaded;
+    settings = DoorSettingsRecord{};
+    loaded = LoadedConfig{};
     ASSERT_TRUE(LoadDoorSettingsFile(settings, loaded, {}, &notes).Ok);
     std::vector<std::string> said;
     for (const ConfigLineNote& note : notes) said.push_back(std::to_string(note.Line) + ": " + note.Reason);

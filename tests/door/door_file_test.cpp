@@ -158,7 +158,7 @@ TEST_P(DoorLinkTest, TheSaveReachesTheSharedFileAndTheLinkStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, DoorLinkTest, ::testing::ValuesIn(LinkCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 
 // As root, a file of the door's own user stays that user's, with its mode.

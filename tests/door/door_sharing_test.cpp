@@ -162,6 +162,6 @@ TEST_P(DoorLinkOwnerTest, ALinkIsFollowedOnlyWhereItsOwnerCouldWriteTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, DoorLinkOwnerTest, ::testing::ValuesIn(LinkCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_P(SettingAnswerTest, IsTakenByItsSettingsRule) {
 
 // Named by their place in the table: the typed texts hold characters a name may not.
 INSTANTIATE_TEST_SUITE_P(FloatEdges, SettingAnswerTest, ::testing::ValuesIn(AnswerCases),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 // The range checks alone, for values the fields are too short to type but the
 // command line and the file can give.

@@ -128,7 +128,7 @@ void Hog(const char* path, double seconds, double hold_ms) {
         close(fd);
         usleep(500);
         clock_gettime(CLOCK_MONOTONIC, &now);
-    } while (static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) / 1e9 < seconds);
+    } while (static_cast<double>(now.tv_sec - start.tv_sec) + static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9 < seconds);
 }
 
 std::string Today() {

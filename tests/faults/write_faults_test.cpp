@@ -208,9 +208,9 @@ TEST_P(WriteFaultTest, TheOldFileStaysAndTheProgramEndsWithAReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, WriteFaultTest, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.Path->Name) + "_" + StepName(info.param.Step) + "_" +
-                                    ErrorName(info.param.Error);
+                         [](const ::testing::TestParamInfo<FaultCase>& test) {
+                             return std::string(test.param.Path->Name) + "_" + StepName(test.param.Step) + "_" +
+                                    ErrorName(test.param.Error);
                          });
 
 // The same scripts without a fault do write: each case above fails a real save.
@@ -236,6 +236,6 @@ std::vector<const WritePath*> AllPaths() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritePath, WritePathTest, ::testing::ValuesIn(AllPaths()),
-                         [](const ::testing::TestParamInfo<const WritePath*>& info) { return info.param->Name; });
+                         [](const ::testing::TestParamInfo<const WritePath*>& test) { return test.param->Name; });
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(ViewerLinesTest, OccurrencesDoNotOverlapAndStopAtColumnEighty) {
         WriteFileBytes("HUNT.TXT", c.Line + "\r\n");
         ViewToTheEnd("HUNT.TXT", std::string(c.Keyword) + "\r");
         std::string m = c.Matches;
-        EXPECT_EQ(StatusText(30, 35), Dots(6 - m.size()) + m) << c.Line;
+        EXPECT_EQ(StatusText(30, 35), Dots(6 - static_cast<int>(m.size())) + m) << c.Line;
     }
 }
 
