@@ -9,7 +9,6 @@
 #include "fuzz_support.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ bool Printable(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     EnterFuzzDirectory();
-    if (Shared.MonthNames[1].empty())
-        for (size_t m = 1; m <= 12; ++m) Shared.MonthNames[m] = "Month" + std::to_string(m);
+    if (FuzzConsole().MonthNames[1].empty())
+        for (size_t m = 1; m <= 12; ++m) FuzzConsole().MonthNames[m] = "Month" + std::to_string(m);
     std::string line(reinterpret_cast<const char*>(data), size);
 
     AutoMessage post;
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // What the listing prints of it.
     Locate(5, 1);
     PrintText(post.Poster.substr(0, PosterShown));
-    ShowDate(post.Date, DateForm::Long);
+    ShowDate(FuzzConsole(), post.Date, DateForm::Long);
     PrintText(post.Text);
     PrintLineEnd();
     return 0;

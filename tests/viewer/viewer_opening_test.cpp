@@ -85,10 +85,10 @@ TEST_F(ViewerOpeningTest, ASecondViewingStartsFromZero) {
     ScriptKeys("line\rE");
     ScriptWait(70);
     ScriptKeys("\r");
-    RunOutcome outcome = RunRoutine([] {
-        ViewTextFile("FIRST.TXT");
+    RunOutcome outcome = RunRoutine([this] {
+        ViewTextFile(TheConsole, "FIRST.TXT");
         Hooks.StopAtLongWaits = true;
-        ViewTextFile("SECOND.TXT");
+        ViewTextFile(TheConsole, "SECOND.TXT");
     });
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(TextAt(3, 1, 63), "T:" + Dots(5) + "1 R:" + Dots(5) + "1 B:" + Dots(6) + " M:" + Dots(6) + " BL:" +
