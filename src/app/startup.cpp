@@ -66,9 +66,10 @@ void StartUp(Console& console) {
     BuiltInReader reader;
     for (int month = 1; month <= 12; ++month) console.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
     // Each bar moves on at every fifth of its list.
-    const ListLoad lists[] = {{&console.NameLists.FirstNames, static_cast<int>(FirstNameCount), static_cast<int>(FirstNameCount / 5)},
-                              {&console.NameLists.Surnames, static_cast<int>(SurnameCount), static_cast<int>(SurnameCount / 5)},
-                              {&console.NameLists.Taglines, static_cast<int>(TaglineCount), static_cast<int>(TaglineCount / 5)}};
+    NameListsRecord& names = console.NameLists;
+    const ListLoad lists[] = {{&names.FirstNames, static_cast<int>(FirstNameCount), static_cast<int>(FirstNameCount / 5)},
+                              {&names.Surnames, static_cast<int>(SurnameCount), static_cast<int>(SurnameCount / 5)},
+                              {&names.Taglines, static_cast<int>(TaglineCount), static_cast<int>(TaglineCount / 5)}};
     for (int k = 1; k <= 3; ++k) {
         ReadList(reader, k, lists[k - 1]);
         if (k < 3) PrintLineEnd();

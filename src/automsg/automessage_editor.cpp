@@ -52,7 +52,8 @@ void ShowEditorListing(Console& console) {
     Locate(3, 1);
     MenuBar(EditorMenu, LineColour(console, 2), 0);
     Locate(5, 1);
-    if (!LoadAutoMessages(console, [&console](const AutoMessage& post, int number) { DrawPost(console, post, number); })) {
+    auto draw = [&console](const AutoMessage& post, int number) { DrawPost(console, post, number); };
+    if (!LoadAutoMessages(console, draw)) {
         SetColours(7, 0);
         PrintText("No Posts.");
         PrintLineEnd();

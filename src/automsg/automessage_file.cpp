@@ -67,7 +67,8 @@ bool LoadAutoMessages(Console& console, const PostDrawing& draw) {
     if (!read.Ok) EndWithDoorFailure(read);
     for (const ListedPost& listed : console.AutoMessages.List.Posts) draw(listed.Post, listed.Number);
     if (!read.Note.empty()) ShowFileStatus(console, DoorNoteText(read), DoorFailureColour);
-    if (!console.AutoMessages.List.Pruned.empty()) Reported(console, PruneAutoMessages(ShowLockWait(console, waited)), waited);
+    if (!console.AutoMessages.List.Pruned.empty())
+        Reported(console, PruneAutoMessages(ShowLockWait(console, waited)), waited);
     else if (waited) EndWait(console);
     return console.AutoMessages.List.HasPosts;
 }
@@ -92,7 +93,9 @@ SaveOutcome Save(Console& console, const AutoMessageChange& change) {
 
 }  // namespace
 
-bool SaveAutoMessages(Console& console, const AutoMessageChange& change) { return Save(console, change) == SaveOutcome::Saved; }
+bool SaveAutoMessages(Console& console, const AutoMessageChange& change) {
+    return Save(console, change) == SaveOutcome::Saved;
+}
 
 bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed) {
     SaveOutcome outcome = Save(console, change);

@@ -37,12 +37,14 @@ const std::string& EntryOf(const std::vector<std::string>& list, long long index
     return list[static_cast<size_t>(index)];
 }
 
-std::string PosterOf(Console& console, const MadeUpPost& post) {
+std::string PosterOf(const Console& console, const MadeUpPost& post) {
     const NameListsRecord& lists = console.NameLists;
     return EntryOf(lists.FirstNames, post.FirstName) + " " + EntryOf(lists.Surnames, post.Surname);
 }
 
-const std::string& TaglineOf(Console& console, const MadeUpPost& post) { return EntryOf(console.NameLists.Taglines, post.Tagline); }
+const std::string& TaglineOf(const Console& console, const MadeUpPost& post) {
+    return EntryOf(console.NameLists.Taglines, post.Tagline);
+}
 
 void ShowMadeUpPost(Console& console, const MadeUpPost& post) {
     Locate(5, 1);
@@ -97,7 +99,8 @@ void FakeAutoMessageGenerator(Console& console) {
         } else if (key == "L") {
             post.Surname = DrawFrom(lists.Surnames);
         } else if (key == "S") {
-            SaveAutoMessages(console, AddChange(PostLine(PosterOf(console, post), DateText(), TaglineOf(console, post))));
+            const std::string line = PostLine(PosterOf(console, post), DateText(), TaglineOf(console, post));
+            SaveAutoMessages(console, AddChange(line));
             return;
         }
     }

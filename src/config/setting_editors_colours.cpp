@@ -85,7 +85,9 @@ void Presets() {
     }
 }
 
-bool AskColour(Console& console, int index, std::string_view prompt) { return AskSetting(console, Setting("C" + std::to_string(index)), prompt); }
+bool AskColour(Console& console, int index, std::string_view prompt) {
+    return AskSetting(console, Setting("C" + std::to_string(index)), prompt);
+}
 
 // Both screens and their six prompts; Esc at one leaves that colour and those
 // after it as they were.

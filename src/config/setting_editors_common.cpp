@@ -8,7 +8,8 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
-std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer, int maximum_length) {
+std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer,
+                                     int maximum_length) {
     ClearPromptRow(console);
     std::string answer;
     if (!EditField(prompt, default_answer, answer, maximum_length, 0, FieldKeys::Printable, FieldEscape::BacksOut))
@@ -20,7 +21,8 @@ const SettingRule& Setting(std::string_view key) { return RequiredSetting(key); 
 
 bool AskSetting(Console& console, const SettingRule& rule, std::string_view prompt) {
     for (;;) {
-        std::optional<std::string> answer = AskOnRow3(console, prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength));
+        std::optional<std::string> answer =
+            AskOnRow3(console, prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength));
         if (!answer) return false;
         if (StoreSettingAnswer(rule, *answer, console.DoorSettings)) return true;
     }

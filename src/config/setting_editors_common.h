@@ -13,7 +13,8 @@
 
 // Row 3 blanked to the right edge, then one EditField that takes an empty answer;
 // nothing when Esc backed out of it.
-std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer, int maximum_length);
+std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer,
+                                     int maximum_length);
 
 // A setting of the table by its key ("MS"); every editor names one that exists.
 const SettingRule& Setting(std::string_view key);

@@ -35,9 +35,13 @@ std::string MonthName(const Console& console, int month) {
 
 }  // namespace
 
-int LineColour(const Console& console, int index) { return ColourNumber(console.DoorSettings.Colours[static_cast<size_t>(index)]); }
+int LineColour(const Console& console, int index) {
+    return ColourNumber(console.DoorSettings.Colours[static_cast<size_t>(index)]);
+}
 
-TitleLineColours SettingLineColours(const Console& console) { return {0, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4)}; }
+TitleLineColours SettingLineColours(const Console& console) {
+    return {0, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4)};
+}
 
 void DrawFrame(const Console& console) {
     SetScrollBand(1, console.ScreenRows);
@@ -66,7 +70,10 @@ void ClearPromptRow(const Console& console) {
     ClearToColumn(RightEdge(console));
 }
 
-void FrameRule(const Console& console) { FadeRule(LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4), console.RuleWidth); }
+void FrameRule(const Console& console) {
+    FadeRule(LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4),
+             console.RuleWidth);
+}
 
 void IdleGauge(const Console& console, double done, double total) {
     int row = CursorRow();

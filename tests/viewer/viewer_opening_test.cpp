@@ -15,6 +15,12 @@ using ViewerOpeningTest = ViewerTest;
 
 const char* const NotFound = "[BrivView 1.O] - [File NOT Found in Current Directory]";
 
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 size_t EntriesHere() {
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++count;
@@ -77,6 +83,19 @@ TEST_F(ViewerOpeningTest, TheKeyMenuOffersNextOnlyWithAKeyword) {
     View("LOG.TXT", "line\r");
     EXPECT_EQ(TrimmedRow(24), "[A]uto  [E]nd  [N]ext");
     EXPECT_EQ(ForegroundAt(24, 17), 11);
+}
+
+// The viewing is the call's own: a run that ends in the middle of the file (the
+// program's end unwinding through a wait) leaves the file closed, not held
+// until the next viewing.
+TEST_F(ViewerOpeningTest, AViewingEndedMidwayLeavesNoFileOpen) {
+    WriteFileBytes("LONG.TXT", NumberedLines(200));
+    const int before = OpenDescriptors();
+    ScriptKeys("\r");
+    RunOutcome outcome = RunRoutine([this] { ViewTextFile(TheConsole, "LONG.TXT"); });
+    ASSERT_TRUE(outcome.WaitingForKey) << "the run stopped at the first page end";
+    EXPECT_EQ(TrimmedRow(5), "Line 1");
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(ViewerOpeningTest, ASecondViewingStartsFromZero) {
