@@ -14,8 +14,9 @@
 
 using PostDrawing = std::function<void(const AutoMessage& post, int number)>;
 
-// Reads the file into the console's AutoMessages.List, hands each valid post of the window to
-// `draw` in file order, then prunes the window's failing posts from the file.
+// Reads the file into the console's AutoMessages.List, hands each valid post of
+// the window to `draw` in file order, then prunes the window's failing posts
+// from the file.
 // False when there are no posts at all (no file, or an empty one, which is
 // deleted). A file that cannot be read ends the program with its report; one
 // locked past the wait lists nothing and says so; a pruning that cannot be
