@@ -8,8 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/simulation.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console_settings.h"
 #include "viewer/text_viewer.h"
 #include "viewer/text_viewer_testing.h"
 
@@ -22,12 +21,14 @@ int main(int argc, char** argv) {
     PlatformBackend backend = Backend();
     backend.SkipKeyPending = [](int wanted) { return wanted; };
     AttachBackend(backend);
-    ApplySettingDefaults();
+    Console console;
+    ApplySettingDefaults(console);
+    Viewing viewing;
     ScriptKeys(std::string(argv[2]) + "\rE");
     auto start = std::chrono::steady_clock::now();
-    ViewTextFile(argv[1]);
+    ViewTextFile(console, viewing, argv[1]);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(CurrentViewing().Run.Counts.Lines),
-                static_cast<long long>(CurrentViewing().Run.Counts.Matches));
+    std::printf("%.4f %lld %lld\n", seconds, static_cast<long long>(viewing.Run.Counts.Lines),
+                static_cast<long long>(viewing.Run.Counts.Matches));
     return 0;
 }

@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "app/startup.h"
+#include "bvconfig_version.h"
 #include "cli/cli_app.h"
 #include "cli/cli_output.h"
 #include "platform/program_end.h"
 #include "platform/terminal.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     CliRequest request;
     std::ostringstream out;
-    int status = RunCommandLine(argc, argv, Shared.ProgramVersion, out, std::cerr, request);
+    int status = RunCommandLine(argc, argv, BV_SHOWN_VERSION, out, std::cerr, request);
     if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
     return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
 }

@@ -60,5 +60,5 @@ make -C "$scratch/clean/build" src/door/number_text.o >"$scratch/clean-compile.l
     { echo "FAIL: the tree as it is does not compile src/door/number_text.cpp:"; cat "$scratch/clean-compile.log"; exit 1; }
 expect_not_compiled upward src/door/number_text.cpp src/door/number_text.o viewer/text_viewer.h
 expect_not_compiled sideways src/config/config_save.cpp src/config/config_save.o automsg/automessage_file.h
-expect_not_compiled test_upward tests/door/settings_table_test.cpp door/settings_table_test.o shell/shared_state.h ON
+expect_not_compiled test_upward tests/door/settings_table_test.cpp door/settings_table_test.o shell/console.h ON
 echo "ok"

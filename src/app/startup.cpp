@@ -10,8 +10,8 @@
 #include "platform/text_screen.h"
 #include "shell/built_in_data.h"
 #include "shell/door_file_status.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -48,28 +48,29 @@ void ReadList(BuiltInReader& reader, int number, const ListLoad& list) {
 
 }  // namespace
 
-void StartUp() {
+void StartUp(Console& console) {
     // The executable's own integrity self-check of the DOS original is not carried over.
     SetColours(8, 0);
     ClearWholeScreen();
     int columns = 0;
     int rows = 0;
     MeasureScreen(columns, rows, 1);
-    Shared.ScreenRows = rows;
-    Shared.RuleWidth = columns - 6;
-    Shared.ProgramName = "BVCONFIG";
-    Shared.ProgramVersion = BV_SHOWN_VERSION;
-    std::string title = "\xC4\xAF> " + Shared.ProgramName + " v" + Shared.ProgramVersion + TitleBanner + " <\xAE\xC4";
-    SweepText(title, Shared.ScreenRows + 1, 8, 1);
+    console.ScreenRows = rows;
+    console.RuleWidth = columns - 6;
+    console.ProgramName = "BVCONFIG";
+    console.ProgramVersion = BV_SHOWN_VERSION;
+    std::string title = "\xC4\xAF> " + console.ProgramName + " v" + console.ProgramVersion + TitleBanner + " <\xAE\xC4";
+    SweepText(title, console.ScreenRows + 1, 8, 1);
     Locate(2, 1);
     SeedRandom(SecondsSinceMidnight());
 
     BuiltInReader reader;
-    for (int month = 1; month <= 12; ++month) Shared.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
+    for (int month = 1; month <= 12; ++month) console.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
     // Each bar moves on at every fifth of its list.
-    const ListLoad lists[] = {{&Shared.NameLists.FirstNames, static_cast<int>(FirstNameCount), static_cast<int>(FirstNameCount / 5)},
-                              {&Shared.NameLists.Surnames, static_cast<int>(SurnameCount), static_cast<int>(SurnameCount / 5)},
-                              {&Shared.NameLists.Taglines, static_cast<int>(TaglineCount), static_cast<int>(TaglineCount / 5)}};
+    NameListsRecord& names = console.NameLists;
+    const ListLoad lists[] = {{&names.FirstNames, static_cast<int>(FirstNameCount), static_cast<int>(FirstNameCount / 5)},
+                              {&names.Surnames, static_cast<int>(SurnameCount), static_cast<int>(SurnameCount / 5)},
+                              {&names.Taglines, static_cast<int>(TaglineCount), static_cast<int>(TaglineCount / 5)}};
     for (int k = 1; k <= 3; ++k) {
         ReadList(reader, k, lists[k - 1]);
         if (k < 3) PrintLineEnd();
@@ -78,15 +79,21 @@ void StartUp() {
     if (DoorFileHasContent(ConfigFileName)) {
         ShowStatus("Reading BRIVELLE.CFG...", 10, 1);
         bool waited = false;
-        DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
+        DoorResult read = LoadDoorSettings(console, DoorWaitNotice(console, waited));
         // Without its settings the program could only save over another's; it ends.
         if (read.LockTimedOut)
             EndWithReport("bvconfig: cannot read " + read.File + ": " + DoorReasonText(read), ExitStatus::Locked);
-        ShowDoorNote(read);
+        ShowDoorNote(console, read);
     }
 }
 
+void RunStartup(Console& console) {
+    StartUp(console);
+    MainMenu(console);
+}
+
 void RunStartup() {
-    StartUp();
-    MainMenu();
+    // The console's one record, for the whole run.
+    Console console;
+    RunStartup(console);
 }

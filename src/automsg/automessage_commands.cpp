@@ -13,15 +13,15 @@
 
 namespace {
 
-std::optional<DateAnswers> AskDateFromToday() {
+std::optional<DateAnswers> AskDateFromToday(Console& console) {
     CalendarDay today = Today();
-    return DateEntry(today.Month, today.Day, today.Year);
+    return DateEntry(console, today.Month, today.Day, today.Year);
 }
 
 // The date of a post the file refused, as its answers were typed.
-std::optional<DateAnswers> AskDateFrom(const DateAnswers& typed) {
+std::optional<DateAnswers> AskDateFrom(Console& console, const DateAnswers& typed) {
     auto whole = [](const std::string& answer) { return static_cast<int>(RoundToWhole(NumericValue(answer))); };
-    return DateEntry(whole(typed.Month), whole(typed.Day), whole(typed.Year));
+    return DateEntry(console, whole(typed.Month), whole(typed.Day), whole(typed.Year));
 }
 
 std::string PostLineOf(const std::string& poster, const DateAnswers& date, const std::string& text) {
@@ -30,65 +30,65 @@ std::string PostLineOf(const std::string& poster, const DateAnswers& date, const
 
 // A text that cleans to nothing would be written and then pruned unseen: it is
 // asked for again, on a blanked row, as every refused answer is.
-std::optional<std::string> AskPostText(const std::string& old_text, int required) {
+std::optional<std::string> AskPostText(Console& console, const std::string& old_text, int required) {
     std::string text;
     for (;;) {
         if (!AskCommandField("AutoMessage", old_text, text, static_cast<int>(TextCut), required)) return std::nullopt;
         if (PostTextUsable(text)) return text;
-        ClearPromptRow();
+        ClearPromptRow(console);
     }
 }
 
 }  // namespace
 
-void AddAutoMessage() {
-    StartCommand();
-    const TypedPost* kept_post = KeptTypedPost("");
+void AddAutoMessage(Console& console) {
+    StartCommand(console);
+    const TypedPost* kept_post = KeptTypedPost(console, "");
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     std::string poster;
     if (!AskCommandField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterCut), 0)) return;
     SettleAfterAnswer();
-    std::optional<DateAnswers> date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
     if (!date) return;
-    ClearPromptRow();
-    std::optional<std::string> text = AskPostText(kept ? kept->Text : "", kept ? 0 : 1);
+    ClearPromptRow(console);
+    std::optional<std::string> text = AskPostText(console, kept ? kept->Text : "", kept ? 0 : 1);
     if (!text) return;
     SettleAfterAnswer();
-    SaveTypedPost(AddChange(PostLineOf(poster, *date, *text)), {poster, *date, *text, ""});
+    SaveTypedPost(console, AddChange(PostLineOf(poster, *date, *text)), {poster, *date, *text, ""});
 }
 
 // No confirmation: a number without a post deletes nothing, yet still saves.
-void DeleteAutoMessage() {
-    StartCommand();
+void DeleteAutoMessage(Console& console) {
+    StartCommand(console);
     std::string answer;
     if (!AskCommandField("Delete AutoMessage Number", "", answer, 1, 0)) return;
-    SaveAutoMessages(DeleteChange(AutoMessageList, NumericValue(answer)));
+    SaveAutoMessages(console, DeleteChange(console.AutoMessages.List, NumericValue(answer)));
 }
 
-void EditAutoMessage() {
-    StartCommand();
+void EditAutoMessage(Console& console) {
+    StartCommand(console);
     std::string answer;
     if (!AskCommandField("Edit AutoMessage Number", "", answer, 1, 0)) return;
     double number = NumericValue(answer);
-    const std::string line = ShownSlotAt(AutoMessageList, number);
+    const std::string line = ShownSlotAt(console.AutoMessages.List, number);
     if (line.empty()) return;
-    ClearPromptRow();
-    const TypedPost* kept_post = KeptTypedPost(line);
+    ClearPromptRow(console);
+    const TypedPost* kept_post = KeptTypedPost(console, line);
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     PostParts old = SplitPost(line);
     std::string poster;
     if (!AskCommandField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterCut), 0)) return;
     SettleAfterAnswer();
-    std::optional<DateAnswers> date = kept ? AskDateFrom(kept->Date) : AskDateFromToday();
+    std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
     if (!date) return;
-    ClearPromptRow();
+    ClearPromptRow(console);
     // The old text stands in for an empty answer only if the field can show it;
     // a text that cleans to nothing must be typed anew.
     const std::string& old_text = kept ? kept->Text : old.Text;
     bool keeps_text = PostTextUsable(old_text);
-    std::optional<std::string> text = AskPostText(keeps_text ? old_text : "", keeps_text ? 0 : 1);
+    std::optional<std::string> text = AskPostText(console, keeps_text ? old_text : "", keeps_text ? 0 : 1);
     if (!text) return;
     SettleAfterAnswer();
-    SaveTypedPost(ReplaceChange(AutoMessageList, number, PostLineOf(poster, *date, *text)),
+    SaveTypedPost(console, ReplaceChange(console.AutoMessages.List, number, PostLineOf(poster, *date, *text)),
                   {poster, *date, *text, line});
 }

@@ -20,7 +20,7 @@ constexpr const char* EditorMenu =
 constexpr unsigned char PostMark = 194;  // ┬
 constexpr unsigned char TextMark = 192;  // └
 
-void DrawPost(const AutoMessage& post, int number) {
+void DrawPost(const Console& console, const AutoMessage& post, int number) {
     SetColours(13, 0);
     PrintText(std::to_string(number));
     SetForeground(4);
@@ -34,7 +34,7 @@ void DrawPost(const AutoMessage& post, int number) {
     SetForeground(15);
     PrintText(" on ");
     SetForeground(10);
-    ShowDate(post.Date, DateForm::Long);
+    ShowDate(console, post.Date, DateForm::Long);
     SetForeground(4);
     PrintText(" ");
     PrintGlyph(TextMark);
@@ -46,13 +46,14 @@ void DrawPost(const AutoMessage& post, int number) {
 // The status row's colour when the listing followed another program's change.
 constexpr int FollowedColour = 10;
 
-void ShowEditorListing() {
-    NoteListedFile();
-    ClearWorkArea();
+void ShowEditorListing(Console& console) {
+    NoteListedFile(console.AutoMessages);
+    ClearWorkArea(console);
     Locate(3, 1);
-    MenuBar(EditorMenu, LineColour(2), 0);
+    MenuBar(EditorMenu, LineColour(console, 2), 0);
     Locate(5, 1);
-    if (!LoadAutoMessages(DrawPost)) {
+    auto draw = [&console](const AutoMessage& post, int number) { DrawPost(console, post, number); };
+    if (!LoadAutoMessages(console, draw)) {
         SetColours(7, 0);
         PrintText("No Posts.");
         PrintLineEnd();
@@ -62,17 +63,17 @@ void ShowEditorListing() {
 // While the editor waits for a command key, the listing follows the file:
 // drawn again from it, the status row saying what changed. A command that has
 // begun keeps the listing it began with.
-void FollowListing() {
-    if (!ListedFileChanged(AutoMessageList)) return;
-    const AutoMessageListing before = AutoMessageList;
-    ShowEditorListing();
-    std::string change = ListingChangeText(before, AutoMessageList);
-    if (!change.empty()) ShowFileStatus(change, FollowedColour);
+void FollowListing(Console& console) {
+    if (!ListedFileChanged(console.AutoMessages)) return;
+    const AutoMessageListing before = console.AutoMessages.List;
+    ShowEditorListing(console);
+    std::string change = ListingChangeText(before, console.AutoMessages.List);
+    if (!change.empty()) ShowFileStatus(console, change, FollowedColour);
 }
 
 enum class EditorStep { Ignored, Relist, Leave };
 
-using Command = void (*)();
+using Command = void (*)(Console&);
 
 // The command a key runs: D, E and M only while posts are listed.
 Command CommandOf(const std::string& key, bool posts) {
@@ -85,30 +86,30 @@ Command CommandOf(const std::string& key, bool posts) {
     return nullptr;
 }
 
-EditorStep RunCommand(const std::string& key) {
+EditorStep RunCommand(Console& console, const std::string& key) {
     bool leave = key == Key::Escape || key == "R";
-    Command command = leave ? nullptr : CommandOf(key, AutoMessageList.ShownCount > 0);
+    Command command = leave ? nullptr : CommandOf(key, console.AutoMessages.List.ShownCount > 0);
     if (!leave && !command) return EditorStep::Ignored;
     // The text of the last file operation stands until the next command.
-    ClearFileStatus();
+    ClearFileStatus(console);
     if (leave) return EditorStep::Leave;
-    command();
+    command(console);
     return EditorStep::Relist;
 }
 
 }  // namespace
 
-void AutoMessageEditor() {
+void AutoMessageEditor(Console& console) {
     std::string key;
     for (;;) {
-        ShowEditorListing();
+        ShowEditorListing(console);
         EditorStep step = EditorStep::Ignored;
         while (step == EditorStep::Ignored) {
-            WaitMenuKey(key, FollowListing);
-            step = RunCommand(key);
+            WaitMenuKey(console, key, [&console] { FollowListing(console); });
+            step = RunCommand(console, key);
         }
         if (step == EditorStep::Leave) {
-            ClearWorkArea();
+            ClearWorkArea(console);
             return;
         }
     }

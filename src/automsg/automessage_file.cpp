@@ -4,91 +4,88 @@
 #include "platform/program_end.h"
 #include "shell/door_file_status.h"
 
-AutoMessageStateRecord AutoMessageState;
-
-void ShowFileStatus(const std::string& text, int colour) {
-    ShowDoorStatus(text, colour);
-    AutoMessageState.Shown = {text, colour};
+void ShowFileStatus(Console& console, const std::string& text, int colour) {
+    ShowDoorStatus(console, text, colour);
+    console.AutoMessages.Shown = {text, colour};
 }
 
 namespace {
 
 // The status line names the file while a lock is waited for.
-LockWaitNotice ShowLockWait(bool& waited) {
-    return [&waited](const std::string& file) {
-        if (!waited) AutoMessageState.BeforeWait = AutoMessageState.Shown;
+LockWaitNotice ShowLockWait(Console& console, bool& waited) {
+    return [&console, &waited](const std::string& file) {
+        if (!waited) console.AutoMessages.BeforeWait = console.AutoMessages.Shown;
         waited = true;
-        ShowFileStatus(DoorWaitText(file), DoorWaitColour);
+        ShowFileStatus(console, DoorWaitText(file), DoorWaitColour);
     };
 }
 
 // After a wait that ended in success, the waiting text gives way to what stood before it.
-void EndWait() {
-    if (AutoMessageState.BeforeWait.Text.empty())
-        ClearFileStatus();
+void EndWait(Console& console) {
+    if (console.AutoMessages.BeforeWait.Text.empty())
+        ClearFileStatus(console);
     else
-        ShowFileStatus(AutoMessageState.BeforeWait.Text, AutoMessageState.BeforeWait.Colour);
-    AutoMessageState.BeforeWait = {};
+        ShowFileStatus(console, console.AutoMessages.BeforeWait.Text, console.AutoMessages.BeforeWait.Colour);
+    console.AutoMessages.BeforeWait = {};
 }
 
-bool Reported(const DoorResult& result, bool& waited) {
+bool Reported(Console& console, const DoorResult& result, bool& waited) {
     if (!result.Ok) {
-        AutoMessageState.BeforeWait = {};
-        ShowFileStatus(DoorFailureText(result), DoorFailureColour);
+        console.AutoMessages.BeforeWait = {};
+        ShowFileStatus(console, DoorFailureText(result), DoorFailureColour);
         return false;
     }
-    if (waited) EndWait();
+    if (waited) EndWait(console);
     waited = false;
-    if (!result.Note.empty()) ShowFileStatus(DoorNoteText(result), DoorFailureColour);
+    if (!result.Note.empty()) ShowFileStatus(console, DoorNoteText(result), DoorFailureColour);
     return true;
 }
 
 }  // namespace
 
-void ResetAutoMessageState() { AutoMessageState = AutoMessageStateRecord{}; }
-
-void ClearFileStatus() {
-    ClearDoorStatus();
-    AutoMessageState.Shown = {};
+void ClearFileStatus(Console& console) {
+    ClearDoorStatus(console);
+    console.AutoMessages.Shown = {};
 }
 
-bool LoadAutoMessages(const PostDrawing& draw) {
-    if (AutoMessageState.ListingKept) {
-        AutoMessageState.ListingKept = false;
-        for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
-        return AutoMessageList.HasPosts;
+bool LoadAutoMessages(Console& console, const PostDrawing& draw) {
+    if (console.AutoMessages.ListingKept) {
+        console.AutoMessages.ListingKept = false;
+        for (const ListedPost& listed : console.AutoMessages.List.Posts) draw(listed.Post, listed.Number);
+        return console.AutoMessages.List.HasPosts;
     }
-    AutoMessageList = AutoMessageListing{};
+    console.AutoMessages.List = AutoMessageListing{};
     if (!DoorFileHasContent(AutoMessageFileName)) return false;
     bool waited = false;
-    DoorResult read = ReadAutoMessages(AutoMessageList, ShowLockWait(waited));
+    DoorResult read = ReadAutoMessages(console.AutoMessages.List, ShowLockWait(console, waited));
     // Held by another program past the wait: nothing is listed, and the
     // status line says why; only a file that cannot be read at all ends.
     if (read.LockTimedOut) {
-        Reported(read, waited);
+        Reported(console, read, waited);
         return true;
     }
     if (!read.Ok) EndWithDoorFailure(read);
-    for (const ListedPost& listed : AutoMessageList.Posts) draw(listed.Post, listed.Number);
-    if (!read.Note.empty()) ShowFileStatus(DoorNoteText(read), DoorFailureColour);
-    if (!AutoMessageList.Pruned.empty()) Reported(PruneAutoMessages(ShowLockWait(waited)), waited);
-    else if (waited) EndWait();
-    return AutoMessageList.HasPosts;
+    for (const ListedPost& listed : console.AutoMessages.List.Posts) draw(listed.Post, listed.Number);
+    if (!read.Note.empty()) ShowFileStatus(console, DoorNoteText(read), DoorFailureColour);
+    if (!console.AutoMessages.List.Pruned.empty())
+        Reported(console, PruneAutoMessages(ShowLockWait(console, waited)), waited);
+    else if (waited) EndWait(console);
+    return console.AutoMessages.List.HasPosts;
 }
 
 namespace {
 
 enum class SaveOutcome { Saved, PostMissing, FileRefused };
 
-SaveOutcome Save(const AutoMessageChange& change) {
+SaveOutcome Save(Console& console, const AutoMessageChange& change) {
     bool waited = false;
-    AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(waited));
-    if (!Reported(saved.Result, waited)) {
-        AutoMessageState.ListingKept = true;
+    AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(console, waited));
+    if (!Reported(console, saved.Result, waited)) {
+        console.AutoMessages.ListingKept = true;
         return SaveOutcome::FileRefused;
     }
     if (saved.PostMissing) {
-        ShowFileStatus("That " + PostMissingReason(saved) + ".", DoorFailureColour);
+        ShowFileStatus(console, "That " + PostMissingReason(saved) + ".", DoorFailureColour);
         return SaveOutcome::PostMissing;
     }
     return SaveOutcome::Saved;
@@ -96,23 +93,25 @@ SaveOutcome Save(const AutoMessageChange& change) {
 
 }  // namespace
 
-bool SaveAutoMessages(const AutoMessageChange& change) { return Save(change) == SaveOutcome::Saved; }
+bool SaveAutoMessages(Console& console, const AutoMessageChange& change) {
+    return Save(console, change) == SaveOutcome::Saved;
+}
 
-bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed) {
-    SaveOutcome outcome = Save(change);
-    AutoMessageState.TypedPostKept = outcome == SaveOutcome::FileRefused;
-    AutoMessageState.KeptPost = AutoMessageState.TypedPostKept ? typed : TypedPost{};
+bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed) {
+    SaveOutcome outcome = Save(console, change);
+    console.AutoMessages.TypedPostKept = outcome == SaveOutcome::FileRefused;
+    console.AutoMessages.KeptPost = console.AutoMessages.TypedPostKept ? typed : TypedPost{};
     return outcome == SaveOutcome::Saved;
 }
 
-const TypedPost* KeptTypedPost(const std::string& edited_line) {
-    const AutoMessageStateRecord& e = AutoMessageState;
+const TypedPost* KeptTypedPost(const Console& console, const std::string& edited_line) {
+    const AutoMessageStateRecord& e = console.AutoMessages;
     return e.TypedPostKept && e.KeptPost.EditedLine == edited_line ? &e.KeptPost : nullptr;
 }
 
-bool KillAllAutoMessages() {
+bool KillAllAutoMessages(Console& console) {
     bool waited = false;
-    if (Reported(KillAutoMessages(ShowLockWait(waited)), waited)) return true;
-    AutoMessageState.ListingKept = true;
+    if (Reported(console, KillAutoMessages(ShowLockWait(console, waited)), waited)) return true;
+    console.AutoMessages.ListingKept = true;
     return false;
 }

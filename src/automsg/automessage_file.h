@@ -10,37 +10,35 @@
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/automessage_post.h"
-#include "automsg/automessage_state.h"
-
-// The editor as at start: no listing, no status text of its own.
-void ResetAutoMessageState();
+#include "shell/console.h"
 
 using PostDrawing = std::function<void(const AutoMessage& post, int number)>;
 
-// Reads the file into AutoMessageList, hands each valid post of the window to
-// `draw` in file order, then prunes the window's failing posts from the file.
+// Reads the file into the console's AutoMessages.List, hands each valid post of
+// the window to `draw` in file order, then prunes the window's failing posts
+// from the file.
 // False when there are no posts at all (no file, or an empty one, which is
 // deleted). A file that cannot be read ends the program with its report; one
 // locked past the wait lists nothing and says so; a pruning that cannot be
 // written only says so on the status line. After a change that could not be
 // written, the listing in memory is drawn again instead, as the sysop saw it.
-bool LoadAutoMessages(const PostDrawing& draw);
+bool LoadAutoMessages(Console& console, const PostDrawing& draw);
 
 // Applies the change to the file as it is now. False when nothing was written:
 // the status line then says why (the post seen was changed or deleted meanwhile,
 // or is no longer among the nine listed, or the file's reason), and the editor goes on with its listing.
-bool SaveAutoMessages(const AutoMessageChange& change);
+bool SaveAutoMessages(Console& console, const AutoMessageChange& change);
 
 // SaveAutoMessages that keeps `typed` when the file refuses the change, and
 // forgets any kept post once one is saved.
-bool SaveTypedPost(const AutoMessageChange& change, const TypedPost& typed);
+bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed);
 // The post kept for an Add ("") or for the Edit of the post listed as `line`; null when none.
-const TypedPost* KeptTypedPost(const std::string& edited_line);
+const TypedPost* KeptTypedPost(const Console& console, const std::string& edited_line);
 
 // Mass kill of every post, the status line saying why when it cannot be done.
-bool KillAllAutoMessages();
+bool KillAllAutoMessages(Console& console);
 
 // Blanks the status row if a door file's text stands there.
-void ClearFileStatus();
+void ClearFileStatus(Console& console);
 // A text of the editor's own on the status row, standing until the next command.
-void ShowFileStatus(const std::string& text, int colour);
+void ShowFileStatus(Console& console, const std::string& text, int colour);

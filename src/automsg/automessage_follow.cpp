@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "automsg/automessage_state.h"
 #include "door/door_file_stamp.h"
 #include "platform/change_watch.h"
 
@@ -31,17 +30,18 @@ bool AsListed(const AutoMessageListing& peek, const AutoMessageListing& listed) 
 
 }  // namespace
 
-void NoteListedFile() { AutoMessageState.Listed = StampDoorFile(AutoMessageFileName); }
+void NoteListedFile(AutoMessageStateRecord& editor) { editor.Listed = StampDoorFile(AutoMessageFileName); }
 
-bool ListedFileChanged(const AutoMessageListing& listed) {
+bool ListedFileChanged(AutoMessageStateRecord& editor) {
+    const AutoMessageListing& listed = editor.List;
     DoorFileStamp now = StampDoorFile(AutoMessageFileName);
     WatchChangesOf(now.Path);
-    if (now == AutoMessageState.Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
+    if (now == editor.Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
     AutoMessageListing peek;
     // No notice: the listing that follows a change shows its own wait.
     if (!ReadAutoMessages(peek, {}).Ok) return false;  // looked at again at the next change
     if (AsListed(peek, listed)) {
-        AutoMessageState.Listed = now;  // touched, written back alike, or pruned by the listing itself
+        editor.Listed = now;  // touched, written back alike, or pruned by the listing itself
         return false;
     }
     return true;

@@ -8,14 +8,14 @@
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
-void StartCommand() {
-    Shared.MenuWait.IdleSeconds = 0;
-    IdleGauge(0, MenuIdleLimitSeconds);
-    ClearPromptRow();
+void StartCommand(Console& console) {
+    console.MenuWait.IdleSeconds = 0;
+    IdleGauge(console, 0, MenuIdleLimitSeconds);
+    ClearPromptRow(console);
 }
 
 void SettleAfterAnswer() { Pause(0.1, 0); }

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "shell/console.h"
+
 // The idle gauge emptied and the prompt row blanked, before Add, Delete and Edit.
-void StartCommand();
+void StartCommand(Console& console);
 // 0.1 second in which keys typed ahead are read and dropped.
 void SettleAfterAnswer();
 // One question of Add, Delete or Edit; false when Esc backed out, which ends the

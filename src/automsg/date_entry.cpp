@@ -5,11 +5,11 @@
 #include "platform/numeric_value.h"
 #include "shell/frame.h"
 
-std::optional<DateAnswers> DateEntry(int default_month, int default_day, int default_year) {
+std::optional<DateAnswers> DateEntry(Console& console, int default_month, int default_day, int default_year) {
     DateAnswers date;
     double month = 0;
     do {
-        ClearPromptRow();
+        ClearPromptRow(console);
         if (!AskCommandField("Enter Month 1-12", std::to_string(default_month), date.Month,
                              static_cast<int>(MonthLength), 0))
             return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<DateAnswers> DateEntry(int default_month, int default_day, int def
 
     if (default_day > days) default_day = days;
     do {
-        ClearPromptRow();
+        ClearPromptRow(console);
         if (!AskCommandField("Enter Day 1-" + std::to_string(days), std::to_string(default_day), date.Day,
                              static_cast<int>(DayLength), 0))
             return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<DateAnswers> DateEntry(int default_month, int default_day, int def
     for (;;) {
         // Read again at every ask: the year may turn while the prompt waits.
         int year_now = CurrentYear();
-        ClearPromptRow();
+        ClearPromptRow(console);
         if (!AskCommandField("Enter Year " + std::to_string(LowestYear(year_now)) + "-" +
                                  std::to_string(HighestYear(year_now)),
                              std::to_string(default_year), date.Year, static_cast<int>(YearLength), 0))

@@ -5,16 +5,11 @@
 #include <string>
 
 #include "door/automessage_date.h"
-
-struct DateAnswers {
-    std::string Month;  // two characters
-    std::string Day;    // two characters
-    std::string Year;   // as typed
-};
+#include "shell/console.h"
 
 // Asks until each answer is in range; the year range follows the system date.
 // Nothing when Esc backed out of one of the three.
-std::optional<DateAnswers> DateEntry(int default_month, int default_day, int default_year);
+std::optional<DateAnswers> DateEntry(Console& console, int default_month, int default_day, int default_year);
 
 // MM-DD-YYYY as the file stores it.
 std::string JoinedDate(const DateAnswers& date);

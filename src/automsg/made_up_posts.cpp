@@ -11,7 +11,7 @@
 #include "platform/random.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
 
@@ -37,28 +37,30 @@ const std::string& EntryOf(const std::vector<std::string>& list, long long index
     return list[static_cast<size_t>(index)];
 }
 
-std::string PosterOf(const MadeUpPost& post) {
-    const NameListsRecord& lists = Shared.NameLists;
+std::string PosterOf(const Console& console, const MadeUpPost& post) {
+    const NameListsRecord& lists = console.NameLists;
     return EntryOf(lists.FirstNames, post.FirstName) + " " + EntryOf(lists.Surnames, post.Surname);
 }
 
-const std::string& TaglineOf(const MadeUpPost& post) { return EntryOf(Shared.NameLists.Taglines, post.Tagline); }
+const std::string& TaglineOf(const Console& console, const MadeUpPost& post) {
+    return EntryOf(console.NameLists.Taglines, post.Tagline);
+}
 
-void ShowMadeUpPost(const MadeUpPost& post) {
+void ShowMadeUpPost(Console& console, const MadeUpPost& post) {
     Locate(5, 1);
     SetColours(15, 0);
     PrintText("Posted By");
     SetForeground(7);
     PrintText(": ");
     SetForeground(14);
-    PrintText(PosterOf(post));
+    PrintText(PosterOf(console, post));
     SetForeground(15);
     PrintText(" on ");
     SetForeground(10);
-    ShowDate("", DateForm::Long);
+    ShowDate(console, "", DateForm::Long);
     SetForeground(11);
-    PrintText(TaglineOf(post));
-    ClearToColumn(RightEdge());
+    PrintText(TaglineOf(console, post));
+    ClearToColumn(RightEdge(console));
     PrintLineEnd();
 }
 
@@ -73,19 +75,19 @@ long long DrawListIndex(size_t entries) {
     return RoundToWhole(index);
 }
 
-void FakeAutoMessageGenerator() {
-    ClearWorkArea();
-    ClearPromptRow();
-    MenuBar(GeneratorMenu, LineColour(2), 0);
-    const NameListsRecord& lists = Shared.NameLists;
+void FakeAutoMessageGenerator(Console& console) {
+    ClearWorkArea(console);
+    ClearPromptRow(console);
+    MenuBar(GeneratorMenu, LineColour(console, 2), 0);
+    const NameListsRecord& lists = console.NameLists;
     MadeUpPost post;
     post.Tagline = DrawFrom(lists.Taglines);
     post.Surname = DrawFrom(lists.Surnames);
     post.FirstName = DrawFrom(lists.FirstNames);
     std::string key;
     for (;;) {
-        ShowMadeUpPost(post);
-        WaitMenuKey(key);
+        ShowMadeUpPost(console, post);
+        WaitMenuKey(console, key);
         if (key == Key::Escape || key == "R") return;
         if (key == "A") {
             post.Tagline = DrawFrom(lists.Taglines);
@@ -97,7 +99,8 @@ void FakeAutoMessageGenerator() {
         } else if (key == "L") {
             post.Surname = DrawFrom(lists.Surnames);
         } else if (key == "S") {
-            SaveAutoMessages(AddChange(PostLine(PosterOf(post), DateText(), TaglineOf(post))));
+            const std::string line = PostLine(PosterOf(console, post), DateText(), TaglineOf(console, post));
+            SaveAutoMessages(console, AddChange(line));
             return;
         }
     }

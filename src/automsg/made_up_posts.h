@@ -2,8 +2,10 @@
 #pragma once
 #include <cstddef>
 
+#include "shell/console.h"
+
 // An index into a list of `entries` entries, 1 to entries: r x (entries - 1) + 1
 // rounded halves-to-even, so the first and last come up half as often.
 long long DrawListIndex(size_t entries);
 
-void FakeAutoMessageGenerator();
+void FakeAutoMessageGenerator(Console& console);

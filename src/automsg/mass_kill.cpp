@@ -9,8 +9,8 @@
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
-void MassKill() {
-    ClearPromptRow();
+void MassKill(Console& console) {
+    ClearPromptRow(console);
     // Queued in the background: the prompt is ready while the alarm still sounds.
     SetToneBackground(true);
     for (int i = 0; i < 4; ++i) {
@@ -21,5 +21,5 @@ void MassKill() {
     EditField("Mass Kill ALL Autoposts?", "N", answer, 1, 0);
     // Emptied under the lock, so a node's write never meets a half-killed file;
     // through a link the shared target is emptied and the link stays.
-    if (UpperCase(answer) == "Y") KillAllAutoMessages();
+    if (UpperCase(answer) == "Y") KillAllAutoMessages(console);
 }

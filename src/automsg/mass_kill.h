@@ -1,4 +1,5 @@
 // Deletes every post at once, after an alarm and a confirmation.
 #pragma once
+#include "shell/console.h"
 
-void MassKill();
+void MassKill(Console& console);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "door/settings_table.h"
+#include "shell/console.h"
 
 // The next look reads the file whatever its stamp (the screen was drawn afresh).
-void ForgetConfigFileLook();
+void ForgetConfigFileLook(Console& console);
 // The status row is another text's now: a look that finds the file as loaded leaves it.
-void ConfigFileNoticeCovered();
+void ConfigFileNoticeCovered(Console& console);
 // At the menu's idle tick: reads the file only when its stamp changed.
-void LookAtConfigFile();
+void LookAtConfigFile(Console& console);
 // "BRIVELLE.CFG changed on disk: MS TS; S keeps your changes on top of it, L
 // loads it", the keys left out when they do not fit the status row.
-std::string ChangedOnDiskText(const std::vector<const SettingRule*>& changed);
+std::string ChangedOnDiskText(const Console& console, const std::vector<const SettingRule*>& changed);

@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "shell/door_file_status.h"
-#include "shell/shared_settings.h"
+#include "shell/console_settings.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ constexpr int KeptColour = 10;
 
 // "Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS TS"; when the
 // keys do not all fit the row, as many as fit and "and N more".
-std::string KeptText(const ConfigSave& save) {
+std::string KeptText(Console& console, const ConfigSave& save) {
     const std::string head = "Saved; kept from " + DoorFilePath(ConfigFileName) + ", changed there meanwhile:";
-    const size_t room = static_cast<size_t>(DoorStatusRoom());
+    const size_t room = static_cast<size_t>(DoorStatusRoom(console));
     const size_t kept = save.KeptFromFile.size();
     for (size_t named = kept;; --named) {
         std::string text = head;
@@ -26,28 +26,28 @@ std::string KeptText(const ConfigSave& save) {
 
 }  // namespace
 
-bool SaveConfigFromScreen() {
+bool SaveConfigFromScreen(Console& console) {
     bool waited = false;
-    ConfigSave save = SaveDoorSettings(DoorWaitNotice(waited));
+    ConfigSave save = SaveDoorSettings(console, DoorWaitNotice(console, waited));
     if (!save.Result.Ok) {
-        ShowDoorStatus(DoorFailureText(save.Result), DoorFailureColour);
+        ShowDoorStatus(console, DoorFailureText(save.Result), DoorFailureColour);
         return false;
     }
-    if (ShowDoorNote(save.Result)) return true;
+    if (ShowDoorNote(console, save.Result)) return true;
     if (!save.KeptFromFile.empty()) {
-        ShowDoorStatus(KeptText(save), KeptColour);
+        ShowDoorStatus(console, KeptText(console, save), KeptColour);
     } else {
-        ClearDoorStatus();
+        ClearDoorStatus(console);
     }
     return true;
 }
 
-void ReloadConfigFromScreen() {
+void ReloadConfigFromScreen(Console& console) {
     bool waited = false;
-    DoorResult read = LoadDoorSettings(DoorWaitNotice(waited));
+    DoorResult read = LoadDoorSettings(console, DoorWaitNotice(console, waited));
     if (!read.Ok) {
-        ShowDoorStatus(DoorFailureText(read), DoorFailureColour);
-    } else if (!ShowDoorNote(read)) {
-        ClearDoorStatus();
+        ShowDoorStatus(console, DoorFailureText(read), DoorFailureColour);
+    } else if (!ShowDoorNote(console, read)) {
+        ClearDoorStatus(console);
     }
 }

@@ -10,8 +10,8 @@
 #include "platform/text_screen.h"
 #include "shell/door_file_status.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "toolkit/menu_bar.h"
 
 namespace {
@@ -20,21 +20,21 @@ constexpr const char* ConfigMenuItems =
     "[L]oad Saved Config   [S]ave Current Config and Return   [R]eturn without Saving";
 
 // The summary shows a delay below 3 as 3, and the settings hold it so from then on.
-void DrawSummary() {
-    RaiseDelayForShow();
-    DrawConfigSummary(Shared.DoorSettings);
+void DrawSummary(Console& console) {
+    RaiseDelayForShow(console);
+    DrawConfigSummary(console);
 }
 
-void DrawConfigScreen() {
-    ForgetConfigFileLook();
+void DrawConfigScreen(Console& console) {
+    ForgetConfigFileLook(console);
     Locate(3, 1);
-    MenuBar(ConfigMenuItems, LineColour(2), 0);
-    ClearWorkArea();
-    DrawSummary();
+    MenuBar(ConfigMenuItems, LineColour(console, 2), 0);
+    ClearWorkArea(console);
+    DrawSummary(console);
 }
 
 // The editor behind a summary key, or none for a key that means nothing here.
-using Editor = void (*)();
+using Editor = void (*)(Console&);
 Editor EditorFor(const std::string& key) {
     if (key.size() != 1) return nullptr;
     switch (key[0]) {
@@ -53,38 +53,38 @@ Editor EditorFor(const std::string& key) {
 
 }  // namespace
 
-void ConfigScreen() {
+void ConfigScreen(Console& console) {
     std::string key;
     for (;;) {
-        DrawConfigScreen();
+        DrawConfigScreen(console);
         Editor editor = nullptr;
         while (editor == nullptr) {
-            WaitMenuKey(key, LookAtConfigFile);
+            WaitMenuKey(console, key, [&console] { LookAtConfigFile(console); });
             if (key == "R" || key == Key::Escape) {
-                ClearDoorStatus();  // a failed save's or load's text is no news any more
-                ClearWorkArea();
+                ClearDoorStatus(console);  // a failed save's or load's text is no news any more
+                ClearWorkArea(console);
                 return;
             }
             if (key == "S") {
                 // A save that cannot be made keeps the screen and every edit; S may be pressed again.
-                if (!SaveConfigFromScreen()) {
-                    ConfigFileNoticeCovered();
+                if (!SaveConfigFromScreen(console)) {
+                    ConfigFileNoticeCovered(console);
                     continue;
                 }
-                ClearWorkArea();
+                ClearWorkArea(console);
                 return;
             }
             if (key == "L") {
                 // The file laid over memory; the defaults are not applied again.
-                ReloadConfigFromScreen();
-                ConfigFileNoticeCovered();
-                ClearWorkArea();
-                DrawSummary();
+                ReloadConfigFromScreen(console);
+                ConfigFileNoticeCovered(console);
+                ClearWorkArea(console);
+                DrawSummary(console);
                 continue;
             }
             editor = EditorFor(key);
         }
         // The colour editor redraws the whole frame itself before coming back.
-        editor();
+        editor(console);
     }
 }

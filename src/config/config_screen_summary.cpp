@@ -12,7 +12,7 @@
 
 namespace {
 
-void Label(std::string_view text) { MenuBar(text, LineColour(2), 0); }
+void Label(const Console& console, std::string_view text) { MenuBar(text, LineColour(console, 2), 0); }
 
 void PrintInColour(int colour, std::string_view text) {
     SetForeground(colour);
@@ -49,9 +49,9 @@ int UsedMacros(const DoorSettingsRecord& s) {
     return used;
 }
 
-void ColourLines(const DoorSettingsRecord& s) {
+void ColourLines(const Console& console, const DoorSettingsRecord& s) {
     const auto& colours = s.Colours;
-    Label("[C]olors:");
+    Label(console, "[C]olors:");
     SetForeground(15);
     ColourText(" [Line Colors] Endpoints:     SubEnpoints:     Mix 1:     Mix 2:", 15, 15, 7, 7, 0);
     SetForeground(11);
@@ -79,51 +79,52 @@ std::string TimeLimitConversion(float limit) {
     return minutes + " Minutes)(" + hours + " Hour" + (whole_hours > 1 ? "s" : "") + ")";
 }
 
-void DrawConfigSummary(const DoorSettingsRecord& s) {
+void DrawConfigSummary(const Console& console) {
+    const DoorSettingsRecord& s = console.DoorSettings;
     Locate(5, 1);
-    Label("Minimum [A]ccess Level to Post:");
+    Label(console, "Minimum [A]ccess Level to Post:");
     PrintInColour(11, ShownNumber(s.MinimumAccessLevel));
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    ColourLines(s);
-    FrameRule();
+    ColourLines(console, s);
+    FrameRule(console);
 
-    Label("Startup Screen [D]elay:");
+    Label(console, "Startup Screen [D]elay:");
     PrintInColour(11, ShownNumber(s.StartupDelay));
     PrintInColour(15, "seconds.");
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("Chat [E]ntrance Message: ");
+    Label(console, "Chat [E]ntrance Message: ");
     PrintInColour(11, TextInUse(RequiredSetting("SY"), s).substr(0, 55));
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("Title [F]ont:");
+    Label(console, "Title [F]ont:");
     PrintInColour(11, ShownNumber(s.TitleFont));
     PrintInColour(15, FontName(s.TitleFont));
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("Macro [K]eys:");
+    Label(console, "Macro [K]eys:");
     PrintInColour(11, ShownNumber(static_cast<float>(UsedMacros(s))));
     PrintInColour(15, "of the 9 Custom Macros are used.");
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("[M]aximum Time Limit:");
+    Label(console, "[M]aximum Time Limit:");
     PrintInColour(11, ShownNumber(s.MaximumTimeLimit));
     PrintInColour(15, "seconds.");
     PrintInColour(7, " (" + TimeLimitConversion(s.MaximumTimeLimit));
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("[T]opic: ");
+    Label(console, "[T]opic: ");
     PrintInColour(11, s.TopicSentence.empty() ? "None." : s.TopicSentence);
     PrintLineEnd();
-    FrameRule();
+    FrameRule(console);
 
-    Label("A[u]to Command Line: ");
+    Label(console, "A[u]to Command Line: ");
     PrintInColour(11, s.AutoCommandLine.empty() ? "None." : s.AutoCommandLine.substr(0, 59));
 }

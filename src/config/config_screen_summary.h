@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "door/door_settings_record.h"
+#include "shell/console.h"
 
-// Draws `settings` from row 5; it only draws (the screen raises a start-up
+// Draws the console's settings from row 5; it only draws (the screen raises a start-up
 // delay below 3 to 3 before, as it shows it).
-void DrawConfigSummary(const DoorSettingsRecord& settings);
+void DrawConfigSummary(const Console& console);
 
 // A number as this screen prints it: a blank (or the minus sign), the digits, a blank.
 std::string ShownNumber(float value);

@@ -8,7 +8,7 @@
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
+#include "shell/console_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -85,12 +85,14 @@ void Presets() {
     }
 }
 
-bool AskColour(int index, std::string_view prompt) { return AskSetting(Setting("C" + std::to_string(index)), prompt); }
+bool AskColour(Console& console, int index, std::string_view prompt) {
+    return AskSetting(console, Setting("C" + std::to_string(index)), prompt);
+}
 
 // Both screens and their six prompts; Esc at one leaves that colour and those
 // after it as they were.
-void AskColours() {
-    ClearWorkArea();
+void AskColours(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     ValidColourLines();
@@ -99,26 +101,26 @@ void AskColours() {
     RulePicture();
     PrintLineEnd();
     Presets();
-    if (!AskColour(1, "[Line Colors] Color of Endpoints")) return;
-    if (!AskColour(2, "[Line Colors] Color of SubEndpoints")) return;
-    if (!AskColour(3, "[Line Colors] Mixed Color 1 of 2")) return;
-    if (!AskColour(4, "[Line Colors] Mixed Color 2 of 2")) return;
+    if (!AskColour(console, 1, "[Line Colors] Color of Endpoints")) return;
+    if (!AskColour(console, 2, "[Line Colors] Color of SubEndpoints")) return;
+    if (!AskColour(console, 3, "[Line Colors] Mixed Color 1 of 2")) return;
+    if (!AskColour(console, 4, "[Line Colors] Mixed Color 2 of 2")) return;
 
-    ClearWorkArea();
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     // No colour is set again here: the defaults line keeps the last number's 15.
     ValidColourLines();
     PrintHelpLines({"", "Default Colors: 15, 11"});
-    if (!AskColour(5, "[Chat Colors] Local Text Color")) return;
-    AskColour(6, "[Chat Colors] Remote Text Color");
+    if (!AskColour(console, 5, "[Chat Colors] Local Text Color")) return;
+    AskColour(console, 6, "[Chat Colors] Remote Text Color");
 }
 
 }  // namespace
 
-void ColourEditor() {
-    AskColours();
+void ColourEditor(Console& console) {
+    AskColours(console);
     // Back through the main-menu preparation: the frame in the new colours.
-    ApplySettingDefaults();
-    DrawFrame();
+    ApplySettingDefaults(console);
+    DrawFrame(console);
 }

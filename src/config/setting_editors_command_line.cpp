@@ -6,8 +6,8 @@
 #include "shell/frame.h"
 #include "toolkit/screen_primitives.h"
 
-void CommandLineEditor() {
-    ClearWorkArea();
+void CommandLineEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     ShowStatus("COMMANDS: (Slashes Optional) ", 10, 0);
     SetForeground(8);
@@ -34,5 +34,5 @@ void CommandLineEditor() {
         "    /QUICK or /Q - Quickly loads/exits BRIVELLE without any delays.",
         "  /UNKNOWN or /U - Unknown Mode - Name and date of posted messages hidden.",
     });
-    AskSetting(Setting("CL"), "Auto Command Line");
+    AskSetting(console, Setting("CL"), "Auto Command Line");
 }

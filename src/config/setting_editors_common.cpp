@@ -3,13 +3,14 @@
 #include "platform/codepage437.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 
-std::optional<std::string> AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length) {
-    ClearPromptRow();
+std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer,
+                                     int maximum_length) {
+    ClearPromptRow(console);
     std::string answer;
     if (!EditField(prompt, default_answer, answer, maximum_length, 0, FieldKeys::Printable, FieldEscape::BacksOut))
         return std::nullopt;
@@ -18,11 +19,12 @@ std::optional<std::string> AskOnRow3(std::string_view prompt, std::string_view d
 
 const SettingRule& Setting(std::string_view key) { return RequiredSetting(key); }
 
-bool AskSetting(const SettingRule& rule, std::string_view prompt) {
+bool AskSetting(Console& console, const SettingRule& rule, std::string_view prompt) {
     for (;;) {
-        std::optional<std::string> answer = AskOnRow3(prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength));
+        std::optional<std::string> answer =
+            AskOnRow3(console, prompt, DefaultAnswer(rule), static_cast<int>(rule.TypedLength));
         if (!answer) return false;
-        if (StoreSettingAnswer(rule, *answer, Shared.DoorSettings)) return true;
+        if (StoreSettingAnswer(rule, *answer, console.DoorSettings)) return true;
     }
 }
 

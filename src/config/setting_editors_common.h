@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "door/settings_table.h"
+#include "shell/console.h"
 
 // Row 3 blanked to the right edge, then one EditField that takes an empty answer;
 // nothing when Esc backed out of it.
-std::optional<std::string> AskOnRow3(std::string_view prompt, std::string_view default_answer, int maximum_length);
+std::optional<std::string> AskOnRow3(Console& console, std::string_view prompt, std::string_view default_answer,
+                                     int maximum_length);
 
 // A setting of the table by its key ("MS"); every editor names one that exists.
 const SettingRule& Setting(std::string_view key);
@@ -20,7 +22,7 @@ const SettingRule& Setting(std::string_view key);
 // Asks with the setting's field and default until its rule takes the answer
 // (silently asking again), and stores it into DoorSettings. Esc backs out: the
 // setting stays as it was, and false ends the editor.
-bool AskSetting(const SettingRule& rule, std::string_view prompt);
+bool AskSetting(Console& console, const SettingRule& rule, std::string_view prompt);
 
 // Help text in code page 437, written here in UTF-8 so the box lines read as
 // what they draw.

@@ -5,13 +5,13 @@
 #include "shell/frame.h"
 #include "toolkit/title_lettering.h"
 
-void TitleFontEditor() {
-    ClearWorkArea();
+void TitleFontEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
-    DrawFontSample(0, SettingLineColours());
+    DrawFontSample(0, SettingLineColours(console));
     PrintLineEnd();
-    DrawFontSample(1, SettingLineColours());
+    DrawFontSample(1, SettingLineColours(console));
     PrintLineEnd();
-    DrawFontSample(2, SettingLineColours());
-    AskSetting(Setting("TT"), "Select Font for Title " + AcceptedRangeText(Setting("TT")));
+    DrawFontSample(2, SettingLineColours(console));
+    AskSetting(console, Setting("TT"), "Select Font for Title " + AcceptedRangeText(Setting("TT")));
 }

@@ -8,14 +8,14 @@
 #include "platform/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
 
-void DrawMacroScreen() {
-    ClearWorkArea();
+void DrawMacroScreen(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -31,28 +31,28 @@ void DrawMacroScreen() {
         "Don't ask me..I don't know.",
     }, 3);
     // The list keeps the colour the rule leaves set.
-    FrameRule();
+    FrameRule(console);
     for (int k = 1; k <= 9; ++k) {
-        PrintText("F" + std::to_string(k) + " = " + Shared.DoorSettings.MacroKeys[static_cast<size_t>(k)]);
+        PrintText("F" + std::to_string(k) + " = " + console.DoorSettings.MacroKeys[static_cast<size_t>(k)]);
         PrintLineEnd();
     }
 }
 
 }  // namespace
 
-void MacroEditor() {
+void MacroEditor(Console& console) {
     for (;;) {
-        DrawMacroScreen();
+        DrawMacroScreen(console);
         std::optional<std::string> choice;
         double number = 0;
         do {
-            choice = AskOnRow3("Edit Macro Key (1-9) (0=Exit)", "0", 1);
+            choice = AskOnRow3(console, "Edit Macro Key (1-9) (0=Exit)", "0", 1);
             if (!choice) return;
             number = NumericValue(*choice);
         } while (!HoldsAsStored(number, [](double v) { return v > -1 && v < 10; }));
         if (number == 0) return;
         // The prompt ends with the digit as typed; the table's rule trims the text, as the help promises.
-        if (!AskSetting(Setting("F" + std::to_string(RoundToWhole(number))), "Enter New String for F" + *choice))
+        if (!AskSetting(console, Setting("F" + std::to_string(RoundToWhole(number))), "Enter New String for F" + *choice))
             return;
     }
 }

@@ -4,8 +4,8 @@
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 
-void AccessLevelEditor() {
-    ClearWorkArea();
+void AccessLevelEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -15,11 +15,11 @@ void AccessLevelEditor() {
         "able to post any automessages. This only affects Remote Users. Lowest access",
         "level must be from 0 to 2000000000.",
     });
-    AskSetting(Setting("AC"), "Minimum Access Level to Post " + AcceptedRangeText(Setting("AC")));
+    AskSetting(console, Setting("AC"), "Minimum Access Level to Post " + AcceptedRangeText(Setting("AC")));
 }
 
-void DelayEditor() {
-    ClearWorkArea();
+void DelayEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -28,5 +28,5 @@ void DelayEditor() {
         "be from 3 to 10 seconds.",
         "This setting can be changed using Brivelle Utilities.",
     });
-    AskSetting(Setting("DE"), "Delay on Startup to View User " + AcceptedRangeText(Setting("DE")));
+    AskSetting(console, Setting("DE"), "Delay on Startup to View User " + AcceptedRangeText(Setting("DE")));
 }

@@ -7,15 +7,15 @@
 #include "config/setting_editors_common.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
 
 // Below the rule: what is set now, with the SAME hint only when there is a text to keep.
-void CurrentText(std::string_view label, std::string_view hint, const std::string& text) {
-    FrameRule();
+void CurrentText(Console& console, std::string_view label, std::string_view hint, const std::string& text) {
+    FrameRule(console);
     SetForeground(7);
     PrintText(label);
     if (!text.empty()) PrintText(hint);
@@ -25,12 +25,12 @@ void CurrentText(std::string_view label, std::string_view hint, const std::strin
     PrintLineEnd();
 }
 
-void AskText(const char* key, std::string_view prompt) { AskSetting(Setting(key), prompt); }
+void AskText(Console& console, const char* key, std::string_view prompt) { AskSetting(console, Setting(key), prompt); }
 
 }  // namespace
 
-void EntranceMessageEditor() {
-    ClearWorkArea();
+void EntranceMessageEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -52,13 +52,13 @@ void EntranceMessageEditor() {
         "The SysOp's IBM Compatible computer wants to talk to you...",
         "Exiting Brivelle.  (Just to confuse some people)",
     }, 3);
-    CurrentText("Current Entrance Message:", " (Type: SAME to Save Current Entrance Message)",
-                Shared.DoorSettings.ChatEntranceMessage);
-    AskText("SY", "Sysop Chat Entrance Message");
+    CurrentText(console, "Current Entrance Message:", " (Type: SAME to Save Current Entrance Message)",
+                console.DoorSettings.ChatEntranceMessage);
+    AskText(console, "SY", "Sysop Chat Entrance Message");
 }
 
-void TopicEditor() {
-    ClearWorkArea();
+void TopicEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -80,7 +80,7 @@ void TopicEditor() {
         "Anyone donating money for Brivelle will have their Access Raised.",
         "ATTENTION!!!: System shutting down due to lack of funding!!",
     }, 3);
-    CurrentText("Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)",
-                Shared.DoorSettings.TopicSentence);
-    AskText("TS", "Topic Sentence");
+    CurrentText(console, "Current Topic Sentence:", " (Type: SAME to Save Current Topic Sentence)",
+                console.DoorSettings.TopicSentence);
+    AskText(console, "TS", "Topic Sentence");
 }

@@ -15,8 +15,8 @@ void ChartLine(int colour, std::string_view text) {
 
 }  // namespace
 
-void TimeLimitEditor() {
-    ClearWorkArea();
+void TimeLimitEditor(Console& console) {
+    ClearWorkArea(console);
     Locate(5, 1);
     SetForeground(7);
     PrintHelpLines({
@@ -33,5 +33,5 @@ void TimeLimitEditor() {
     ChartLine(11, "Minutes:     2 │     5 │    10 │    30 │    60 │   300 │   500 │  1000");
     ChartLine(3, "  Hours: .0333 │ .0833 │ .1666 │    .5 │     1 │     5 │ 8.333 │ 16.67");
     ChartLine(7, "         (Min) └Default┘                                         (Max)");
-    AskSetting(Setting("MS"), "Maximum time in seconds " + AcceptedRangeText(Setting("MS")));
+    AskSetting(console, Setting("MS"), "Maximum time in seconds " + AcceptedRangeText(Setting("MS")));
 }

@@ -7,7 +7,6 @@
 #include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
-#include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -46,39 +45,39 @@ void EndWithDoorFailure(const DoorResult& result) {
 
 std::string DoorNoteText(const DoorResult& result) { return result.File + ": " + result.Note; }
 
-bool ShowDoorNote(const DoorResult& result) {
+bool ShowDoorNote(Console& console, const DoorResult& result) {
     if (!result.Ok || result.Note.empty()) return false;
-    ShowDoorStatus(DoorNoteText(result), DoorFailureColour);
+    ShowDoorStatus(console, DoorNoteText(result), DoorFailureColour);
     return true;
 }
 
-int DoorStatusRoom() { return std::max(RightEdge() - 4, 0); }
+int DoorStatusRoom(const Console& console) { return std::max(RightEdge(console) - 4, 0); }
 
-void ShowDoorStatus(const std::string& text, int colour) {
+void ShowDoorStatus(Console& console, const std::string& text, int colour) {
     int row = CursorRow();
     int column = CursorColumn();
     int foreground = Screen().Foreground;
-    Locate(Shared.ScreenRows, 1);
-    ShowStatus(text.substr(0, static_cast<size_t>(DoorStatusRoom())), colour, 0);
-    ClearToColumn(RightEdge());
+    Locate(console.ScreenRows, 1);
+    ShowStatus(text.substr(0, static_cast<size_t>(DoorStatusRoom(console))), colour, 0);
+    ClearToColumn(RightEdge(console));
     Locate(row, column);
     SetForeground(foreground);
-    Shared.DoorStatusShown = true;
+    console.DoorStatusShown = true;
 }
 
-void ClearDoorStatus() {
-    if (!Shared.DoorStatusShown) return;
+void ClearDoorStatus(Console& console) {
+    if (!console.DoorStatusShown) return;
     int row = CursorRow();
     int column = CursorColumn();
-    Locate(Shared.ScreenRows, 1);
-    ClearToColumn(RightEdge());
+    Locate(console.ScreenRows, 1);
+    ClearToColumn(RightEdge(console));
     Locate(row, column);
-    Shared.DoorStatusShown = false;
+    console.DoorStatusShown = false;
 }
 
-LockWaitNotice DoorWaitNotice(bool& waited) {
-    return [&waited](const std::string& file) {
+LockWaitNotice DoorWaitNotice(Console& console, bool& waited) {
+    return [&console, &waited](const std::string& file) {
         waited = true;
-        ShowDoorStatus(DoorWaitText(file), DoorWaitColour);
+        ShowDoorStatus(console, DoorWaitText(file), DoorWaitColour);
     };
 }

@@ -6,6 +6,7 @@
 
 #include "door/door_file.h"
 #include "door/door_result.h"
+#include "shell/console.h"
 
 // The existence test for a screen: true when the file holds something (an
 // empty one is deleted); a file that cannot be read ends the program with its
@@ -25,16 +26,16 @@ std::string DoorFailureText(const DoorResult& result);
 // earlier could not be finished, ...".
 std::string DoorNoteText(const DoorResult& result);
 // Shows it on the status row; false when there is nothing to say.
-bool ShowDoorNote(const DoorResult& result);
+bool ShowDoorNote(Console& console, const DoorResult& result);
 
 // How many characters of a status text the row has room for.
-int DoorStatusRoom();
+int DoorStatusRoom(const Console& console);
 // On the status row, cut to DoorStatusRoom; the cursor and colours of the drawing stay.
-void ShowDoorStatus(const std::string& text, int colour);
+void ShowDoorStatus(Console& console, const std::string& text, int colour);
 // Blanks the status row if a door status stands there.
-void ClearDoorStatus();
+void ClearDoorStatus(Console& console);
 // A notice that shows DoorWaitText and sets `waited`.
-LockWaitNotice DoorWaitNotice(bool& waited);
+LockWaitNotice DoorWaitNotice(Console& console, bool& waited);
 
 inline constexpr int DoorFailureColour = 12;
 inline constexpr int DoorWaitColour = 14;

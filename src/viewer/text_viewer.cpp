@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
@@ -15,80 +14,81 @@
 
 namespace {
 
-Viewing Now;
-
 constexpr size_t LongestFileName = 255;
 
 // Only a regular file that holds something is shown: a directory, a FIFO or a
 // device is never opened for reading, so nothing can block.
-bool OpenViewedFile(const std::string& name) {
+bool OpenViewedFile(Viewing& now, const std::string& name) {
     std::string path = DoorFilePath(name);
     FileProbe probe = ProbeFile(path);
     if (!probe.Exists || !probe.Regular || probe.Length <= 0) return false;
-    if (!OpenReading(Now.Reading, path)) return false;
-    StartStatus(Now.Status, Now.Reading);
+    if (!OpenReading(now.Reading, path)) return false;
+    StartStatus(now.Status, now.Reading);
     return true;
 }
 
-void ShowNotFound() {
-    ClearPromptRow();
+void ShowNotFound(const Console& console) {
+    ClearPromptRow(console);
     ColourText(std::string(ViewerName) + " - [File NOT Found in Current Directory]", 13, 13, 5, 5, 0);
     Pause(3, 1);
 }
 
-void AskKeyword() {
-    ClearPromptRow();
+void AskKeyword(const Console& console, Viewing& now) {
+    ClearPromptRow(console);
     std::string answer;
     EditField("Keyword Search", "", answer, 80, 0);
-    Now.Reading.Search = PrepareKeywordSearch(CleanedText(UpperCase(answer)));
+    now.Reading.Search = PrepareKeywordSearch(CleanedText(UpperCase(answer)));
 }
 
-void DrawKeyMenu() {
-    Locate(Shared.ScreenRows, 1);
-    MenuBar("[A]uto  [E]nd", LineColour(2), 0);
-    if (!Now.Reading.Search.Text.empty()) MenuBar("  [N]ext", LineColour(2), 0);
+void DrawKeyMenu(const Console& console, const Viewing& now) {
+    Locate(console.ScreenRows, 1);
+    MenuBar("[A]uto  [E]nd", LineColour(console, 2), 0);
+    if (!now.Reading.Search.Text.empty()) MenuBar("  [N]ext", LineColour(console, 2), 0);
 }
 
-void StartWorkArea() {
-    ClearWorkArea();
-    SetScrollBand(5, Shared.ScreenRows - 2);
-    Now.Run.Pace.PageLinesLeft = ShownScreenRowsLast() - 7;
-    StartHeldLines(Now.Held, Now.Reading, Shared.ScreenRows - 6);
+void StartWorkArea(const Console& console, Viewing& now) {
+    ClearWorkArea(console);
+    SetScrollBand(5, console.ScreenRows - 2);
+    now.Run.Pace.PageLinesLeft = ShownScreenRowsLast(console) - 7;
+    StartHeldLines(now.Held, now.Reading, console.ScreenRows - 6);
 }
 
 // Keys typed before the end are swallowed; one pressed in the last wait is left
 // for the viewer menu.
-void CloseViewing() {
+void CloseViewing(const Console& console, Viewing& now) {
     ColourText("[End of File]", 13, 13, 5, 5, 0);
-    FlushHeldLines(Now.Held);
-    RefreshViewerStatus(Now.Status, Now.Run.Counts, Now.Reading, Now.Run.Pace.ModeLabel);
-    CloseReading(Now.Reading);
-    SetScrollBand(1, Shared.ScreenRows);
-    Locate(Shared.ScreenRows, 1);
-    ClearToColumn(RightEdge());
+    FlushHeldLines(now.Held);
+    RefreshViewerStatus(now.Status, now.Run.Counts, now.Reading, now.Run.Pace.ModeLabel);
+    CloseReading(now.Reading);
+    SetScrollBand(1, console.ScreenRows);
+    Locate(console.ScreenRows, 1);
+    ClearToColumn(RightEdge(console));
     Pause(0.7, 0);
     Locate(3, 64);
     ColourText(std::string(ViewerName) + " ", 13, 13, 5, 5, 0);
     Pause(59, 1);
-    ClearPromptRow();
+    ClearPromptRow(console);
 }
 
 }  // namespace
 
-const Viewing& CurrentViewing() { return Now; }
+void ViewTextFile(const Console& console, std::string_view file_name) {
+    Viewing viewing;
+    ViewTextFile(console, viewing, file_name);
+}
 
-void ViewTextFile(std::string_view file_name) {
-    CloseReading(Now.Reading);
-    Now = Viewing{};
-    if (!OpenViewedFile(std::string(file_name.substr(0, LongestFileName)))) {
-        SetScrollBand(1, Shared.ScreenRows);
-        ShowNotFound();
+void ViewTextFile(const Console& console, Viewing& now, std::string_view file_name) {
+    CloseReading(now.Reading);
+    now = Viewing{};
+    if (!OpenViewedFile(now, std::string(file_name.substr(0, LongestFileName)))) {
+        SetScrollBand(1, console.ScreenRows);
+        ShowNotFound(console);
         return;
     }
-    AskKeyword();
-    DrawKeyMenu();
-    DrawStatusTemplate();
-    StartWorkArea();
-    ShowLines(Now.Run, Now.Reading, Now.Held, Now.Status);
-    CloseViewing();
+    AskKeyword(console, now);
+    DrawKeyMenu(console, now);
+    DrawStatusTemplate(console);
+    StartWorkArea(console, now);
+    ShowLines(console, now.Run, now.Reading, now.Held, now.Status);
+    CloseViewing(console, now);
 }

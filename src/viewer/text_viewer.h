@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "bvconfig_version.h"
+#include "shell/console.h"
 
 inline constexpr const char* ViewerName = "[BrivView " BV_SHOWN_VERSION "]";
 
 // Shows the file, then returns with the whole screen as the scrolling region.
-void ViewTextFile(std::string_view file_name);
+// Nothing of the viewing outlives the call.
+void ViewTextFile(const Console& console, std::string_view file_name);

@@ -1,6 +1,10 @@
-// A look into the viewing from outside; only tests (and the viewer's bench) include this.
+// The viewing handed in by its owner, so that a test (and the viewer's bench)
+// can look into it while it runs and after; only they include this.
 #pragma once
+#include <string_view>
+
+#include "shell/console.h"
 #include "viewer/viewing.h"
 
-// The viewing under way, or the last one.
-const Viewing& CurrentViewing();
+// ViewTextFile on `viewing`, which starts afresh.
+void ViewTextFile(const Console& console, Viewing& viewing, std::string_view file_name);

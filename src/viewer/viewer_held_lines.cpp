@@ -51,9 +51,9 @@ void TakePendingLines(HeldLines& held) {
         size_t stop = stops[i];
         size_t start = i + 1 < found ? stops[i + 1] + LineEndLength(data + stops[i + 1]) : from;
         // Where it lies, its colour, whether it holds the keyword.
-        ShownLine& shown = Held(held, held.Count - 1 - static_cast<int>(i));
-        BorrowLineText(shown, data + start, stop - start);
-        JudgeLine(shown, held.Reading->Search);
+        ShownLine& line = Held(held, held.Count - 1 - static_cast<int>(i));
+        BorrowLineText(line, data + start, stop - start);
+        JudgeLine(line, held.Reading->Search);
     }
 }
 

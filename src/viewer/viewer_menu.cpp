@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
@@ -20,21 +20,21 @@ constexpr const char* ViewerMenuItems =
 constexpr size_t LongestFileName = 255;
 
 // The listing scrolls inside the work area, so its end stays in view.
-void DrawViewerMenu() {
-    ClearWorkArea();
-    ClearToColumn(RightEdge());
-    MenuBar(ViewerMenuItems, LineColour(2), 0);
-    SetScrollBand(5, Shared.ScreenRows - 2);
+void DrawViewerMenu(const Console& console) {
+    ClearWorkArea(console);
+    ClearToColumn(RightEdge(console));
+    MenuBar(ViewerMenuItems, LineColour(console, 2), 0);
+    SetScrollBand(5, console.ScreenRows - 2);
     Locate(5, 1);
     SetForeground(15);
     PrintDirectoryListing();
-    SetScrollBand(1, Shared.ScreenRows);
+    SetScrollBand(1, console.ScreenRows);
 }
 
 // An empty answer views nothing. The name is typed in code page 437 (an é
 // comes as its byte) and looked for in the file system's UTF-8.
-std::string AskFileName() {
-    ClearPromptRow();
+std::string AskFileName(const Console& console) {
+    ClearPromptRow(console);
     std::string answer;
     EditField("ASCII FileName.Ext", "", answer, static_cast<int>(LongestFileName), 0, FieldKeys::WithUpperHalf);
     return Cp437ToUtf8(answer);
@@ -42,15 +42,15 @@ std::string AskFileName() {
 
 }  // namespace
 
-void ViewerMenu() {
+void ViewerMenu(Console& console) {
     std::string file_name;
     for (;;) {
-        DrawViewerMenu();
+        DrawViewerMenu(console);
         for (;;) {
             std::string key;
-            WaitMenuKey(key);
+            WaitMenuKey(console, key);
             if (key == "R" || key == Key::Escape) {
-                ClearWorkArea();
+                ClearWorkArea(console);
                 return;
             }
             if (key == "A") {
@@ -58,13 +58,13 @@ void ViewerMenu() {
             } else if (key == "S") {
                 file_name = "BRIVELLE.MSG";
             } else if (key == "O") {
-                std::string answer = AskFileName();
+                std::string answer = AskFileName(console);
                 if (answer.empty()) break;
                 file_name = answer;
             } else {
                 continue;
             }
-            ViewTextFile(file_name);
+            ViewTextFile(console, file_name);
             break;
         }
     }

@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -43,9 +42,9 @@ void StopNextRun(ViewerPace& pace) {
     pace.ModeLabel.clear();
 }
 
-void WaitAtPageEnd(ViewerPace& pace) {
+void WaitAtPageEnd(const Console& console, ViewerPace& pace) {
     if (pace.PageLinesLeft >= 1) return;
     double deadline = pace.Mode == ViewMode::Auto ? ElapsedSeconds() + 1 : NoDeadline;
     while (!KeyPending() && ElapsedSeconds() < deadline) AwaitEvent(deadline);
-    pace.PageLinesLeft = ShownScreenRowsLast() - 8;
+    pace.PageLinesLeft = ShownScreenRowsLast(console) - 8;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "shell/console.h"
+
 enum class ViewMode { Normal, Auto, Next, End };
 
 // The way of advancing, its label on the status line, and the lines left on the page.
@@ -24,4 +26,4 @@ ModeKey TakeModeKey(ViewerPace& pace, bool next_offered);
 // A line holding the keyword ends a Next run there.
 void StopNextRun(ViewerPace& pace);
 // At a page end: one second in Auto, else until a key; the key stays unread.
-void WaitAtPageEnd(ViewerPace& pace);
+void WaitAtPageEnd(const Console& console, ViewerPace& pace);

@@ -18,6 +18,7 @@ bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::
 
 // The records a viewing's lines pass through, each kept by its own part.
 struct Parts {
+    const Console& Shell;
     ViewerRun& Run;
     ViewerReading& Reading;
     HeldLines& Held;
@@ -87,7 +88,7 @@ bool FinishLine(Parts& v, const ShownLine& shown, bool held) {
         --pace.PageLinesLeft;
     }
     if (!TakeKey(v)) return false;
-    WaitAtPageEnd(pace);
+    WaitAtPageEnd(v.Shell, pace);
     return true;
 }
 
@@ -201,7 +202,7 @@ bool RunThroughBuffer(Parts& v) {
         } else if (KeyPending()) {
             run.Store(v);
             if (!TakeKey(v)) return false;
-            WaitAtPageEnd(v.Run.Pace);
+            WaitAtPageEnd(v.Shell, v.Run.Pace);
             if (!RunsOn(v.Run.Pace.Mode) || v.Run.Pace.PageLinesLeft < 1) return true;
             run = RunCounts(v);
         } else {
@@ -214,8 +215,8 @@ bool RunThroughBuffer(Parts& v) {
 
 }  // namespace
 
-void ShowLines(ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status) {
-    Parts v{run, reading, held, status};
+void ShowLines(const Console& console, ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status) {
+    Parts v{console, run, reading, held, status};
     ShownLine direct;
     direct.Text.reserve(KeptLineLength);
     for (;;) {

@@ -26,4 +26,4 @@ struct ViewerRun {
 
 // Shows the lines of `reading` from where it stands, holding those of a Next
 // or End run in `held` (started on the same reading) and keeping `status` up.
-void ShowLines(ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status);
+void ShowLines(const Console& console, ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status);

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/text_screen.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -84,9 +84,9 @@ void StartStatus(ViewerStatus& status, const ViewerReading& reading) {
     status.FileLength = ReadFileLength(reading, 0);
 }
 
-void DrawStatusTemplate() {
+void DrawStatusTemplate(const Console& console) {
     Locate(StatusRow, 1);
-    ClearToColumn(RightEdge());
+    ClearToColumn(RightEdge(console));
     ColourText(StatusTemplate, 11, 15, 9, 8, 0);
     ProgressBar(10, 10, BarWidth, 8, 8, 8, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/console.h"
 #include "viewer/viewer_line.h"
 #include "viewer/viewer_reading.h"
 
@@ -37,7 +38,7 @@ struct ViewerStatus {
 // A fresh status for the file `reading` has just opened.
 void StartStatus(ViewerStatus& status, const ViewerReading& reading);
 // Row 3 blanked, the template and an empty dark bar; the cursor ends behind the bar.
-void DrawStatusTemplate();
+void DrawStatusTemplate(const Console& console);
 // Rewrites the parts of the status line whose values changed: the counters,
 // the file as far as `reading` has taken it, and the mode's label. The cursor
 // goes back to the start of its row.

@@ -21,7 +21,7 @@
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"
@@ -31,13 +31,13 @@ namespace {
 
 class MainMenuTest : public ShellTest {
 protected:
-    RunOutcome Run() { return RunRoutine([] { RunStartup(); }); }
+    RunOutcome Run() { return RunRoutine([this] { RunStartup(TheConsole); }); }
     // The eight gauge cells between the brackets: f fill, e edge, m empty.
     std::string Gauge() {
         std::string cells;
         for (int column = 72; column <= 79; ++column) {
             int colour = ForegroundAt(1, column);
-            cells += colour == LineColour(1) ? 'f' : colour == LineColour(2) ? 'e' : colour == 8 ? 'm' : '?';
+            cells += colour == LineColour(TheConsole, 1) ? 'f' : colour == LineColour(TheConsole, 2) ? 'e' : colour == 8 ? 'm' : '?';
         }
         return cells;
     }
@@ -62,8 +62,8 @@ TEST_F(MainMenuTest, TheFrameAndTheMenu) {
     EXPECT_EQ(ForegroundAt(3, 2), 11);
     EXPECT_EQ(TextAt(10, 1, 80), std::string(80, '\xCD'));
     EXPECT_EQ(TextAt(16, 71, 80), "\xCD v1.O \xCD\xCD\xCD");
-    EXPECT_EQ(ForegroundAt(16, 73), LineColour(2));
-    EXPECT_EQ(ForegroundAt(16, 74), LineColour(1));
+    EXPECT_EQ(ForegroundAt(16, 73), LineColour(TheConsole, 2));
+    EXPECT_EQ(ForegroundAt(16, 74), LineColour(TheConsole, 1));
     EXPECT_EQ(TrimmedRow(24), "");
     EXPECT_EQ(TextAt(25, 3, 6), "\xC4\xAF> ");
     EXPECT_TRUE(MatchesGoldenScreen("shell_main_menu"));
@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, TheFrameAndTheMenu) {
 
 TEST_F(MainMenuTest, QAndEscEndTheProgramWithTheExitMessage) {
     for (const char* key : {"q", "Q", "\x1b"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         ScriptKeys(key);
         RunOutcome outcome = Run();
         EXPECT_TRUE(outcome.Ended) << key;
@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, IgnoredKeysChangeNothingButRestartTheIdleCount) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_TRUE(MatchesGoldenScreen("shell_main_menu"));
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     ScriptWait(100);
     ScriptKeys("z");
     ScriptWait(100);
@@ -111,11 +111,11 @@ TEST_F(MainMenuTest, TheIdleGaugeFillsAndTheProgramTimesOut) {
     ScriptWait(2.2);
     Run();
     EXPECT_EQ(Gauge(), "mmmmmmmm");
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     ScriptWait(8.2);
     Run();
     EXPECT_EQ(Gauge(), "emmmmmmm");
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     ScriptWait(200);
     RunOutcome outcome = Run();
     EXPECT_TRUE(outcome.Ended);
@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, TheIdleGaugeFillsAndTheProgramTimesOut) {
 
 TEST_F(MainMenuTest, LowerCaseKeysOpenTheScreens) {
     for (const char* key : {"a", "c", "v"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         ScriptKeys(key);
         ScriptKey(Key::Escape);
         RunOutcome outcome = Run();
@@ -210,7 +210,8 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
 }
 
 TEST(ShowDateTest, ShortAndLongForms) {
-    ResetProgramState();
+    Console TheConsole;
+    ResetProgramState(TheConsole);
     const struct {
         const char* Date;
         const char* Short;
@@ -225,12 +226,12 @@ TEST(ShowDateTest, ShortAndLongForms) {
         Locate(5, 1);
         PrintText(std::string(80, ' '));
         Locate(5, 1);
-        ShowDate(c.Date, DateForm::Short);
+        ShowDate(TheConsole, c.Date, DateForm::Short);
         EXPECT_EQ(TrimmedRow(5), c.Short);
         Locate(5, 1);
         PrintText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
         Locate(5, 1);
-        ShowDate(c.Date, DateForm::Long);
+        ShowDate(TheConsole, c.Date, DateForm::Long);
         EXPECT_EQ(TrimmedRow(5), c.Long);
         EXPECT_EQ(CursorRow(), 6);
     }

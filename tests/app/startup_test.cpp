@@ -9,8 +9,8 @@
 #include "door/door_file_testing.h"
 #include "door/door_run.h"
 #include "platform/text_screen.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "support/door_node_process.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
@@ -23,9 +23,9 @@ class StartUpTest : public ShellTest {};
 
 TEST_F(StartUpTest, TheStartUpScreen) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    StartUp();
-    EXPECT_EQ(Shared.ScreenRows, 24);
-    EXPECT_EQ(Shared.RuleWidth, 74);
+    StartUp(TheConsole);
+    EXPECT_EQ(TheConsole.ScreenRows, 24);
+    EXPECT_EQ(TheConsole.RuleWidth, 74);
     EXPECT_EQ(TrimmedRow(1), "\xFE Screen Dimensions: 80x25");
     EXPECT_EQ(ForegroundAt(1, 1), 10);
     for (int k = 1; k <= 3; ++k) {
@@ -40,40 +40,40 @@ TEST_F(StartUpTest, TheStartUpScreen) {
     EXPECT_EQ(title.substr(74), " <\xAE\xC4");
     EXPECT_EQ(ForegroundAt(25, 3), 8);
     EXPECT_EQ(ForegroundAt(25, 78), 8);
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 600);
     EXPECT_TRUE(MatchesGoldenScreen("shell_startup"));
 }
 
 TEST_F(StartUpTest, WithoutAConfigurationFileNothingIsReadOrCreated) {
-    StartUp();
+    StartUp(TheConsole);
     EXPECT_EQ(TrimmedRow(5), "");
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
     WriteFileBytes("BRIVELLE.CFG", "");
-    StartUp();
+    StartUp(TheConsole);
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
 
 TEST_F(StartUpTest, TheBuiltInListsAreReadInOrder) {
-    StartUp();
-    EXPECT_EQ(Shared.MonthNames[1], "January");
-    EXPECT_EQ(Shared.MonthNames[12], "December");
-    EXPECT_EQ(Shared.NameLists.FirstNames.size(), 291u);
-    EXPECT_EQ(Shared.NameLists.Surnames.size(), 391u);
-    EXPECT_EQ(Shared.NameLists.Taglines.size(), 216u);
-    EXPECT_FALSE(Shared.NameLists.Taglines[215].empty());
+    StartUp(TheConsole);
+    EXPECT_EQ(TheConsole.MonthNames[1], "January");
+    EXPECT_EQ(TheConsole.MonthNames[12], "December");
+    EXPECT_EQ(TheConsole.NameLists.FirstNames.size(), 291u);
+    EXPECT_EQ(TheConsole.NameLists.Surnames.size(), 391u);
+    EXPECT_EQ(TheConsole.NameLists.Taglines.size(), 216u);
+    EXPECT_FALSE(TheConsole.NameLists.Taglines[215].empty());
 }
 
 TEST_F(StartUpTest, ATallerScreenMovesTheLayoutDown) {
-    ResetProgramState({50});
-    StartUp();
-    EXPECT_EQ(Shared.ScreenRows, 49);
+    ResetProgramState(TheConsole, {50});
+    StartUp(TheConsole);
+    EXPECT_EQ(TheConsole.ScreenRows, 49);
     EXPECT_EQ(TrimmedRow(1), "\xFE Screen Dimensions: 80x50");
     EXPECT_EQ(TextAt(50, 3, 6), "\xC4\xAF> ");
 }
 
 TEST_F(StartUpTest, AnUnreadableConfigurationFileIsReported) {
     std::filesystem::create_directory("BRIVELLE.CFG");
-    RunOutcome outcome = RunRoutine([] { StartUp(); });
+    RunOutcome outcome = RunRoutine([this] { StartUp(TheConsole); });
     EXPECT_TRUE(outcome.Ended);
     EXPECT_EQ(outcome.Status, 74) << "a file that cannot be used";
     EXPECT_NE(outcome.Report.find("BRIVELLE.CFG"), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(StartUpTest, AConfigurationFileLockedPastTheWaitEndsWithSeventyFive) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     const pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     SetDoorLockWait(std::chrono::milliseconds(100));
-    RunOutcome outcome = RunRoutine([] { StartUp(); });
+    RunOutcome outcome = RunRoutine([this] { StartUp(TheConsole); });
     SetDoorLockWait(DoorLockWait);
     kill(node, SIGTERM);
     waitpid(node, nullptr, 0);

@@ -4,7 +4,7 @@
 #include "automsg/automessage_commands.h"
 #include "platform/keyboard.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(AutoMessageCommandTest, AddWithAnEmptyNameIsUnknownAndAnEmptyTextIsRefuse
     EXPECT_EQ(Prompt(), "AutoMessage:") << "the text field stays open";
     EXPECT_FALSE(FileExists("BRIVELLE.DAT"));
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     ScriptKeys("A");
     Answers({"\r", "\r", "\r", "\r", "\r\rHi\r"});
@@ -70,9 +70,9 @@ TEST_F(AutoMessageCommandTest, EscAtAnyPromptEndsTheCommandAndSavesNothing) {
         {"generator, after a new tagline", "F", {"A", "\x1b"}},
     };
     for (const auto& c : cases) {
-        ResetProgramState(Start);
+        ResetProgramState(TheConsole, Start);
         DrawStartingFrame();
-        ResetAutoMessageState();
+        TheConsole.AutoMessages = {};
         WriteAutoMessages(NumberedPosts(1, 12));
         const std::string before = ReadFileBytes("BRIVELLE.DAT");
         ScriptKeys(c.Key);
@@ -113,7 +113,7 @@ TEST_F(AutoMessageCommandTest, KeysTypedDuringTheSettlingPauseAreLost) {
     RunEditor();
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{"Bob~12-22-2026~Hi"})) << "the month is the default, not 5";
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     ScriptKeys("A");
     ScriptKeys("Bob\r\r\r\r");
@@ -126,15 +126,15 @@ TEST_F(AutoMessageCommandTest, ACommandEmptiesTheIdleGauge) {
     WriteAutoMessages(NumberedPosts(1, 2));
     ScriptWait(40);
     ScriptKeys("D");
-    RunRoutine(AutoMessageEditor);
+    RunScreen(TheConsole, AutoMessageEditor);
     EXPECT_EQ(Gauge(), "mmmmmmmm");
-    EXPECT_EQ(Shared.MenuWait.IdleSeconds, 0);
+    EXPECT_EQ(TheConsole.MenuWait.IdleSeconds, 0);
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     WriteAutoMessages(NumberedPosts(1, 2));
     ScriptWait(40);
-    RunRoutine(AutoMessageEditor);
+    RunScreen(TheConsole, AutoMessageEditor);
     EXPECT_NE(Gauge(), "mmmmmmmm") << "the gauge had filled while the editor waited";
 }
 
@@ -145,12 +145,12 @@ TEST_F(AutoMessageCommandTest, DeleteRemovesTheNumberedPostWithoutAsking) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(AutoMessageLines(),
               (std::vector<std::string>{NumberedPost(1), NumberedPost(2), NumberedPost(4), NumberedPost(5)}));
-    EXPECT_EQ(AutoMessageList.ShownCount, 4);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 4);
 }
 
 TEST_F(AutoMessageCommandTest, DeleteOfNoPostStillSavesTheListedOnes) {
     for (const char* answer : {"0", "\r", "x", "-"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteAutoMessages(NumberedPosts(1, 12));
         ScriptKeys("D");
@@ -184,7 +184,7 @@ TEST_F(AutoMessageCommandTest, EditOffersTheOldNameAndTextAndDatesThePostToday) 
     RunEditor();
     EXPECT_EQ(TrimmedRow(3), "Name [Alice]:");
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     WriteAutoMessages({PostLine("Alice", "03-07-2026", "Old words")});
     ScriptKeys("E1");
@@ -192,7 +192,7 @@ TEST_F(AutoMessageCommandTest, EditOffersTheOldNameAndTextAndDatesThePostToday) 
     RunEditor();
     EXPECT_EQ(Prompt(), "AutoMessage [Old words]:");
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     WriteAutoMessages({PostLine("Alice", "03-07-2026", "Old words")});
     ScriptKeys("E1");
@@ -203,7 +203,7 @@ TEST_F(AutoMessageCommandTest, EditOffersTheOldNameAndTextAndDatesThePostToday) 
 
 TEST_F(AutoMessageCommandTest, EditOfANumberWithoutAPostChangesNothing) {
     for (const char* answer : {"0", "\r", "7", "-"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         // Any save would drop the note, which holds no separator.
         std::vector<std::string> lines = NumberedPosts(1, 5);
@@ -230,7 +230,7 @@ TEST_F(AutoMessageCommandTest, EditRepairsAFailedPostThatHasNoTextField) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(Prompt(), "AutoMessage:");
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     WriteAutoMessages(lines);
     ScriptKeys("E2");
@@ -252,7 +252,7 @@ TEST_F(AutoMessageCommandTest, EditAsksForATextWhenTheOldOneIsOnlyBlanks) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(Prompt(), "AutoMessage:") << "no default, and Enter does not end the field";
 
-    ResetProgramState();
+    ResetProgramState(TheConsole);
     DrawStartingFrame();
     WriteAutoMessages(lines);
     ScriptKeys("E2");

@@ -25,7 +25,7 @@ TEST_F(AutoMessageEditorTest, AFullListingFillsTheWorkArea) {
     RunOutcome outcome = RunEditor();
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(RowText(3), "[A]dd  [D]elete One  [E]dit  [F]ake AutoMessage Generator  [M]ass Kill  [R]eturn");
-    EXPECT_EQ(ForegroundAt(3, 2), LineColour(2));
+    EXPECT_EQ(ForegroundAt(3, 2), LineColour(TheConsole, 2));
     EXPECT_EQ(ForegroundAt(3, 1), 7);
     EXPECT_EQ(ForegroundAt(3, 4), 15);
     EXPECT_EQ(TrimmedRow(5), "1\xC2Posted By: Arnold Vexley on January 5, 2O25");
@@ -37,7 +37,7 @@ TEST_F(AutoMessageEditorTest, AFullListingFillsTheWorkArea) {
     EXPECT_EQ(TrimmedRow(21), "9\xC2Posted By: Yann on December 22, 2O26");
     EXPECT_EQ(TrimmedRow(22), " \xC0Last word.");
     EXPECT_EQ(RowText(23), std::string(80, '\xC4')) << "the ninth post ends on the last row of the work area";
-    EXPECT_EQ(AutoMessageList.ShownCount, 9);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 9);
     EXPECT_TRUE(MatchesGoldenScreen("automsg_listing"));
 }
 
@@ -55,7 +55,7 @@ TEST_F(AutoMessageEditorTest, APostIsDrawnInItsColours) {
 
 TEST_F(AutoMessageEditorTest, NoFileOrAnEmptyOneShowsNoPostsAndOnlyAddAndGeneratorWork) {
     for (bool empty_file : {false, true}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         if (empty_file) WriteFileBytes("BRIVELLE.DAT", "");
         ScriptKeys("DdEeMmZ");
@@ -71,7 +71,7 @@ TEST_F(AutoMessageEditorTest, NoFileOrAnEmptyOneShowsNoPostsAndOnlyAddAndGenerat
         ScriptKeys("f");
         RunEditor();
         EXPECT_EQ(TrimmedRow(3).substr(0, 14), "[A]utoMessage ") << "F opens the generator";
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         ScriptKeys("a");
         RunEditor();
@@ -101,7 +101,7 @@ TEST_F(AutoMessageEditorTest, AFailedPostBetweenTwoGoodOnesLeavesAGapInTheNumber
 
 TEST_F(AutoMessageEditorTest, EscOrRLeavesWithTheWorkAreaCleared) {
     for (const std::string& key : {Key::Escape, std::string("R"), std::string("r")}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteAutoMessages(NumberedPosts(1, 3));
         ScriptKey(key);

@@ -18,7 +18,7 @@ protected:
     // Loads as the editor does and records what it would draw.
     bool Load() {
         Drawn.clear();
-        return LoadAutoMessages([this](const AutoMessage& post, int number) { Drawn.push_back({post, number}); });
+        return LoadAutoMessages(TheConsole, [this](const AutoMessage& post, int number) { Drawn.push_back({post, number}); });
     }
     std::vector<int> DrawnNumbers() {
         std::vector<int> numbers;
@@ -46,7 +46,7 @@ TEST_F(AutoMessageFileTest, AnEmptyFileIsDeletedAndMeansNoPosts) {
     WriteFileBytes("BRIVELLE.DAT", "");
     EXPECT_FALSE(Load());
     EXPECT_FALSE(FileExists("BRIVELLE.DAT"));
-    EXPECT_EQ(AutoMessageList.ShownCount, 0);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 0);
 }
 
 TEST_F(AutoMessageFileTest, AMissingFileMeansNoPostsAndIsNotCreated) {
@@ -59,8 +59,8 @@ TEST_F(AutoMessageFileTest, LinesWithoutASeparatorAreSkippedAndTheFileIsLeftAlon
     WriteFileBytes("BRIVELLE.DAT", bytes);
     EXPECT_TRUE(Load());
     EXPECT_TRUE(Drawn.empty());
-    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 0);
-    EXPECT_EQ(AutoMessageList.ShownCount, 0);
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 0);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 0);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), bytes);
 }
 
@@ -70,17 +70,17 @@ TEST_F(AutoMessageFileTest, TwentyPostsKeepTheLastSeventeenAndListTheNewestNine)
     WriteAutoMessages(NumberedPosts(1, 20));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
-    EXPECT_EQ(AutoMessageList.KeptLines[0], NumberedPost(4));
-    EXPECT_EQ(AutoMessageList.KeptLines[16], NumberedPost(20));
-    EXPECT_EQ(AutoMessageList.ShownCount, 9);
-    EXPECT_EQ(AutoMessageList.ShownSlots[0], "");
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(AutoMessageList.ShownSlots[static_cast<size_t>(k)], NumberedPost(k + 11));
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 17);
+    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[0], NumberedPost(4));
+    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[16], NumberedPost(20));
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 9);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[0], "");
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[static_cast<size_t>(k)], NumberedPost(k + 11));
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(Drawn.front().first.Poster, "Poster 12");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before) << "a load of valid posts writes nothing";
 
-    ASSERT_TRUE(SaveAutoMessages(DeleteChange(AutoMessageList, 3)));
+    ASSERT_TRUE(SaveAutoMessages(TheConsole, DeleteChange(TheConsole.AutoMessages.List, 3)));
     std::vector<std::string> expected = NumberedPosts(12, 13);
     expected = Concat(expected, NumberedPosts(15, 20));
     EXPECT_EQ(AutoMessageLines(), expected) << "the first save writes the nine listed, less the deleted one";
@@ -96,9 +96,9 @@ TEST_F(AutoMessageFileTest, FailedPostsOfTheWindowArePrunedAndTheirNumbersSkippe
     lines.push_back(NumberedPost(7));
     WriteAutoMessages(lines);
     EXPECT_TRUE(Load());
-    EXPECT_EQ(AutoMessageList.ShownCount, 9);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 9);
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2, 3, 4, 6, 8, 9}));
-    EXPECT_EQ(AutoMessageList.ShownSlots[5], "Broken~12-22-2026") << "a failed line keeps its slot";
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[5], "Broken~12-22-2026") << "a failed line keeps its slot";
     EXPECT_EQ(AutoMessageLines(), NumberedPosts(1, 7)) << "both failures pruned; the skipped line goes with the rewrite";
 }
 
@@ -132,7 +132,7 @@ TEST_F(AutoMessageFileTest, BinaryBytesAndCodePage437AreCleanedAway) {
     EXPECT_EQ(Drawn[0].first.Text, "Hi");
     EXPECT_EQ(Drawn[1].first.Poster, "Jrg");
     EXPECT_EQ(Drawn[1].first.Text, "Gre");
-    EXPECT_EQ(AutoMessageList.ShownCount, 3);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 3);
     EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{"Bob~12-22-2026~Hi", "Jrg~12-22-2026~Gre"}))
         << "the malformed escape line is pruned, the others are written back as kept";
 }
@@ -142,8 +142,8 @@ TEST_F(AutoMessageFileTest, AHugeLineCostsOnlyItsFirst255Characters) {
     WriteFileBytes("BRIVELLE.DAT", std::string(3 << 20, 'z') + "\r\n" + huge + "\r\n" + NumberedPost(1) + "\r\n");
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 2);
-    EXPECT_EQ(AutoMessageList.KeptLines[0].size(), 255u);
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 2);
+    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[0].size(), 255u);
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
@@ -158,8 +158,8 @@ TEST_F(AutoMessageFileTest, AFileOfManyLines) {
     WriteAutoMessages(NumberedPosts(1, 100000));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(AutoMessageList.KeptLines.size()), 17);
-    EXPECT_EQ(AutoMessageList.ShownSlots[9], NumberedPost(100000));
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 17);
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[9], NumberedPost(100000));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
 
@@ -199,7 +199,7 @@ TEST_F(AutoMessageFileTest, AFailedPruningStillListsThePostsAndSaysWhy) {
         EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
         EXPECT_EQ(OtherEntries(), std::vector<std::string>{});
         ClearFileFaults();
-        ClearFileStatus();
+        ClearFileStatus(TheConsole);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(AutoMessageFileTest, AFailedSaveLeavesTheFileAsItWasAndSaysWhy) {
     ASSERT_TRUE(Load());
     InjectFileFault(FileStep::Write, EIO);
     bool saved = true;
-    RunOutcome outcome = RunRoutine([&saved] { saved = SaveAutoMessages(AddChange(NumberedPost(99))); });
+    RunOutcome outcome = RunRoutine([this, &saved] { saved = SaveAutoMessages(TheConsole, AddChange(NumberedPost(99))); });
     EXPECT_FALSE(outcome.Ended);
     EXPECT_FALSE(saved);
     EXPECT_EQ(TrimmedRow(24), "\xFE Cannot write BRIVELLE.DAT: Input/output error");

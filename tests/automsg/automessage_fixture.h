@@ -64,15 +64,15 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         DrawStartingFrame();
-        ResetAutoMessageState();
+        TheConsole.AutoMessages = {};
     }
     void UseDate(int year, int month, int day, double seconds = 12 * 3600 + 0.5) {
         Start = SimulationStart{25, year, month, day, seconds};
-        ResetProgramState(Start);
+        ResetProgramState(TheConsole, Start);
         DrawStartingFrame();
-        ResetAutoMessageState();
+        TheConsole.AutoMessages = {};
     }
-    RunOutcome RunEditor() { return RunRoutine(AutoMessageEditor); }
+    RunOutcome RunEditor() { return RunScreen(TheConsole, AutoMessageEditor); }
     // The prompt on row 3 up to its colon, without the answer box.
     std::string Prompt() {
         std::string row = RowText(3);

@@ -78,7 +78,7 @@ TEST_F(AutoMessageFollowTest, ANodesPostIsListedWithinTwoSecondsWithNoKeyTyped) 
     EXPECT_EQ(StatusRow(), "\xFE 1 new post");
     EXPECT_EQ(ForegroundAt(24, 1), 10) << "the block in the colour of news";
     EXPECT_EQ(TrimmedRow(3).substr(0, 6), "[A]dd ") << "the menu bar drawn again with the listing";
-    EXPECT_EQ(AutoMessageList.ShownCount, 3) << "the commands see the listing drawn";
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 3) << "the commands see the listing drawn";
 }
 
 // What the status row says of each change, made by a write of the file between two ticks.
@@ -106,7 +106,7 @@ TEST_F(AutoMessageFollowTest, TheStatusRowSaysWhatChanged) {
         RunOutcome outcome = RunEditor();
         EXPECT_TRUE(outcome.WaitingForKey);
         EXPECT_EQ(StatusRow(), c.Said) << c.After.size();
-        EXPECT_EQ(AutoMessageList.KeptLines.size(), c.After.size() - (c.Said[0] ? 0 : 1));
+        EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines.size(), c.After.size() - (c.Said[0] ? 0 : 1));
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(AutoMessageFollowTest, AFileDeletedElsewhereShowsNoPosts) {
     RunEditor();
     EXPECT_EQ(TrimmedRow(5), "No Posts.");
     EXPECT_EQ(StatusRow(), "\xFE 3 posts gone");
-    EXPECT_EQ(AutoMessageList.ShownCount, 0) << "D, E and M are gated again";
+    EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 0) << "D, E and M are gated again";
 }
 
 // A redraw is no key: the idle time-out still ends the program 120 seconds

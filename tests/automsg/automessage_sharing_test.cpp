@@ -191,7 +191,7 @@ TEST_F(AutoMessageSharingTest, APostTheFileRefusedIsOfferedAgainAndEnterSavesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Command);
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteAutoMessages(NumberedPosts(1, 3));
         OnKey(std::string(1, c.Command[0]), [this] { HoldLock(60); });
@@ -233,9 +233,9 @@ const std::vector<std::string> BlankTexts = {" \r", "     \r", std::string(76, '
 TEST_F(AutoMessageSharingTest, AddAsksAgainForATextThatCleansToNothing) {
     for (const std::string& blank : BlankTexts) {
         for (bool then_text : {false, true}) {
-            ResetProgramState();
+            ResetProgramState(TheConsole);
             DrawStartingFrame();
-            ResetAutoMessageState();
+            TheConsole.AutoMessages = {};
             std::remove("BRIVELLE.DAT");
             ScriptKeys("A");
             Answers({"Bob\r", "\r", "\r", "\r"});
@@ -255,9 +255,9 @@ TEST_F(AutoMessageSharingTest, AddAsksAgainForATextThatCleansToNothing) {
 
 TEST_F(AutoMessageSharingTest, EditKeepsTheOldTextOnEnterAndAsksAgainWhenThereIsNone) {
     for (const std::string& answer : {std::string("\r"), std::string("   \r")}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
-        ResetAutoMessageState();
+        TheConsole.AutoMessages = {};
         WriteAutoMessages({PostLine("Alice", "03-07-2026", "Old words")});
         ScriptKeys("E1");
         Answers({"\r", "\r", "\r", "\r"});
@@ -266,9 +266,9 @@ TEST_F(AutoMessageSharingTest, EditKeepsTheOldTextOnEnterAndAsksAgainWhenThereIs
         EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{"Alice~12-22-2026~Old words"})) << "[" << answer << "]";
     }
     for (const std::string& blank : BlankTexts) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
-        ResetAutoMessageState();
+        TheConsole.AutoMessages = {};
         // Its text, cut to 76, is blank: the listing prunes it, yet E 2 may mend it.
         WriteAutoMessages({NumberedPost(1), "Bob~12-22-2026~" + std::string(80, ' ') + "x"});
         ScriptKeys("E2");

@@ -8,7 +8,7 @@ namespace {
 class DateEntryTest : public AutoMessageTest {
 protected:
     RunOutcome Ask(int month, int day, int year) {
-        return RunRoutine([this, month, day, year] { Answer = DateEntry(month, day, year); });
+        return RunRoutine([this, month, day, year] { Answer = DateEntry(TheConsole, month, day, year); });
     }
     std::optional<DateAnswers> Answer;
 };

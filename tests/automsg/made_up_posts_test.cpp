@@ -7,7 +7,7 @@
 #include "shell/frame.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
@@ -16,11 +16,11 @@ struct ExpectedPost {
     long long Tagline = 0;
     long long Surname = 0;
     long long FirstName = 0;
-    std::string Poster() const {
-        return Shared.NameLists.FirstNames[static_cast<size_t>(FirstName)] + " " +
-               Shared.NameLists.Surnames[static_cast<size_t>(Surname)];
+    std::string Poster(const Console& console) const {
+        return console.NameLists.FirstNames[static_cast<size_t>(FirstName)] + " " +
+               console.NameLists.Surnames[static_cast<size_t>(Surname)];
     }
-    const std::string& Text() const { return Shared.NameLists.Taglines[static_cast<size_t>(Tagline)]; }
+    const std::string& Text(const Console& console) const { return console.NameLists.Taglines[static_cast<size_t>(Tagline)]; }
 };
 
 class MadeUpPostTest : public AutoMessageTest {
@@ -43,11 +43,11 @@ protected:
     }
     RunOutcome RunGenerator() {
         SeedRandom(Seed);
-        return RunRoutine(FakeAutoMessageGenerator);
+        return RunScreen(TheConsole, FakeAutoMessageGenerator);
     }
     void ExpectShown(const ExpectedPost& post, const std::string& why) {
-        EXPECT_EQ(TrimmedRow(5), "Posted By: " + post.Poster() + " on December 22, 2O26") << why;
-        EXPECT_EQ(TrimmedRow(6), post.Text()) << why;
+        EXPECT_EQ(TrimmedRow(5), "Posted By: " + post.Poster(TheConsole) + " on December 22, 2O26") << why;
+        EXPECT_EQ(TrimmedRow(6), post.Text(TheConsole)) << why;
     }
 };
 
@@ -88,14 +88,14 @@ TEST_F(MadeUpPostTest, TheScreenShowsAPostDrawnTaglineFirst) {
     RunOutcome outcome = RunGenerator();
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(RowText(3), "[A]utoMessage  [B]oth Names  [F]irst Name  [L]ast Name  [S]ave Message  [R]eturn");
-    EXPECT_EQ(ForegroundAt(3, 2), LineColour(2));
+    EXPECT_EQ(ForegroundAt(3, 2), LineColour(TheConsole, 2));
     ExpectShown(Replay(""), "opening");
     for (int row = 7; row <= 22; ++row) EXPECT_EQ(TrimmedRow(row), "") << row;
 }
 
 TEST_F(MadeUpPostTest, KeysDrawTheirPartsAgain) {
     for (const std::string keys : {"A", "B", "F", "L", "ABFL", "abfl"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         ScriptKeys(keys);
         RunGenerator();
@@ -117,7 +117,7 @@ TEST_F(MadeUpPostTest, SaveOnAnEmptyFileCreatesItWithThePost) {
     RunOutcome outcome = RunGenerator();
     EXPECT_TRUE(outcome.Returned);
     ExpectedPost post = Replay("F");
-    EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{post.Poster() + "~12-22-2026~" + post.Text()}));
+    EXPECT_EQ(AutoMessageLines(), (std::vector<std::string>{post.Poster(TheConsole) + "~12-22-2026~" + post.Text(TheConsole)}));
 }
 
 TEST_F(MadeUpPostTest, SaveAfterNineListedPostsDropsTheOldest) {
@@ -128,14 +128,14 @@ TEST_F(MadeUpPostTest, SaveAfterNineListedPostsDropsTheOldest) {
     EXPECT_TRUE(outcome.WaitingForKey);
     std::vector<std::string> expected = NumberedPosts(2, 9);
     ExpectedPost post = Replay("");
-    expected.push_back(post.Poster() + "~12-22-2026~" + post.Text());
+    expected.push_back(post.Poster(TheConsole) + "~12-22-2026~" + post.Text(TheConsole));
     EXPECT_EQ(AutoMessageLines(), expected);
-    EXPECT_EQ(ListedPosts().back(), "9 " + post.Poster() + "|" + post.Text());
+    EXPECT_EQ(ListedPosts().back(), "9 " + post.Poster(TheConsole) + "|" + post.Text(TheConsole));
 }
 
 TEST_F(MadeUpPostTest, ReturnAndEscLeaveWithoutSaving) {
     for (const std::string& key : {std::string("R"), std::string("r"), Key::Escape}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteAutoMessages(NumberedPosts(1, 12));
         const std::string before = ReadFileBytes("BRIVELLE.DAT");
@@ -150,7 +150,7 @@ TEST_F(MadeUpPostTest, ReturnAndEscLeaveWithoutSaving) {
 }
 
 TEST_F(MadeUpPostTest, MadeUpPostsFitTheLimitsOfTypedOnes) {
-    const NameListsRecord& lists = Shared.NameLists;
+    const NameListsRecord& lists = TheConsole.NameLists;
     size_t longest_first = 0, longest_surname = 0;
     for (size_t i = 1; i < lists.FirstNames.size(); ++i) longest_first = std::max(longest_first, lists.FirstNames[i].size());
     for (size_t i = 1; i < lists.Surnames.size(); ++i) longest_surname = std::max(longest_surname, lists.Surnames[i].size());

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(MassKillTest, YesDeletesTheWholeFile) {
     for (const char* answer : {"Y", "y"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteFullFile();
         ScriptKeys("M");
@@ -37,7 +37,7 @@ TEST_F(MassKillTest, YesDeletesTheWholeFile) {
 
 TEST_F(MassKillTest, AnyOtherAnswerKeepsEverything) {
     for (const char* answer : {"\r", "N", "n", "x", "\x1b"}) {
-        ResetProgramState();
+        ResetProgramState(TheConsole);
         DrawStartingFrame();
         WriteFullFile();
         const std::string before = ReadFileBytes("BRIVELLE.DAT");

@@ -18,10 +18,10 @@ protected:
     // The screen from its first drawing, until it returns or waits for a key the script lacks.
     RunOutcome RunConfig(std::string_view keys) {
         ScriptKeys(keys);
-        return RunRoutine(ConfigScreen);
+        return RunScreen(TheConsole, ConfigScreen);
     }
-    RunOutcome RunEditor(void (*editor)(), std::string_view keys) {
+    RunOutcome RunEditor(void (*editor)(Console&), std::string_view keys) {
         ScriptKeys(keys);
-        return RunRoutine(editor);
+        return RunScreen(TheConsole, editor);
     }
 };

@@ -10,8 +10,8 @@
 #include "config/config_follow.h"
 #include "config_fixture.h"
 #include "shell/door_file_status.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "support/door_node_process.h"
 
 namespace {
@@ -21,14 +21,14 @@ protected:
     // Start-up's load of the file, then a topic typed at its editor.
     void LoadWithAnEdit(const std::string& bytes) {
         WriteFileBytes("BRIVELLE.CFG", bytes);
-        LoadDoorSettings();
-        ApplySettingDefaults();
-        Shared.DoorSettings.TopicSentence = "new";
+        LoadDoorSettings(TheConsole);
+        ApplySettingDefaults(TheConsole);
+        TheConsole.DoorSettings.TopicSentence = "new";
     }
     static void NodeSets(const std::string& key, const std::string& value) {
         EXPECT_EQ(WaitFor(StartNode({"set", "BRIVELLE.CFG", key, value, "1"}, false)), 0);
     }
-    std::string StatusRow() { return TrimmedRow(Shared.ScreenRows); }
+    std::string StatusRow() { return TrimmedRow(TheConsole.ScreenRows); }
 };
 
 constexpr const char* MsChanged = "\xFE BRIVELLE.CFG changed on disk: MS; S keeps your changes on top, L loads it";
@@ -41,9 +41,9 @@ TEST_F(ConfigFollowTest, AChangeOnDiskIsToldWithinTwoSecondsAndSKeepsBoth) {
     RunOutcome outcome = RunConfig("");
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(StatusRow(), MsChanged);
-    EXPECT_EQ(ForegroundAt(Shared.ScreenRows, 1), 14);
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 300) << "nothing in memory changes by itself";
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(ForegroundAt(TheConsole.ScreenRows, 1), 14);
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 300) << "nothing in memory changes by itself";
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "new");
 
     // S writes the sysop's topic on top of the file's new time limit, as before.
     EXPECT_TRUE(RunConfig("S").Returned);
@@ -61,8 +61,8 @@ TEST_F(ConfigFollowTest, LLoadsTheChangedFileAndTheNoticeGoes) {
     RunOutcome outcome = RunConfig("");
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(StatusRow(), "");
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 900);
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "old") << "L lays the file over memory";
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 900);
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "old") << "L lays the file over memory";
 }
 
 // The file opened with the screen differs from what start-up loaded: said at once.
@@ -126,10 +126,11 @@ TEST(ChangedOnDiskTextTest, NamesTheSettingsThatFitTheRowElseNone) {
         {{rule("MS"), rule("TS")}, "BRIVELLE.CFG changed on disk: MS TS; S keeps your changes on top, L loads it"},
         {{rule("MS"), rule("TS"), rule("C2")}, "BRIVELLE.CFG changed on disk: S keeps your changes on top of it, L loads it"},
     };
-    ResetProgramState();
+    Console TheConsole;
+    ResetProgramState(TheConsole);
     for (const Case& c : cases) {
-        EXPECT_EQ(ChangedOnDiskText(c.Changed), c.Said);
-        EXPECT_LE(c.Said.size(), static_cast<size_t>(DoorStatusRoom()));
+        EXPECT_EQ(ChangedOnDiskText(TheConsole, c.Changed), c.Said);
+        EXPECT_LE(c.Said.size(), static_cast<size_t>(DoorStatusRoom(TheConsole)));
     }
 }
 

@@ -22,8 +22,8 @@
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 #include "shell/door_file_status.h"
 #include "support/door_node_process.h"
 #include "support/mount_table.h"
@@ -35,15 +35,15 @@ TEST_F(ConfigTest, TheSummaryOfDefaultSettings) {
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_TRUE(MatchesGoldenScreen("config_summary"));
     // A delay that no line set is raised to 3 in memory, not only on screen.
-    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 3);
+    EXPECT_EQ(TheConsole.DoorSettings.StartupDelay, 3);
 }
 
 TEST_F(ConfigTest, ChangingTheTimeLimitAndSaving) {
-    Shared.DoorSettings.TopicSentence = "Hello";
-    Shared.DoorSettings.MinimumAccessLevel = 10;
+    TheConsole.DoorSettings.TopicSentence = "Hello";
+    TheConsole.DoorSettings.MinimumAccessLevel = 10;
     RunOutcome outcome = RunConfig("M600\rS");
     EXPECT_TRUE(outcome.Returned);
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 600);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:Hello\r\nAC:10\r\nMS:600\r\n");
     for (int row = 5; row <= 22; ++row) EXPECT_EQ(TrimmedRow(row), "") << row;
     EXPECT_EQ(CursorRow(), 3);
@@ -64,21 +64,21 @@ TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
         {"R", false}, {"r", false}, {"\x1b", false}, {"S", true}, {"s", true},
     };
     for (const auto& c : cases) {
-        ResetProgramState(Start);
+        ResetProgramState(TheConsole, Start);
         DrawStartingFrame();
         std::remove("BRIVELLE.CFG");
-        Shared.DoorSettings.TopicSentence = "kept";
+        TheConsole.DoorSettings.TopicSentence = "kept";
         RunOutcome outcome = RunConfig(c.Keys);
         EXPECT_TRUE(outcome.Returned) << c.Keys;
         EXPECT_EQ(FileExists("BRIVELLE.CFG"), c.Saved) << c.Keys;
-        EXPECT_EQ(Shared.DoorSettings.TopicSentence, "kept") << c.Keys;
+        EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "kept") << c.Keys;
         EXPECT_EQ(TrimmedRow(12), "") << c.Keys;
         EXPECT_EQ(CursorRow(), 3) << c.Keys;
     }
-    ResetProgramState(Start);
+    ResetProgramState(TheConsole, Start);
     DrawStartingFrame();
     EXPECT_TRUE(RunConfig("m600\r").WaitingForKey);
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 600);
 }
 
 // Esc at an editor's prompt backs out: whatever was typed, the setting stays as
@@ -87,7 +87,7 @@ TEST_F(ConfigTest, KeysInEitherCaseAndEscape) {
 TEST_F(ConfigTest, EscAtAnEditorsPromptKeepsTheSettingForTheNextSave) {
     WriteFileBytes("BRIVELLE.CFG", "AC:10\r\nC1:14\r\nC2:12\r\nC3:2\r\nC4:6\r\nC5:13\r\nC6:10\r\nDE:5\r\n"
                                    "F3:hello\r\nMS:600\r\nSY:Hi there\r\nTS:a topic\r\nTT:1\r\nCL:/Q\r\n");
-    LoadDoorSettings();
+    LoadDoorSettings(TheConsole);
     ASSERT_TRUE(RunConfig("S").Returned);
     const std::string saved = ReadFileBytes("BRIVELLE.CFG");
     const struct {
@@ -108,7 +108,7 @@ TEST_F(ConfigTest, EscAtAnEditorsPromptKeepsTheSettingForTheNextSave) {
     };
     for (const auto& c : cases) {
         WriteFileBytes("BRIVELLE.CFG", saved);
-        ReloadConfigFromScreen();
+        ReloadConfigFromScreen(TheConsole);
         RunOutcome outcome = RunConfig(c.Keys);
         EXPECT_TRUE(outcome.WaitingForKey) << c.Name;
         EXPECT_EQ(TextAt(3, 1, 19), "[L]oad Saved Config") << c.Name << ": the summary's menu";
@@ -118,18 +118,18 @@ TEST_F(ConfigTest, EscAtAnEditorsPromptKeepsTheSettingForTheNextSave) {
     }
     // Enter at the same prompt still takes the factory value.
     EXPECT_TRUE(RunConfig("A\rS").Returned);
-    EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, 0);
+    EXPECT_EQ(TheConsole.DoorSettings.MinimumAccessLevel, 0);
 }
 
 TEST_F(ConfigTest, KeysThatMeanNothingChangeNothing) {
     RunConfig("");
     std::string untouched = ScreenAsGoldenText();
 
-    ResetProgramState(Start);
+    ResetProgramState(TheConsole, Start);
     DrawStartingFrame();
     ScriptKeys("B9 ");
     for (const std::string& key : {Key::Up, Key::Function(1), Key::Delete}) ScriptKey(key);
-    RunOutcome outcome = RunRoutine(ConfigScreen);
+    RunOutcome outcome = RunScreen(TheConsole, ConfigScreen);
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(ScreenAsGoldenText(), untouched);
 }
@@ -147,21 +147,21 @@ TEST_F(ConfigTest, TheIdleTimeOutRunsHereAndEveryKeyRestartsIt) {
     EXPECT_EQ(TextAt(24, 3, 19), "Inactive Timeout.");
 
     // A prompt does not count idle time.
-    ResetProgramState(Start);
+    ResetProgramState(TheConsole, Start);
     DrawStartingFrame();
     ScriptKeys("M");
     ScriptWait(300);
     EXPECT_TRUE(RunConfig("600\r").WaitingForKey);
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 600);
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 600);
 }
 
 TEST_F(ConfigTest, ReloadLaysTheFileOverUnsavedEdits) {
     WriteFileBytes("BRIVELLE.CFG", "AC:5\r\nC1:0\r\nDE:12\r\n");
     EXPECT_TRUE(RunConfig("A9\rTnot saved\rL").WaitingForKey);
 
-    EXPECT_EQ(Shared.DoorSettings.MinimumAccessLevel, 5);
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "not saved");
-    EXPECT_EQ(Shared.DoorSettings.Colours[1], 0);  // no defaults applied after a reload
+    EXPECT_EQ(TheConsole.DoorSettings.MinimumAccessLevel, 5);
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "not saved");
+    EXPECT_EQ(TheConsole.DoorSettings.Colours[1], 0);  // no defaults applied after a reload
     EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post: 5");
     EXPECT_EQ(TrimmedRow(10), "Startup Screen [D]elay: 12 seconds.");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: not saved");
@@ -177,9 +177,9 @@ TEST_F(ConfigTest, ReloadLaysTheFileOverUnsavedEdits) {
 }
 
 TEST_F(ConfigTest, ReloadWithoutAFileChangesNothing) {
-    Shared.DoorSettings.TopicSentence = "edited";
+    TheConsole.DoorSettings.TopicSentence = "edited";
     EXPECT_TRUE(RunConfig("L").WaitingForKey);
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "edited");
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "edited");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: edited");
     EXPECT_FALSE(FileExists("BRIVELLE.CFG"));
 }
@@ -200,15 +200,15 @@ TEST_F(ConfigTest, ASaveRefusedOnASharedMountNamesTheOverride) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Type);
         WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-        Shared.DoorSettings.TopicSentence = "new";
+        TheConsole.DoorSettings.TopicSentence = "new";
         MountCurrentDirectoryAs(c.Type, "board:door");
         RunOutcome outcome = RunConfig("S");
         ForgetMountTable();
         EXPECT_TRUE(outcome.WaitingForKey);
-        EXPECT_EQ(TrimmedRow(Shared.ScreenRows), c.Row);
-        EXPECT_LE(TrimmedRow(Shared.ScreenRows).size(), static_cast<size_t>(DoorStatusRoom()) + 2) << "not cut";
+        EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), c.Row);
+        EXPECT_LE(TrimmedRow(TheConsole.ScreenRows).size(), static_cast<size_t>(DoorStatusRoom(TheConsole)) + 2) << "not cut";
         EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
-        EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
+        EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "new");
     }
 }
 
@@ -216,12 +216,12 @@ TEST_F(ConfigTest, ASaveRefusedOnASharedMountNamesTheOverride) {
 // with the edit, the status row says why, and S pressed again saves.
 TEST_F(ConfigTest, AFailedSaveKeepsTheScreenTheEditsAndTheOldFile) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    Shared.DoorSettings.TopicSentence = "new";
+    TheConsole.DoorSettings.TopicSentence = "new";
     InjectFileFault(FileStep::Write, ENOSPC);
     RunOutcome outcome = RunConfig("S");
     EXPECT_TRUE(outcome.WaitingForKey);
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot write BRIVELLE.CFG: No space left on device");
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), "\xFE Cannot write BRIVELLE.CFG: No space left on device");
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "new");
     EXPECT_EQ(TrimmedRow(3).substr(0, 10), "[L]oad Sav");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
     int entries = 0;
@@ -230,7 +230,7 @@ TEST_F(ConfigTest, AFailedSaveKeepsTheScreenTheEditsAndTheOldFile) {
     outcome = RunConfig("S");
     EXPECT_TRUE(outcome.Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "");
+    EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), "");
 }
 
 std::string StatusWhileWaiting;
@@ -240,14 +240,14 @@ std::string StatusWhileWaiting;
 // the node lets go, S saves.
 TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    Shared.DoorSettings.TopicSentence = "new";
+    TheConsole.DoorSettings.TopicSentence = "new";
     // Past the quarter second after which the wait is shown.
     SetDoorLockWait(std::chrono::milliseconds(400));
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     // The wait gives the terminal its chances to paint: the row is read at one.
     const PlatformBackend simulated = Backend();
     PlatformBackend tapped = simulated;
-    tapped.Refresh = [] { StatusWhileWaiting = TrimmedRow(Shared.ScreenRows); };
+    tapped.Refresh = [] { StatusWhileWaiting = TrimmedRow(Screen().Rows - 1); };
     AttachBackend(tapped);
     RunOutcome outcome = RunConfig("S");
     AttachBackend(simulated);
@@ -257,9 +257,9 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     SetDoorLockWait(DoorLockWait);
     EXPECT_EQ(waiting, "\xFE BRIVELLE.CFG is locked by another program; waiting...");
     EXPECT_TRUE(outcome.WaitingForKey);
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by pid " + std::to_string(node));
+    EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by pid " + std::to_string(node));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
-    EXPECT_EQ(Shared.DoorSettings.TopicSentence, "new");
+    EXPECT_EQ(TheConsole.DoorSettings.TopicSentence, "new");
     EXPECT_TRUE(RunConfig("S").Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
 }
@@ -267,20 +267,20 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
 // S on top of a change another program made meanwhile: kept, and said so.
 TEST_F(ConfigTest, ASaveKeepsWhatChangedInTheFileMeanwhileAndSaysSo) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
-    LoadDoorSettings();
-    Shared.DoorSettings.TopicSentence = "new";
+    LoadDoorSettings(TheConsole);
+    TheConsole.DoorSettings.TopicSentence = "new";
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\nMS:900\r\nC2:4\r\n");
     EXPECT_TRUE(RunConfig("S").Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\nMS:900\r\nC2:4\r\n");
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows), "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS C2");
-    EXPECT_EQ(Shared.DoorSettings.MaximumTimeLimit, 900);
+    EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS C2");
+    EXPECT_EQ(TheConsole.DoorSettings.MaximumTimeLimit, 900);
 }
 
 // Every setting changed in the file meanwhile: the row names the keys that fit
 // it and counts the rest.
 TEST_F(ConfigTest, ASaveThatKeptEverySettingSaysSoWithinTheRow) {
     WriteFileBytes("BRIVELLE.CFG", "");
-    LoadDoorSettings();
+    LoadDoorSettings(TheConsole);
     std::string meanwhile;
     for (int k = 1; k <= 9; ++k) meanwhile += "F" + std::to_string(k) + ":m\r\n";
     meanwhile += "TS:t\r\nCL:c\r\nAC:1\r\nDE:5\r\nSY:s\r\nMS:900\r\n";
@@ -289,7 +289,7 @@ TEST_F(ConfigTest, ASaveThatKeptEverySettingSaysSoWithinTheRow) {
     WriteFileBytes("BRIVELLE.CFG", meanwhile);
     EXPECT_TRUE(RunConfig("S").Returned);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), meanwhile);
-    EXPECT_EQ(TrimmedRow(Shared.ScreenRows),
+    EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows),
               "\xFE Saved; kept from BRIVELLE.CFG, changed there meanwhile: F1 F2 F3 and 19 more");
 }
 
@@ -304,12 +304,12 @@ TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Before);
-        Shared.DoorSettings = {};
+        TheConsole.DoorSettings = {};
         WriteFileBytes("BRIVELLE.CFG", c.Before);
-            LoadDoorSettings();
-        ApplySettingDefaults();
+            LoadDoorSettings(TheConsole);
+        ApplySettingDefaults(TheConsole);
         EXPECT_TRUE(RunConfig("").WaitingForKey);  // the summary is drawn
-        EXPECT_EQ(Shared.DoorSettings.StartupDelay, 3);
+        EXPECT_EQ(TheConsole.DoorSettings.StartupDelay, 3);
         WriteFileBytes("BRIVELLE.CFG", c.Meanwhile);
         EXPECT_TRUE(RunConfig("S").Returned);
         EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), c.After);
@@ -317,16 +317,16 @@ TEST_F(ConfigTest, TheSummarysRaiseOfTheDelayIsNoEdit) {
 }
 
 TEST_F(ConfigTest, SummaryOfUnusualValues) {
-    Shared.DoorSettings.MinimumAccessLevel = -0.5f;
-    Shared.DoorSettings.StartupDelay = 12;
-    Shared.DoorSettings.ChatEntranceMessage = std::string(54, 'e') + "XY" + std::string(15, 'e');
-    Shared.DoorSettings.TitleFont = 7;
-    Shared.DoorSettings.MacroKeys[2] = "two";
-    Shared.DoorSettings.MacroKeys[9] = "nine";
-    Shared.DoorSettings.MaximumTimeLimit = 60000;
-    Shared.DoorSettings.TopicSentence = std::string(68, 't') + "Z";
-    Shared.DoorSettings.AutoCommandLine = std::string(58, 'c') + "QR" + std::string(67, 'c');
-    Shared.DoorSettings.Colours = {0, 1, 2, 3, 4, 5, 6};
+    TheConsole.DoorSettings.MinimumAccessLevel = -0.5f;
+    TheConsole.DoorSettings.StartupDelay = 12;
+    TheConsole.DoorSettings.ChatEntranceMessage = std::string(54, 'e') + "XY" + std::string(15, 'e');
+    TheConsole.DoorSettings.TitleFont = 7;
+    TheConsole.DoorSettings.MacroKeys[2] = "two";
+    TheConsole.DoorSettings.MacroKeys[9] = "nine";
+    TheConsole.DoorSettings.MaximumTimeLimit = 60000;
+    TheConsole.DoorSettings.TopicSentence = std::string(68, 't') + "Z";
+    TheConsole.DoorSettings.AutoCommandLine = std::string(58, 'c') + "QR" + std::string(67, 'c');
+    TheConsole.DoorSettings.Colours = {0, 1, 2, 3, 4, 5, 6};
     RunConfig("");
     EXPECT_EQ(TrimmedRow(5), "Minimum [A]ccess Level to Post:-.5");
     EXPECT_EQ(TrimmedRow(7), "[C]olors: [Line Colors] Endpoints:1    SubEnpoints:2    Mix 1:3    Mix 2:4");
@@ -339,11 +339,11 @@ TEST_F(ConfigTest, SummaryOfUnusualValues) {
     EXPECT_EQ(TrimmedRow(20), "[T]opic: " + std::string(68, 't') + "Z");
     EXPECT_EQ(TrimmedRow(22), "A[u]to Command Line: " + std::string(58, 'c') + "Q");
     EXPECT_EQ(TrimmedRow(23).substr(0, 3), "\xC4\xC4\xC4");  // the full row 22 did not push anything down
-    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 12);
+    EXPECT_EQ(TheConsole.DoorSettings.StartupDelay, 12);
 }
 
 TEST_F(ConfigTest, SummaryColours) {
-    Shared.DoorSettings.Colours[2] = 13;
+    TheConsole.DoorSettings.Colours[2] = 13;
     RunConfig("");
     // Labels: brackets grey, hot key in the sub-endpoint colour, words white; values cyan.
     EXPECT_EQ(RowColours(5).substr(0, 34), "ffffffff7d7ffffffffffffffffffffbbb");

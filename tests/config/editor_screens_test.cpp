@@ -4,8 +4,8 @@
 
 #include "config/setting_editors_common.h"
 #include "config/config_fixture.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ TEST_F(ConfigTest, EditorHelpScreens) {
         {"config_command_line", "U"},
     };
     for (const auto& screen : screens) {
-        ResetProgramState(Start);
+        ResetProgramState(TheConsole, Start);
         DrawStartingFrame();
         // Texts are set so the screens that show them show their SAME hint.
-        Shared.DoorSettings.ChatEntranceMessage = "The SysOp is here.";
-        Shared.DoorSettings.TopicSentence = "What's another word for Thesaurus?";
-        Shared.DoorSettings.MacroKeys[2] = "Let's change the subject to...";
-        Shared.DoorSettings.AutoCommandLine = "/LOCAL";
+        TheConsole.DoorSettings.ChatEntranceMessage = "The SysOp is here.";
+        TheConsole.DoorSettings.TopicSentence = "What's another word for Thesaurus?";
+        TheConsole.DoorSettings.MacroKeys[2] = "Let's change the subject to...";
+        TheConsole.DoorSettings.AutoCommandLine = "/LOCAL";
         EXPECT_TRUE(RunConfig(screen.Keys).WaitingForKey) << screen.Golden;
         EXPECT_TRUE(MatchesGoldenScreen(screen.Golden));
     }

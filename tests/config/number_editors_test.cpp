@@ -4,8 +4,8 @@
 
 #include "config/config_fixture.h"
 #include "config/setting_editors.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 
 namespace {
 
@@ -13,20 +13,20 @@ constexpr float Untouched = 77;
 
 struct NumberCase {
     const char* Name;
-    void (*Editor)();
+    void (*Editor)(Console&);
     float* Setting;
     const char* Keys;  // fields as long as the limit end without Enter
     bool Accepted;
     float Stored;
 };
 
-void CheckNumberCases(const NumberCase* begin, const NumberCase* end) {
+void CheckNumberCases(Console& console, const NumberCase* begin, const NumberCase* end) {
     for (const NumberCase* c = begin; c != end; ++c) {
-        ResetProgramState({});
-        ApplySettingDefaults();
+        ResetProgramState(console);
+        ApplySettingDefaults(console);
         *c->Setting = Untouched;
         ScriptKeys(c->Keys);
-        RunOutcome outcome = RunRoutine(c->Editor);
+        RunOutcome outcome = RunScreen(console, c->Editor);
         EXPECT_EQ(outcome.Returned, c->Accepted) << c->Name;
         EXPECT_EQ(outcome.WaitingForKey, !c->Accepted) << c->Name;
         EXPECT_EQ(*c->Setting, c->Accepted ? c->Stored : Untouched) << c->Name;
@@ -39,7 +39,7 @@ void CheckNumberCases(const NumberCase* begin, const NumberCase* end) {
 }
 
 TEST_F(ConfigTest, AccessLevelDelayTimeLimitAndFontRanges) {
-    DoorSettingsRecord& s = Shared.DoorSettings;
+    DoorSettingsRecord& s = TheConsole.DoorSettings;
     const NumberCase cases[] = {
         {"access: the top of the range", AccessLevelEditor, &s.MinimumAccessLevel, "2000000000", true, 2e9f},
         {"access: one above it, though the float is the same", AccessLevelEditor, &s.MinimumAccessLevel,
@@ -70,31 +70,31 @@ TEST_F(ConfigTest, AccessLevelDelayTimeLimitAndFontRanges) {
         {"font: a letter counts as 0", TitleFontEditor, &s.TitleFont, "x", true, 0},
         {"font: empty gives 0", TitleFontEditor, &s.TitleFont, "\r", true, 0},
     };
-    CheckNumberCases(std::begin(cases), std::end(cases));
+    CheckNumberCases(TheConsole, std::begin(cases), std::end(cases));
 }
 
 TEST_F(ConfigTest, ARefusedAnswerIsNotStoredOnTheWayToAGoodOne) {
     EXPECT_TRUE(RunEditor(DelayEditor, "1\r11" "0\r" "7\r").Returned);
-    EXPECT_EQ(Shared.DoorSettings.StartupDelay, 7);
+    EXPECT_EQ(TheConsole.DoorSettings.StartupDelay, 7);
     EXPECT_TRUE(RunEditor(TitleFontEditor, "539" "1").Returned);
-    EXPECT_EQ(Shared.DoorSettings.TitleFont, 1);
+    EXPECT_EQ(TheConsole.DoorSettings.TitleFont, 1);
 }
 
 TEST_F(ConfigTest, ColourPromptsInOrderWithTheirRanges) {
     // First prompt: 16 and 0 refused, then 1; the rest 15, 7, 8, and the chat defaults.
     EXPECT_TRUE(RunEditor(ColourEditor, "16" "0\r" "1\r" "15" "7\r" "8\r" "\r\r").Returned);
     const float expected[] = {0, 1, 15, 7, 8, 15, 11};
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[static_cast<size_t>(i)], expected[i]) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(TheConsole.DoorSettings.Colours[static_cast<size_t>(i)], expected[i]) << i;
 
-    Shared.DoorSettings.Colours = {0, 2, 3, 4, 5, 6, 7};
+    TheConsole.DoorSettings.Colours = {0, 2, 3, 4, 5, 6, 7};
     EXPECT_TRUE(RunEditor(ColourEditor, "\r\r\r\r\r\r").Returned);
-    for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(Shared.DoorSettings.Colours[i], DefaultColours[i]);
+    for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(TheConsole.DoorSettings.Colours[i], DefaultColours[i]);
 }
 
 TEST_F(ConfigTest, TheLineColoursAreStoredBeforeTheChatScreen) {
     EXPECT_TRUE(RunEditor(ColourEditor, "2\r3\r4\r5\r").WaitingForKey);
-    EXPECT_EQ(Shared.DoorSettings.Colours[1], 2);
-    EXPECT_EQ(Shared.DoorSettings.Colours[4], 5);
+    EXPECT_EQ(TheConsole.DoorSettings.Colours[1], 2);
+    EXPECT_EQ(TheConsole.DoorSettings.Colours[4], 5);
     EXPECT_EQ(TrimmedRow(3), "[Chat Colors] Local Text Color [15]:");
     EXPECT_TRUE(MatchesGoldenScreen("config_colours_chat"));
 }
@@ -125,7 +125,7 @@ TEST_F(ConfigTest, AfterTheColourEditorTheWholeFrameTakesTheNewColours) {
 }
 
 TEST_F(ConfigTest, OtherEditorsRedrawOnlyTheConfigurationScreen) {
-    Shared.DoorSettings.Colours[1] = 12;  // changed behind the frame's back
+    TheConsole.DoorSettings.Colours[1] = 12;  // changed behind the frame's back
     EXPECT_TRUE(RunConfig("A\rD\r").WaitingForKey);
     EXPECT_EQ(ForegroundAt(2, 1), 15);
     EXPECT_EQ(ForegroundAt(23, 1), 15);

@@ -4,21 +4,21 @@
 
 #include "config/config_fixture.h"
 #include "config/setting_editors.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
+#include "shell/console_settings.h"
 
 namespace {
 
 struct TextCase {
     const char* Name;
-    void (*Editor)();
+    void (*Editor)(Console&);
     std::string* Setting;
     std::string Keys;
     std::string Stored;
 };
 
 TEST_F(ConfigTest, SameKeepsEmptyClearsAndTextReplaces) {
-    DoorSettingsRecord& s = Shared.DoorSettings;
+    DoorSettingsRecord& s = TheConsole.DoorSettings;
     const std::string current = "current text";
     const TextCase cases[] = {
         {"message: same", EntranceMessageEditor, &s.ChatEntranceMessage, "same\r", current},
@@ -41,11 +41,11 @@ TEST_F(ConfigTest, SameKeepsEmptyClearsAndTextReplaces) {
          std::string(127, 'c')},
     };
     for (const TextCase& c : cases) {
-        ResetProgramState({});
-        ApplySettingDefaults();
+        ResetProgramState(TheConsole);
+        ApplySettingDefaults(TheConsole);
         *c.Setting = current;
         ScriptKeys(c.Keys);
-        EXPECT_TRUE(RunRoutine(c.Editor).Returned) << c.Name;
+        EXPECT_TRUE(RunScreen(TheConsole, c.Editor).Returned) << c.Name;
         EXPECT_EQ(*c.Setting, c.Stored) << c.Name;
     }
 }
@@ -60,38 +60,38 @@ TEST_F(ConfigTest, TheCurrentTextAndItsSameHint) {
 }
 
 TEST_F(ConfigTest, AClearedMessageShowsTheDoorsOwnOnTheSummary) {
-    Shared.DoorSettings.ChatEntranceMessage = "Here I am";
-    Shared.DoorSettings.TopicSentence = "Weather";
+    TheConsole.DoorSettings.ChatEntranceMessage = "Here I am";
+    TheConsole.DoorSettings.TopicSentence = "Weather";
     EXPECT_TRUE(RunConfig("E\rT\r").WaitingForKey);
     EXPECT_EQ(TrimmedRow(12), "Chat [E]ntrance Message: SysOp Breaking in for Chat...");
     EXPECT_EQ(TrimmedRow(20), "[T]opic: None.");
 }
 
 TEST_F(ConfigTest, MacroEditorLoopsUntilZero) {
-    Shared.DoorSettings.MacroKeys[5] = "five";
-    Shared.DoorSettings.MacroKeys[7] = "seven";
+    TheConsole.DoorSettings.MacroKeys[5] = "five";
+    TheConsole.DoorSettings.MacroKeys[7] = "seven";
     EXPECT_TRUE(RunEditor(MacroEditor, "3  hello  \r" "5\r" "0").Returned);
-    EXPECT_EQ(Shared.DoorSettings.MacroKeys[3], "hello");
-    EXPECT_EQ(Shared.DoorSettings.MacroKeys[5], "");
-    EXPECT_EQ(Shared.DoorSettings.MacroKeys[7], "seven");
+    EXPECT_EQ(TheConsole.DoorSettings.MacroKeys[3], "hello");
+    EXPECT_EQ(TheConsole.DoorSettings.MacroKeys[5], "");
+    EXPECT_EQ(TheConsole.DoorSettings.MacroKeys[7], "seven");
 
     const char* enders[] = {"0", "x", "\r", "-", "."};
     for (const char* keys : enders) {
-        Shared.DoorSettings.MacroKeys[1] = "one";
+        TheConsole.DoorSettings.MacroKeys[1] = "one";
         EXPECT_TRUE(RunEditor(MacroEditor, keys).Returned) << keys;
-        EXPECT_EQ(Shared.DoorSettings.MacroKeys[1], "one") << keys;
+        EXPECT_EQ(TheConsole.DoorSettings.MacroKeys[1], "one") << keys;
     }
 }
 
 TEST_F(ConfigTest, MacroScreenShowsTheNewListAfterEachChange) {
-    Shared.DoorSettings.MacroKeys[5] = "five";
+    TheConsole.DoorSettings.MacroKeys[5] = "five";
     EXPECT_TRUE(RunEditor(MacroEditor, "3hello\r5\r").WaitingForKey);
     EXPECT_EQ(TrimmedRow(16), "F3 = hello");
     EXPECT_EQ(TrimmedRow(18), "F5 =");
     EXPECT_EQ(ForegroundAt(16, 1), 15);  // the list in the colour the rule leaves
     EXPECT_EQ(TrimmedRow(3), "Edit Macro Key (1-9) (0=Exit) [0]:");
 
-    Shared.DoorSettings.MacroKeys[7] = "seven";
+    TheConsole.DoorSettings.MacroKeys[7] = "seven";
     EXPECT_TRUE(RunEditor(MacroEditor, "7").WaitingForKey);
     // The old text is not offered: no default and an empty box.
     EXPECT_EQ(TextAt(3, 1, 30), "Enter New String for F7:      ");
@@ -100,12 +100,12 @@ TEST_F(ConfigTest, MacroScreenShowsTheNewListAfterEachChange) {
 
 TEST_F(ConfigTest, AFullMacroFieldIsTrimmedLikeAShortOne) {
     EXPECT_TRUE(RunEditor(MacroEditor, "2 " + std::string(68, 'a') + " 0").Returned);
-    EXPECT_EQ(Shared.DoorSettings.MacroKeys[2], std::string(68, 'a'));
+    EXPECT_EQ(TheConsole.DoorSettings.MacroKeys[2], std::string(68, 'a'));
 }
 
 TEST_F(ConfigTest, RemovingAMacroLowersTheCountOnTheSummary) {
-    Shared.DoorSettings.MacroKeys[5] = "five";
-    Shared.DoorSettings.MacroKeys[6] = "six";
+    TheConsole.DoorSettings.MacroKeys[5] = "five";
+    TheConsole.DoorSettings.MacroKeys[6] = "six";
     EXPECT_TRUE(RunConfig("K5\r0").WaitingForKey);
     EXPECT_EQ(TrimmedRow(16), "Macro [K]eys: 1 of the 9 Custom Macros are used.");
 }

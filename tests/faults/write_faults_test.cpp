@@ -19,7 +19,7 @@
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
 #include "platform/simulation.h"
-#include "shell/shared_state.h"
+#include "shell/console.h"
 #include "support/run_outcome.h"
 #include "support/screen_checks.h"
 #include "support/shell_fixture.h"
@@ -140,6 +140,7 @@ struct ArmedFault {
     FileStep Step = FileStep::Open;
     int Error = 0;
     PlatformBackend Simulated;
+    const Console* Watched = nullptr;  // the console the run draws
 };
 ArmedFault Armed;
 
@@ -155,7 +156,7 @@ std::string TappedReadKey() {
 }
 
 void TappedBusy() {
-    if (Armed.Armed && Armed.When == Moment::PostDrawn && AutoMessageList.ShownCount >= 1) FireFault();
+    if (Armed.Armed && Armed.When == Moment::PostDrawn && Armed.Watched->AutoMessages.List.ShownCount >= 1) FireFault();
 }
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -172,14 +173,14 @@ class WriteFaultTest : public ShellTest, public ::testing::WithParamInterface<Fa
 protected:
     // The main menu from its first drawing, with the fault armed for its moment.
     RunOutcome RunWithFault(const FaultCase& c) {
-        AutoMessageList = AutoMessageListing{};
-        Armed = ArmedFault{true, c.Path->When, c.Step, c.Error, Backend()};
+        TheConsole.AutoMessages.List = AutoMessageListing{};
+        Armed = ArmedFault{true, c.Path->When, c.Step, c.Error, Backend(), &TheConsole};
         PlatformBackend tapped = Armed.Simulated;
         tapped.ReadKey = TappedReadKey;
         tapped.Busy = TappedBusy;
         AttachBackend(tapped);
         c.Path->Script();
-        return RunRoutine(MainMenu);
+        return RunScreen(TheConsole, MainMenu);
     }
 };
 
@@ -198,7 +199,7 @@ TEST_P(WriteFaultTest, TheOldFileStaysAndTheProgramEndsWithAReport) {
         EXPECT_NE(outcome.Report.find(std::strerror(c.Error)), std::string::npos) << outcome.Report;
     } else {
         EXPECT_TRUE(outcome.WaitingForKey) << outcome.Report;
-        const std::string status = RowText(Shared.ScreenRows);
+        const std::string status = RowText(TheConsole.ScreenRows);
         EXPECT_NE(status.find(std::string("Cannot ") + c.Path->Action + " " + c.Path->File), std::string::npos)
             << status;
         EXPECT_NE(status.find(std::strerror(c.Error)), std::string::npos) << status;
@@ -219,9 +220,9 @@ class WritePathTest : public ShellTest, public ::testing::WithParamInterface<con
 TEST_P(WritePathTest, WithoutAFaultTheFileChanges) {
     const WritePath& path = *GetParam();
     WriteFileBytes(path.File, path.OldBytes);
-    AutoMessageList = AutoMessageListing{};
+    TheConsole.AutoMessages.List = AutoMessageListing{};
     path.Script();
-    RunOutcome outcome = RunRoutine(MainMenu);
+    RunOutcome outcome = RunScreen(TheConsole, MainMenu);
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_FALSE(FileExists(path.File) && ReadFileBytes(path.File) == path.OldBytes);
     std::set<std::string> after = DirectoryEntries();

@@ -48,14 +48,14 @@ void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before
                                     on_disk.begin() + static_cast<std::ptrdiff_t>(kept));
     if (listed.size() > static_cast<size_t>(ShownLimit - 1)) listed.erase(listed.begin());
     listed.push_back(added);
-    FuzzCheck(SaveAutoMessages(AddChange(added)), "the addition is written", before_add);
+    FuzzCheck(SaveAutoMessages(FuzzConsole(), AddChange(added)), "the addition is written", before_add);
     bool exists = false, exact = false;
     std::string file = ReadWholeFile(AutoMessageFileName, exists);
     const std::vector<std::string> written = SplitWrittenLines(file, exact);
     FuzzCheck(written == listed && exact, "an addition writes the listed posts and the new one", before_add);
 
-    FuzzCheck(LoadAutoMessages([](const AutoMessage&, int) {}), "the saved posts are listed", file);
-    FuzzCheck(AutoMessageList.KeptLines == written, "a saved post is kept as it was written", file);
+    FuzzCheck(LoadAutoMessages(FuzzConsole(), [](const AutoMessage&, int) {}), "the saved posts are listed", file);
+    FuzzCheck(FuzzConsole().AutoMessages.List.KeptLines == written, "a saved post is kept as it was written", file);
     // Lines the window did not validate before (older than it) may be pruned now.
     bool all_valid = true;
     for (const std::string& line : written) {
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::vector<std::string> usable = UsableLines(input);
 
     std::vector<Drawn> drawn;
-    bool any = LoadAutoMessages([&drawn](const AutoMessage& post, int number) { drawn.push_back({number, post}); });
+    bool any = LoadAutoMessages(FuzzConsole(), [&drawn](const AutoMessage& post, int number) { drawn.push_back({number, post}); });
     bool exists = false;
     std::string after = ReadWholeFile(AutoMessageFileName, exists);
     FuzzCheck(StrayEntries(AutoMessageFileName).empty(), "no journal is left", bytes);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     FuzzCheck(exists, "a file with content stays", bytes);
 
-    const AutoMessageListing& list = AutoMessageList;
+    const AutoMessageListing& list = FuzzConsole().AutoMessages.List;
     const int kept_count = static_cast<int>(list.KeptLines.size());
     FuzzCheck(list.KeptLines.size() == usable.size(), "the last 17 usable lines are kept", bytes);
     for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.KeptLines[i] == usable[i], "a kept line", usable[i]);

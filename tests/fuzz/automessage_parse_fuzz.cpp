@@ -10,7 +10,6 @@
 #include "platform/text_cleaning.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
-#include "shell/shared_state.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ bool Printable(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     EnterFuzzDirectory();
-    if (Shared.MonthNames[1].empty())
-        for (size_t m = 1; m <= 12; ++m) Shared.MonthNames[m] = "Month" + std::to_string(m);
+    if (FuzzConsole().MonthNames[1].empty())
+        for (size_t m = 1; m <= 12; ++m) FuzzConsole().MonthNames[m] = "Month" + std::to_string(m);
     std::string line(reinterpret_cast<const char*>(data), size);
     const std::string cleaned = CleanedText(line);
     FuzzCheck(CleanedText(cleaned) == cleaned, "cleaning a cleaned text changes nothing", line);
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // What the listing prints of it.
     Locate(5, 1);
     PrintText(post.Poster.substr(0, PosterShown));
-    ShowDate(post.Date, DateForm::Long);
+    ShowDate(FuzzConsole(), post.Date, DateForm::Long);
     PrintText(post.Text);
     PrintLineEnd();
     return 0;

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console_settings.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ void CheckLoaded(const DoorSettingsRecord& s) {
 float Kept(float value, bool written) { return written ? value : 0; }
 
 void CheckSurvives(const DoorSettingsRecord& before, const std::string& file) {
-    const DoorSettingsRecord& after = Shared.DoorSettings;
+    const DoorSettingsRecord& after = FuzzConsole().DoorSettings;
     for (size_t k = 0; k <= 9; ++k)
         FuzzCheck(after.MacroKeys[k] == Trimmed(before.MacroKeys[k]), "the macros survive", file);
     FuzzCheck(after.TopicSentence == Trimmed(before.TopicSentence), "the topic survives", file);
@@ -67,25 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     WriteWholeFile(ConfigFileName, bytes);
 
     // As at start-up: a fresh record, the file read, the defaults put in place.
-    Shared.DoorSettings = DoorSettingsRecord{};
-    LoadDoorSettings();
-    CheckLoaded(Shared.DoorSettings);
+    FuzzConsole().DoorSettings = DoorSettingsRecord{};
+    LoadDoorSettings(FuzzConsole());
+    CheckLoaded(FuzzConsole().DoorSettings);
     bool exists = false;
     ReadWholeFile(ConfigFileName, exists);
     FuzzCheck(exists == !bytes.empty(), "an empty file is deleted and no other is", bytes);
-    ApplySettingDefaults();
-    const DoorSettingsRecord before = Shared.DoorSettings;
+    ApplySettingDefaults(FuzzConsole());
+    const DoorSettingsRecord before = FuzzConsole().DoorSettings;
 
-    SaveDoorSettings();
+    SaveDoorSettings(FuzzConsole());
     std::string saved = ReadWholeFile(ConfigFileName, exists);
     bool exact = false;
     std::vector<std::string> lines = SplitWrittenLines(saved, exact);
     FuzzCheck(exact && lines.size() <= 22, "the saved file is at most 22 CR LF lines", saved);
     FuzzCheck(StrayEntries(ConfigFileName).empty(), "no temporary file is left");
 
-    Shared.DoorSettings = DoorSettingsRecord{};
-    LoadDoorSettings();
-    ApplySettingDefaults();
+    FuzzConsole().DoorSettings = DoorSettingsRecord{};
+    LoadDoorSettings(FuzzConsole());
+    ApplySettingDefaults(FuzzConsole());
     CheckSurvives(before, saved);
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "platform/simulation.h"
-#include "shell/shared_state.h"
 
 namespace {
 
@@ -22,11 +21,14 @@ void RemoveScratch() {
 
 }  // namespace
 
+Console& FuzzConsole() {
+    static Console console;
+    return console;
+}
+
 void EnterFuzzDirectory() {
     if (!ScratchPath.empty()) return;
     StartSimulation();
-    Shared.ScreenRows = 24;
-    Shared.RuleWidth = 74;
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/bvconfig-fuzz.XXXXXX";
     if (!mkdtemp(pattern.data())) {

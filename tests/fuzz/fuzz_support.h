@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/console.h"
+
 // Once per process: the simulated platform and an empty scratch directory made
 // the current one (on tmpfs when there is one, since every rewrite is fsynced).
 void EnterFuzzDirectory();
+// The console record of the process's runs: a fuzz target gets no other place to keep it.
+Console& FuzzConsole();
 
 // Names in the current directory other than `keep`: a temporary file left behind.
 std::vector<std::string> StrayEntries(std::string_view keep);

@@ -13,8 +13,7 @@
 
 #include "fuzz_support.h"
 #include "platform/numeric_value.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console_settings.h"
 
 namespace {
 
@@ -64,8 +63,8 @@ void CheckSettingsSurvive(float value) {
     for (size_t i = 1; i <= 6; ++i) held.Colours[i] = value;
     // The time limit is always whole and clamped when it is read, so only such values are held.
     held.MaximumTimeLimit = static_cast<float>(std::clamp(std::fabs(std::floor(static_cast<double>(value))), 120.0, 60000.0));
-    Shared.DoorSettings = held;
-    SaveDoorSettings();
+    FuzzConsole().DoorSettings = held;
+    SaveDoorSettings(FuzzConsole());
     bool exists = false;
     std::string file = ReadWholeFile(ConfigFileName, exists);
     bool exact = false;
@@ -73,9 +72,9 @@ void CheckSettingsSurvive(float value) {
         FuzzCheck(line.size() <= 3 + 10, "a number line fits in ten characters", line);
     FuzzCheck(exact, "every saved line ends with CR LF", file);
 
-    Shared.DoorSettings = DoorSettingsRecord{};
-    LoadDoorSettings();
-    const DoorSettingsRecord& read = Shared.DoorSettings;
+    FuzzConsole().DoorSettings = DoorSettingsRecord{};
+    LoadDoorSettings(FuzzConsole());
+    const DoorSettingsRecord& read = FuzzConsole().DoorSettings;
     FuzzCheck(read.MinimumAccessLevel == (value > 0 ? value : 0), "the access level reads back", file);
     FuzzCheck(read.StartupDelay == (value > 3 && value < 11 ? value : 0), "the delay reads back", file);
     FuzzCheck(read.TitleFont == (value > 0 ? value : 0), "the title font reads back", file);

@@ -5,30 +5,38 @@
 #include "platform/random.h"
 #include "shell/built_in_data.h"
 #include "shell/frame.h"
-#include "shell/shared_settings.h"
-#include "shell/shared_state.h"
+#include "shell/console_settings.h"
 
-void ResetProgramState(const SimulationStart& start) {
-    StartSimulation(start);
-    Shared = SharedValues{};
-    Shared.ScreenRows = start.Rows - 1;
-    Shared.RuleWidth = 74;
+Console StartingConsole(int rows) {
+    Console console;
+    console.ScreenRows = rows - 1;
+    console.RuleWidth = 74;
     BuiltInReader reader;
-    for (int month = 1; month <= 12; ++month) Shared.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
+    for (int month = 1; month <= 12; ++month) console.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
     auto fill = [&reader](std::vector<std::string>& list, int size) {
         list.assign(1, std::string());
         for (int i = 0; i < size; ++i) list.push_back(ReadBuiltInItem(reader));
     };
-    fill(Shared.NameLists.FirstNames, 290);
-    fill(Shared.NameLists.Surnames, 390);
-    fill(Shared.NameLists.Taglines, 215);
+    fill(console.NameLists.FirstNames, 290);
+    fill(console.NameLists.Surnames, 390);
+    fill(console.NameLists.Taglines, 215);
+    return console;
+}
+
+void ResetProgramState(Console& console, const SimulationStart& start) {
+    StartSimulation(start);
+    console = StartingConsole(start.Rows);
     SeedRandom(1);
     ClearFileFaults();
 }
 
+RunOutcome RunScreen(Console& console, void (*screen)(Console&)) {
+    return RunRoutine([&console, screen] { screen(console); });
+}
+
 void ShellTest::SetUp() {
     Scratch = EnterScratchDirectory();
-    ResetProgramState(Start);
+    ResetProgramState(TheConsole, Start);
 }
 
 void ShellTest::TearDown() {
@@ -37,6 +45,6 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::DrawStartingFrame() {
-    ApplySettingDefaults();
-    DrawFrame();
+    ApplySettingDefaults(TheConsole);
+    DrawFrame(TheConsole);
 }

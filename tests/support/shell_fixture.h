@@ -1,14 +1,20 @@
-// A fresh simulated program state for screen tests: 80x25 screen, shared values
-// as start-up sets them (built-in data included), default settings, an empty
-// scratch directory as the door directory, and optionally the frame drawn.
+// A fresh simulated program state for screen tests: 80x25 screen, a console
+// record as start-up makes it (built-in data included), default settings, an
+// empty scratch directory as the door directory, and optionally the frame drawn.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "platform/simulation.h"
+#include "shell/console.h"
 #include "support/run_outcome.h"
 #include "support/temp_directory.h"
 
-void ResetProgramState(const SimulationStart& start = {});
+// The console record start-up makes for a screen of `rows` rows.
+Console StartingConsole(int rows);
+// The simulation started afresh and `console` made anew for its screen.
+void ResetProgramState(Console& console, const SimulationStart& start = {});
+// RunRoutine of a screen or editor on `console`.
+RunOutcome RunScreen(Console& console, void (*screen)(Console&));
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -16,6 +22,7 @@ protected:
     void TearDown() override;
     // Settings at their defaults and the frame drawn, as after start-up.
     void DrawStartingFrame();
+    Console TheConsole;
     ScratchDirectory Scratch;
     SimulationStart Start;
 };

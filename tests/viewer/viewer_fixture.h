@@ -13,6 +13,7 @@
 #include "support/shell_fixture.h"
 #include "support/temp_directory.h"
 #include "viewer/text_viewer.h"
+#include "viewer/text_viewer_testing.h"
 
 // Lines "Line 1", "Line 2", ... each ended by CR LF.
 inline std::string NumberedLines(int count, int first = 1) {
@@ -37,8 +38,12 @@ struct ViewerHooks {
     bool StopAtLongWaits = false;
     double ClockStep = 0;
     bool SkipKeyChecks = false;
+    const Viewing* Viewed = nullptr;  // the fixture's viewing, for hooks to look into
 };
 inline ViewerHooks Hooks;
+
+// The viewing under way, or the last one.
+inline const Viewing& CurrentViewing() { return *Hooks.Viewed; }
 
 inline int HookedSkipKeys(int wanted) { return Hooks.SkipKeyChecks && !Hooks.Simulated.KeyPending() ? wanted : 0; }
 
@@ -72,6 +77,7 @@ protected:
     void AttachHooks() {
         Hooks = ViewerHooks{};
         Hooks.Simulated = Backend();
+        Hooks.Viewed = &Viewed;
         PlatformBackend hooked = Hooks.Simulated;
         hooked.ElapsedSeconds = HookedElapsed;
         hooked.Busy = HookedBusy;
@@ -82,13 +88,13 @@ protected:
     }
     // A fresh program state in the same scratch directory, for table rows.
     void Restart() {
-        ResetProgramState(Start);
+        ResetProgramState(TheConsole, Start);
         AttachHooks();
         DrawStartingFrame();
     }
     RunOutcome View(const std::string& name, std::string_view keys) {
         ScriptKeys(keys);
-        return RunRoutine([name] { ViewTextFile(name); });
+        return RunRoutine([this, name] { ViewTextFile(TheConsole, Viewed, name); });
     }
     // Runs to the closing wait and stops there, the status line still shown.
     RunOutcome ViewToTheEnd(const std::string& name, std::string_view keys) {
@@ -105,4 +111,5 @@ protected:
     // The digits and dots of a status field, from its first column to its last.
     static std::string StatusText(int first, int last) { return TextAt(3, first, last); }
     static std::string Dots(int count) { return std::string(static_cast<size_t>(count), '\xF9'); }
+    Viewing Viewed;
 };

@@ -48,7 +48,7 @@ protected:
             script();
             Hooks.StopAtLongWaits = at_closing;
             Hooks.SkipKeyChecks = skip_key_checks;
-            RunRoutine([] { ViewTextFile("MIXED.TXT"); });
+            RunRoutine([this] { ViewTextFile(TheConsole, Viewed, "MIXED.TXT"); });
             std::string held = ScreenAsGoldenText();
             std::string status = StatusText(3, 8);
             Restart();
@@ -56,7 +56,7 @@ protected:
             Hooks.StopAtLongWaits = at_closing;
             Hooks.SkipKeyChecks = skip_key_checks;
             Hooks.ClockStep = 0.02;
-            RunRoutine([] { ViewTextFile("MIXED.TXT"); });
+            RunRoutine([this] { ViewTextFile(TheConsole, Viewed, "MIXED.TXT"); });
             EXPECT_EQ(held, ScreenAsGoldenText());
             EXPECT_EQ(status, StatusText(3, 8));
         }

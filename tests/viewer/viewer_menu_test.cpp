@@ -24,7 +24,7 @@ class ViewerMenuTest : public ViewerTest {
 protected:
     RunOutcome RunMenu(std::string_view keys) {
         ScriptKeys(keys);
-        return RunRoutine(ViewerMenu);
+        return RunScreen(TheConsole, ViewerMenu);
     }
     // A door directory with the four door files, a text file and a folder.
     void MakeDoorDirectory() {

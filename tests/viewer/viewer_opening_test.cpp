@@ -15,6 +15,12 @@ using ViewerOpeningTest = ViewerTest;
 
 const char* const NotFound = "[BrivView 1.O] - [File NOT Found in Current Directory]";
 
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 size_t EntriesHere() {
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++count;
@@ -79,16 +85,29 @@ TEST_F(ViewerOpeningTest, TheKeyMenuOffersNextOnlyWithAKeyword) {
     EXPECT_EQ(ForegroundAt(24, 17), 11);
 }
 
+// The viewing is the call's own: a run that ends in the middle of the file (the
+// program's end unwinding through a wait) leaves the file closed, not held
+// until the next viewing.
+TEST_F(ViewerOpeningTest, AViewingEndedMidwayLeavesNoFileOpen) {
+    WriteFileBytes("LONG.TXT", NumberedLines(200));
+    const int before = OpenDescriptors();
+    ScriptKeys("\r");
+    RunOutcome outcome = RunRoutine([this] { ViewTextFile(TheConsole, "LONG.TXT"); });
+    ASSERT_TRUE(outcome.WaitingForKey) << "the run stopped at the first page end";
+    EXPECT_EQ(TrimmedRow(5), "Line 1");
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 TEST_F(ViewerOpeningTest, ASecondViewingStartsFromZero) {
     WriteFileBytes("FIRST.TXT", NumberedLines(10));
     WriteFileBytes("SECOND.TXT", "only one\r\n");
     ScriptKeys("line\rE");
     ScriptWait(70);
     ScriptKeys("\r");
-    RunOutcome outcome = RunRoutine([] {
-        ViewTextFile("FIRST.TXT");
+    RunOutcome outcome = RunRoutine([this] {
+        ViewTextFile(TheConsole, "FIRST.TXT");
         Hooks.StopAtLongWaits = true;
-        ViewTextFile("SECOND.TXT");
+        ViewTextFile(TheConsole, "SECOND.TXT");
     });
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(TextAt(3, 1, 63), "T:" + Dots(5) + "1 R:" + Dots(5) + "1 B:" + Dots(6) + " M:" + Dots(6) + " BL:" +

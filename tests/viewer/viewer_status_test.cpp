@@ -109,7 +109,7 @@ TEST_F(ViewerStatusTest, OnlyChangedFieldsAreWritten) {
     v.Reading.Consumed = 99;
     v.Counts.Lines = 3;
     v.Counts.Text = 3;
-    DrawStatusTemplate();
+    DrawStatusTemplate(TheConsole);
     v.Refresh();
     EXPECT_EQ(StatusText(1, 8), "T:" + Dots(5) + "3");
     EXPECT_EQ(StatusText(58, 61), Dots(1) + "10%");
@@ -160,7 +160,7 @@ TEST_F(ViewerStatusTest, NineDigitCountsStayApart) {
     v.Counts.Text = 123456789;
     v.Counts.Blank = 12345678;
     v.Counts.Matches = 1234567;
-    DrawStatusTemplate();
+    DrawStatusTemplate(TheConsole);
     v.Refresh();
     EXPECT_EQ(TextAt(3, 1, 63), "T:" + Dots(2) + "100M R:" + Dots(2) + "123M 12345678 M1234567 BL:" + Dots(1) + "115Mk B1953125k [" +
                                     Dots(2) + "1%] ");
@@ -174,7 +174,7 @@ TEST_F(ViewerStatusTest, NineDigitCountsStayApart) {
 
 TEST_F(ViewerStatusTest, TheModeLabel) {
     StatusParts v;
-    DrawStatusTemplate();
+    DrawStatusTemplate(TheConsole);
     v.Label = " Auto";
     v.Refresh();
     EXPECT_EQ(TextAt(3, 75, 80), " Auto ");
@@ -190,7 +190,7 @@ TEST_F(ViewerStatusTest, TheModeLabel) {
 TEST_F(ViewerStatusTest, ARefreshLeavesTheCursorAtTheStartOfItsRow) {
     StatusParts v;
     v.Counts.Lines = 1;
-    DrawStatusTemplate();
+    DrawStatusTemplate(TheConsole);
     SetScrollBand(5, 22);
     Locate(12, 1);
     v.Refresh();
