@@ -8,7 +8,7 @@
 #include "automsg/date_entry.h"
 #include "door/automessage_changes.h"
 #include "door/automessage_post.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "shell/frame.h"
 
 namespace {

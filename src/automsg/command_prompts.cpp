@@ -3,12 +3,12 @@
 #include <string>
 
 #include "door/automessage_date.h"
+#include "doortext/numeric_value.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/numeric_value.h"
 #include "platform/text_screen.h"
-#include "shell/frame.h"
 #include "shell/console.h"
+#include "shell/frame.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 

@@ -1,8 +1,8 @@
 #include "automsg/date_entry.h"
 
 #include "automsg/command_prompts.h"
+#include "doortext/numeric_value.h"
 #include "platform/clock.h"
-#include "platform/numeric_value.h"
 #include "shell/frame.h"
 
 std::optional<DateAnswers> DateEntry(Console& console, int default_month, int default_day, int default_year) {

@@ -5,13 +5,13 @@
 
 #include "automsg/automessage_file.h"
 #include "automsg/command_prompts.h"
+#include "doortext/numeric_value.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/numeric_value.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
-#include "shell/frame.h"
 #include "shell/console.h"
+#include "shell/frame.h"
 #include "toolkit/menu_bar.h"
 #include "toolkit/screen_primitives.h"
 

@@ -9,9 +9,9 @@
 #include "door/automessage_changes.h"
 #include "door/automessage_date.h"
 #include "door/automessage_listing.h"
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
 #include "platform/clock.h"
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
 
 namespace {
 

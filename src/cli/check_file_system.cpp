@@ -9,7 +9,7 @@
 #include "door/door_lock_reach.h"
 #include "door/door_path.h"
 #include "door/door_run.h"
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/codepage437.h"
-#include "platform/text_cleaning.h"
+#include "doortext/codepage437.h"
+#include "doortext/text_cleaning.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "cli/cli_text.h"
 #include "door/config_file.h"
 #include "door/settings_table.h"
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "door/number_text.h"
 #include "door/settings_table.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 #include "toolkit/menu_bar.h"

@@ -1,10 +1,10 @@
 #include "config/setting_editors_common.h"
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/text_screen.h"
-#include "shell/frame.h"
 #include "shell/console.h"
 #include "shell/console_settings.h"
+#include "shell/frame.h"
 #include "toolkit/field_editor.h"
 #include "toolkit/screen_primitives.h"
 

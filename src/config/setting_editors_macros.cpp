@@ -5,11 +5,11 @@
 
 #include "config/setting_editors.h"
 #include "config/setting_editors_common.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/text_screen.h"
-#include "shell/frame.h"
 #include "shell/console.h"
 #include "shell/console_settings.h"
+#include "shell/frame.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {

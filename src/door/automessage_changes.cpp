@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "doortext/numeric_value.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/numeric_value.h"
 
 namespace {
 

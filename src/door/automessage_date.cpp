@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
 
 int MonthDays(double month) {
     switch (RoundToWhole(month)) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
 #include "platform/clock.h"
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
 
 namespace {
 

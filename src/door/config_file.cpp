@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "door/number_text.h"
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
 #include "platform/files.h"
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
+#include "textscan/letter_case.h"
 
 namespace {
 

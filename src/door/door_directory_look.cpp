@@ -10,7 +10,7 @@
 #include "door/door_path.h"
 #include "platform/files.h"
 #include "platform/owned_descriptor.h"
-#include "platform/text_cleaning.h"
+#include "textscan/letter_case.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <stdexcept>
 
 #include "door/number_text.h"
-#include "platform/numeric_value.h"
-#include "platform/text_cleaning.h"
+#include "doortext/numeric_value.h"
+#include "doortext/text_cleaning.h"
+#include "textscan/letter_case.h"
 
 namespace {
 

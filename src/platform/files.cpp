@@ -11,7 +11,7 @@
 #include <ctime>
 
 #include "platform/owned_descriptor.h"
-#include "platform/text_cleaning.h"
+#include "textscan/letter_case.h"
 
 std::string DoorFilePath(std::string_view name) {
     std::string wanted(name);

@@ -3,7 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/keyboard.h"
 
 std::string DosKeyOfCursesKey(int key) {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_shown.h"
 #include "platform/terminal_signals.h"

@@ -7,7 +7,7 @@
 #include "platform/change_watch.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/program_end.h"
 #include "platform/terminal_size.h"
 #include "platform/text_screen.h"

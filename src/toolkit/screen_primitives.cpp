@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/random.h"
 #include "platform/text_screen.h"
 

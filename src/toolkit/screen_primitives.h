@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_cleaning.h"  // CleanText, CleanedText, UpperCase for the screens
+#include "doortext/text_cleaning.h"  // CleanText, CleanedText for the screens
+#include "textscan/letter_case.h"     // UpperCase for the screens
 
 // Code page 437 characters the screens use.
 namespace Glyph {

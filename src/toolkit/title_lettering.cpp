@@ -1,6 +1,6 @@
 #include "toolkit/title_lettering.h"
 
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/text_screen.h"
 #include "toolkit/screen_primitives.h"
 #include "toolkit/title_lettering_data.h"

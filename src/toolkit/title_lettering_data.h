@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 
 enum class SegmentKind {
     Colour,  // set the foreground

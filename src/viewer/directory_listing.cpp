@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/directory.h"
 #include "platform/text_screen.h"
 

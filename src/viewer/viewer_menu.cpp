@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"

@@ -6,7 +6,7 @@
 #include "config/config_save.h"
 #include "platform/file_faults_testing.h"
 #include "platform/files.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "platform/program_end.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"

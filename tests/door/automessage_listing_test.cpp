@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "door/automessage_listing.h"
-#include "platform/text_cleaning.h"
+#include "doortext/text_cleaning.h"
 
 namespace {
 

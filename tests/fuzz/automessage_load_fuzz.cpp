@@ -12,7 +12,7 @@
 
 #include "automsg/automessage_file.h"
 #include "fuzz_support.h"
-#include "platform/text_cleaning.h"
+#include "doortext/text_cleaning.h"
 
 namespace {
 

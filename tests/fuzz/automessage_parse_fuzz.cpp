@@ -7,7 +7,7 @@
 
 #include "door/automessage_post.h"
 #include "fuzz_support.h"
-#include "platform/text_cleaning.h"
+#include "doortext/text_cleaning.h"
 #include "platform/text_screen.h"
 #include "shell/frame.h"
 

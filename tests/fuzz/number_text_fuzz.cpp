@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 #include "shell/console_settings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 
 namespace {
 

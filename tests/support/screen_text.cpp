@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/text_screen.h"
 
 namespace {

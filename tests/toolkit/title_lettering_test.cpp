@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "support/golden.h"

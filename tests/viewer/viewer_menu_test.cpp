@@ -8,7 +8,7 @@
 #include <regex>
 #include <vector>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "toolkit/screen_primitives.h"

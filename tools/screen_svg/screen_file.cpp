@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "glyph_shapes.h"
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 
 namespace {
 

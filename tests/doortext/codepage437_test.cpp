@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 
 namespace {
 
-TEST(TerminalCodePage, EveryGlyphComesBackFromItsCodePoint) {
+TEST(CodePage437, EveryGlyphComesBackFromItsCodePoint) {
     for (int code = 1; code < 256; ++code)
         EXPECT_EQ(CodePointToCp437(Cp437ToCodePoint(static_cast<unsigned char>(code))), code) << "code " << code;
     EXPECT_EQ(Cp437ToCodePoint(0), U' ');
 }
 
-TEST(TerminalCodePage, StandInsArePrintableAscii) {
+TEST(CodePage437, StandInsArePrintableAscii) {
     for (int code = 0; code < 256; ++code) {
         char stand_in = Cp437StandIn(static_cast<unsigned char>(code));
         EXPECT_GE(stand_in, 0x20) << "code " << code;
@@ -24,7 +24,7 @@ TEST(TerminalCodePage, StandInsArePrintableAscii) {
     }
 }
 
-TEST(TerminalCodePage, StandInsLookLikeTheGlyphs) {
+TEST(CodePage437, StandInsLookLikeTheGlyphs) {
     struct Case {
         unsigned char Code;
         char StandIn;
@@ -42,7 +42,7 @@ TEST(TerminalCodePage, StandInsLookLikeTheGlyphs) {
     for (const Case& c : cases) EXPECT_EQ(Cp437StandIn(c.Code), c.StandIn) << "code " << int(c.Code);
 }
 
-TEST(TerminalCodePage, TextsConvertBothWays) {
+TEST(CodePage437, TextsConvertBothWays) {
     std::string every_byte;
     for (int code = 1; code < 256; ++code) every_byte += static_cast<char>(code);
     std::string back;
@@ -76,7 +76,7 @@ TEST(TerminalCodePage, TextsConvertBothWays) {
     }
 }
 
-TEST(TerminalCodePage, ShownTextsReplaceWhatCodePage437Lacks) {
+TEST(CodePage437, ShownTextsReplaceWhatCodePage437Lacks) {
     struct Case {
         const char* Utf8;
         const char* Cp437;
@@ -92,7 +92,7 @@ TEST(TerminalCodePage, ShownTextsReplaceWhatCodePage437Lacks) {
     for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437Replacing(c.Utf8, '?'), c.Cp437) << c.Utf8;
 }
 
-TEST(TerminalCodePage, TheDecoderStopsAtTheFirstFault) {
+TEST(CodePage437, TheDecoderStopsAtTheFirstFault) {
     std::vector<char32_t> points;
     EXPECT_TRUE(DecodeUtf8("a\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80", points));
     EXPECT_EQ(points, (std::vector<char32_t>{U'a', U'é', U'─', U'\U0001F600'}));

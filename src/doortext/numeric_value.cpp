@@ -1,4 +1,4 @@
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/codepage437.h"
+#include "doortext/codepage437.h"
 
 #include <utility>
 

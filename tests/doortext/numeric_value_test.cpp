@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "platform/numeric_value.h"
+#include "doortext/numeric_value.h"
 
 namespace {
 

@@ -14,9 +14,6 @@ inline constexpr char DroppedCharactersNote[] = "characters outside 32 to 126 dr
 void CleanText(std::string& text);
 // The same cleaning as a value, for callers that keep the original.
 std::string CleanedText(std::string text);
-std::string UpperCase(std::string text);
-// Equal but for the letter case of a to z (door file names, setting keys).
-bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // The characters a prompt takes from the keyboard: 32 to 125, so a typed text
 // never holds the "~" that separates the fields of a post.
