@@ -9,8 +9,8 @@
 #include "cli/cli_app.h"
 #include "cli/cli_output.h"
 #include "platform/program_end.h"
-#include "platform/terminal.h"
 #include "shell/frame.h"
+#include "terminal/terminal.h"
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();

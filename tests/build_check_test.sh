@@ -4,7 +4,8 @@
 # listed by a second library, must both be refused. And the build holds the
 # layers: a door file that includes a screen's header, or a screen that
 # includes another screen's, does not compile; nor does a door test that
-# includes a header of a layer its test program does not link.
+# includes a header of a layer its test program does not link. The door core
+# and the commands may link no curses library, however deep.
 # Usage: build_check_test.sh SOURCE_DIR
 set -eu
 source_dir=$1
@@ -36,6 +37,14 @@ expect_refused orphan "src/stray/stray.cpp belongs to no target"
 copy_tree twice
 printf 'target_sources(bv_toolkit PRIVATE src/shell/frame.cpp)\n' >>"$scratch/twice/CMakeLists.txt"
 expect_refused twice "src/shell/frame.cpp belongs to several targets"
+
+copy_tree curses
+printf 'target_link_libraries(bv_door PUBLIC bv_terminal)\n' >>"$scratch/curses/CMakeLists.txt"
+expect_refused curses "bv_door links bv_terminal"
+
+copy_tree curses_deep
+printf 'target_link_libraries(bv_platform PUBLIC ${BV_CURSES_LIBRARIES})\n' >>"$scratch/curses_deep/CMakeLists.txt"
+expect_refused curses_deep "bv_cli links .*ncursesw"
 
 # The untouched copy configures: the check itself refuses nothing of ours.
 copy_tree clean

@@ -161,3 +161,9 @@ std::string RowText(int row) {
     for (int column = 1; column <= TheScreen.Columns; ++column) text += static_cast<char>(CellAt(row, column).Glyph);
     return text;
 }
+
+int ShownScreenRows() {
+    const int rows = TheScreen.Rows;
+    if (!Backend().ShownRows) return rows;
+    return std::clamp(Backend().ShownRows(), std::min(LeastTerminalRows, rows), rows);
+}

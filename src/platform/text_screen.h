@@ -33,6 +33,10 @@ struct TextScreen {
     std::uint64_t Revision = 0;  // bumped by every change, so the terminal knows when to paint
 };
 
+// The least terminal the console is drawn on, however tall the model was made.
+inline constexpr int LeastTerminalColumns = 80;
+inline constexpr int LeastTerminalRows = 25;
+
 TextScreen& Screen();
 // A fresh, blank model of 80 columns and `rows` rows (at least 25).
 void ResetScreen(int rows);
@@ -58,3 +62,8 @@ void ClearBand();
 
 // The row as text (code page 437 bytes), for tests and the terminal.
 std::string RowText(int row);
+
+// Rows of the screen model the terminal shows now, at least the least terminal's
+// and at most the model's: a screen that pages by rows pages by these, so no
+// row it prints goes unseen on a terminal made shorter.
+int ShownScreenRows();

@@ -4,12 +4,11 @@
 
 #include "door/automessage_date.h"
 #include "door/number_text.h"
+#include "doortext/numeric_value.h"
 #include "platform/change_watch.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "doortext/numeric_value.h"
 #include "platform/program_end.h"
-#include "platform/terminal_size.h"
 #include "platform/text_screen.h"
 #include "toolkit/screen_primitives.h"
 

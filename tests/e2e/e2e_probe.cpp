@@ -19,9 +19,9 @@
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
-#include "platform/terminal.h"
 #include "platform/text_screen.h"
 #include "support/screen_text.h"
+#include "terminal/terminal.h"
 
 namespace {
 

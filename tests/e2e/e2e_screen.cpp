@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "doortext/codepage437.h"
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in the terminal's terms, on a shorter terminal the rows it has room for, and
 // a notice instead when the terminal is too small.
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal_paint.h"
+#include "terminal/terminal_paint.h"
 
 #include <curses.h>
 #include <term.h>
@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "doortext/codepage437.h"
-#include "platform/terminal_colours.h"
-#include "platform/terminal_shown.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminal_size.h"
-#include "platform/terminal_state.h"
 #include "platform/text_screen.h"
+#include "terminal/terminal_colours.h"
+#include "terminal/terminal_shown.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminal_size.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal_shown.h"
+#include "terminal/terminal_shown.h"
 
 #include <curses.h>
 
 #include <algorithm>
 
-#include "platform/terminal_size.h"
-#include "platform/terminal_state.h"
 #include "platform/text_screen.h"
+#include "terminal/terminal_size.h"
+#include "terminal/terminal_state.h"
 
 bool TerminalTooSmall() { return TerminalSizeTooSmall(COLS, LINES); }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/terminal_key_poll.h"
+#include "terminal/terminal_key_poll.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/tone_devices.h"
+#include "terminal/tone_devices.h"
 
 #include <dirent.h>
 #include <fcntl.h>

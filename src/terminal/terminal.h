@@ -8,6 +8,6 @@
 // `kept` rows at its top and bottom, and as many rows between as fit.
 #pragma once
 
-#include "platform/terminal_size.h"
+#include "terminal/terminal_size.h"
 
 int RunOnTerminal(void (*program)(), KeptRows kept = {});

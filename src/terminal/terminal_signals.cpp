@@ -1,5 +1,5 @@
 // The terminal's signals: handlers that only take note and wake the waits.
-#include "platform/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/terminal_state.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/owned_descriptor.h"
-#include "platform/terminal_colours.h"
-#include "platform/terminal_key_poll.h"
-#include "platform/terminal_size.h"
 #include "platform/text_screen.h"
+#include "terminal/terminal_colours.h"
+#include "terminal/terminal_key_poll.h"
+#include "terminal/terminal_size.h"
 
 struct screen;  // ncurses' SCREEN
 

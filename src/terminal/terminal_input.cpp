@@ -1,6 +1,6 @@
 // Turns what the terminal sends into DOS keys, buffered for ReadKey.
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal_input.h"
+#include "terminal/terminal_input.h"
 
 #include <curses.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_paint.h"
-#include "platform/terminal_shown.h"
-#include "platform/terminal_state.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_paint.h"
+#include "terminal/terminal_shown.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 

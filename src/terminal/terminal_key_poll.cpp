@@ -1,4 +1,4 @@
-#include "platform/terminal_key_poll.h"
+#include "terminal/terminal_key_poll.h"
 
 #include <algorithm>
 

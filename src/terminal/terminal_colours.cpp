@@ -1,4 +1,4 @@
-#include "platform/terminal_colours.h"
+#include "terminal/terminal_colours.h"
 
 int TerminalColourOfDos(int colour) {
     static constexpr int Order[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 namespace {
 

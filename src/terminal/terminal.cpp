@@ -1,7 +1,7 @@
 // The terminal backend: keys, waits, clocks and tones of the real machine, and
 // RunOnTerminal, which sets the terminal up and puts it back on every way out.
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -25,15 +25,15 @@
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_input.h"
-#include "platform/terminal_key_poll.h"
-#include "platform/terminal_paint.h"
-#include "platform/terminal_shown.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminal_size.h"
-#include "platform/terminal_state.h"
 #include "platform/text_screen.h"
-#include "platform/tone_devices.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_key_poll.h"
+#include "terminal/terminal_paint.h"
+#include "terminal/terminal_shown.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminal_size.h"
+#include "terminal/terminal_state.h"
+#include "terminal/tone_devices.h"
 
 namespace {
 

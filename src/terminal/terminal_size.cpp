@@ -1,9 +1,8 @@
-#include "platform/terminal_size.h"
+#include "terminal/terminal_size.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "platform/backend.h"
 #include "platform/text_screen.h"
 
 bool TerminalSizeTooSmall(int width, int height) { return width < LeastTerminalColumns || height < LeastTerminalRows; }
@@ -45,10 +44,4 @@ std::vector<int> ShownModelRows(int model_rows, int terminal_rows, KeptRows kept
     for (int row = first; row < first + middle; ++row) shown.push_back(row);
     for (int row = model_rows - bottom + 1; row <= model_rows; ++row) shown.push_back(row);
     return shown;
-}
-
-int ShownScreenRows() {
-    const int rows = Screen().Rows;
-    if (!Backend().ShownRows) return rows;
-    return std::clamp(Backend().ShownRows(), std::min(LeastTerminalRows, rows), rows);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_size.h"
+#include "terminal/terminal_size.h"
 
 namespace {
 

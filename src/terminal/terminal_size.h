@@ -1,12 +1,8 @@
-// The terminal sizes the console is drawn on, what a terminal shorter than the
-// model shows of it, and the notice shown on one too small.
+// What a terminal shorter than the model shows of it, and the notice shown on
+// one too small (the least size is the screen model's, platform/text_screen.h).
 #pragma once
 #include <string>
 #include <vector>
-
-// The least terminal the console is drawn on, however tall the model was made.
-inline constexpr int LeastTerminalColumns = 80;
-inline constexpr int LeastTerminalRows = 25;
 
 bool TerminalSizeTooSmall(int width, int height);
 
@@ -27,8 +23,3 @@ struct KeptRows {
 // the middle as fit: from its first, or down to the cursor's row when the
 // cursor is below those (where the program last wrote).
 std::vector<int> ShownModelRows(int model_rows, int terminal_rows, KeptRows kept, int cursor_row);
-
-// Rows of the screen model the terminal shows now, at least the least terminal's
-// and at most the model's: a screen that pages by rows pages by these, so no
-// row it prints goes unseen on a terminal made shorter.
-int ShownScreenRows();

@@ -1,4 +1,4 @@
-#include "platform/terminal_state.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
