@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     CliRequest request;
     std::ostringstream out;
-    int status = RunCommandLine(argc, argv, BV_SHOWN_VERSION, out, std::cerr, request);
+    int status = RunCommandLine(argc, argv, {.Version = BV_SHOWN_VERSION, .MenuIdleLimitSeconds = MenuIdleLimitSeconds}, out, std::cerr, request);
     if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
     return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
 }

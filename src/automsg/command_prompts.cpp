@@ -5,7 +5,6 @@
 #include "door/automessage_date.h"
 #include "doortext/numeric_value.h"
 #include "platform/clock.h"
-#include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
 #include "shell/frame.h"

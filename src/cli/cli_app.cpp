@@ -34,7 +34,7 @@ int UsageError(std::ostream& err, const std::string& message, const std::string&
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv, const std::string& version, std::ostream& out, std::ostream& err,
+int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostream& out, std::ostream& err,
                    CliRequest& request) {
     request = CliRequest{};
     CliInput input;
@@ -44,7 +44,7 @@ int RunCommandLine(int argc, char** argv, const std::string& version, std::ostre
         return UsageError(err, problem.Message, problem.HelpFor);
     if (named.ParserPrints) {
         CLI::App app;
-        std::vector<CLI::App*> parsers = SetUpParser(app, input, version, named.Rows);
+        std::vector<CLI::App*> parsers = SetUpParser(app, input, program, named.Rows);
         try {
             app.parse(arguments);
         } catch (const CLI::ParseError& error) {

@@ -5,10 +5,12 @@
 #include <ostream>
 #include <string>
 
+#include "cli/cli_table.h"  // CliProgram
+
 struct CliRequest {
     bool RunConsole = false;  // no command was given: open the console
 };
 
-// Returns the exit status. `version` is the text --version prints.
-int RunCommandLine(int argc, char** argv, const std::string& version, std::ostream& out, std::ostream& err,
+// Returns the exit status.
+int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostream& out, std::ostream& err,
                    CliRequest& request);

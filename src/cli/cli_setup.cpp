@@ -47,7 +47,7 @@ bool NeedsParser(const CliCommand& row, const std::vector<const CliCommand*>& na
 
 }  // namespace
 
-std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version,
+std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const CliProgram& program,
                                    const std::vector<const CliCommand*>& named) {
     std::vector<CLI::App*> parsers;
     std::map<std::string, CLI::App*> by_path;
@@ -59,14 +59,14 @@ std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::st
         CLI::App* at = &app;
         if (row.Path.empty()) {
             app.name(CommandName(row));
-            app.description(row.Summary);
+            app.description(row.MadeSummary ? row.MadeSummary(program) : row.Summary);
             // Before any other option, so that it stays first in every help, as the
             // commands below take it over.
             app.set_help_flag(HelpArgument().Names, HelpArgument().Description);
         } else {
             size_t space = row.Path.rfind(' ');
             CLI::App* parent = by_path.at(space == std::string::npos ? "" : row.Path.substr(0, space));
-            at = parent->add_subcommand(CommandName(row), row.Summary);
+            at = parent->add_subcommand(CommandName(row), row.MadeSummary ? row.MadeSummary(program) : row.Summary);
             at->group(parent == &app ? "Commands" : "Actions");
         }
         by_path[row.Path] = at;
@@ -79,7 +79,7 @@ std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::st
         if (!CommandsBelow(row).empty()) at->require_subcommand(row.Path.empty() ? 0 : 1, 1);
         // The version flag (the program's own) comes before -d, as the help lists them.
         for (const CliArgument& argument : row.Arguments)
-            if (IsParsersOwn(argument)) at->set_version_flag(argument.Names, "bvconfig " + version, argument.Description);
+            if (IsParsersOwn(argument)) at->set_version_flag(argument.Names, "bvconfig " + program.Version, argument.Description);
         for (const CliArgument& argument : CommonArguments()) AddArgument(*at, argument, input);
         for (const CliArgument& argument : row.Arguments) AddArgument(*at, argument, input);
     }

@@ -10,7 +10,7 @@
 // ArgumentsForParser gives, the program's first) and those right below the last
 // of them, each argument bound to `input`. Returns the parser of each row, in
 // the table's order; null for a row not set up.
-std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const std::string& version,
+std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const CliProgram& program,
                                    const std::vector<const CliCommand*>& named);
 
 // The row the parser ended in: the deepest command it took, else the program.

@@ -2,11 +2,11 @@
 
 #include "cli/cli_help.h"
 #include "cli/cli_runs.h"
-#include "platform/keyboard.h"
 
 namespace {
 
-const std::string Description =
+std::string Description(const CliProgram& program) {
+    return
     "bvconfig is the sysop console of the Brivelle BBS door. Without a command it\n"
     "opens the console on the door files of the door directory (the current\n"
     "directory unless -d names another) in an 80x25 colour text screen:\n"
@@ -22,9 +22,10 @@ const std::string Description =
     "  V       view files\n"
     "  Q, Esc  quit\n"
     "\n"
-    "The console ends by itself after " + std::to_string(MenuIdleLimitSeconds) + " seconds without a key on a menu.\n"
+    "The console ends by itself after " + std::to_string(program.MenuIdleLimitSeconds) + " seconds without a key on a menu.\n"
     "With NO_COLOR set (not empty) it draws without colours, bright ones in bold.\n"
     "The commands work on the same files for scripts, under the same locks.";
+}
 
 std::string ActionHelpText(const std::string& command) {
     return "Run 'bvconfig help " + command + " ACTION' or 'bvconfig " + command +
@@ -40,7 +41,7 @@ const CliArgument CreateArgument = {
 std::vector<CliCommand> Rows() {
     return {
         {.Path = "",
-         .Summary = Description,
+         .MadeSummary = Description,
          .Examples = {"bvconfig -d /bbs/doors/brivelle              (the console)",
                       "bvconfig -d /bbs/node3 config set MS 1800",
                       "bvconfig automsg post --name Sysop \"Down on Sunday\"",

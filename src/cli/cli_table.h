@@ -12,6 +12,14 @@
 #include "cli/cli_input.h"
 #include "cli/cli_status.h"
 
+// What main tells the command line of the program, each fact stated where it
+// belongs: the text --version prints (the build's), and the menu idle limit the
+// help tells of (the console's menu wait's).
+struct CliProgram {
+    std::string Version;
+    int MenuIdleLimitSeconds = 0;
+};
+
 // Where an argument's value goes; std::monostate for the parser's own flags:
 // the help flag of every level, the version flag of the program's row.
 using CliTarget = std::variant<std::monostate, bool CliInput::*, std::string CliInput::*,
@@ -35,6 +43,8 @@ struct CliArgument {
 struct CliCommand {
     std::string Path{};  // "" for the program itself, "config", "config set"
     std::string Summary{};
+    // A summary made from the program's facts, in place of Summary.
+    std::string (*MadeSummary)(const CliProgram&) = nullptr;
     std::vector<const char*> Examples{};
     std::string Notes{};  // below the examples in the help
     std::vector<CliArgument> Arguments{};

@@ -22,9 +22,6 @@ inline const std::string Delete = Extended(83);
 inline std::string Function(int n) { return Extended(n <= 10 ? 58 + n : 122 + n); }  // F1-F10 59-68, F11 133, F12 134
 }  // namespace Key
 
-// A menu that has waited this long for a key ends the program.
-inline constexpr int MenuIdleLimitSeconds = 120;
-
 // Never waits: "" when no key is pending.
 std::string ReadKey();
 bool KeyPending();

@@ -15,6 +15,9 @@
 inline constexpr int FrameTopRows = 4;
 inline constexpr int FrameBottomRows = 3;
 
+// A menu that has waited this long for a key ends the program (WaitMenuKey).
+inline constexpr int MenuIdleLimitSeconds = 120;
+
 // The frame drawn afresh in the line colours (the main-menu preparation applies
 // the setting defaults first).
 void DrawFrame(const Console& console);

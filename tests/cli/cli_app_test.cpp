@@ -29,6 +29,7 @@ TEST_F(CliTest, HelpAtEveryLevelGoesToStandardOutput) {
         {{"--help"}, "BRIVELLE.CFG"},
         {{"-h"}, "Q, Esc  quit"},
         {{"--help"}, "With NO_COLOR set (not empty) it draws without colours"},
+        {{"--help"}, "The console ends by itself after 120 seconds without a key on a menu."},
         {{"config", "--help"}, "unset"},
         {{"config", "set", "--help"}, "KEY"},
         {{"automsg", "--help"}, "kill"},

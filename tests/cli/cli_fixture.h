@@ -35,7 +35,8 @@ inline CliOutcome RunCli(std::vector<std::string> arguments) {
     std::ostringstream out, err;
     CliRequest request;
     CliOutcome outcome;
-    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), "1.O", out, err, request);
+    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), {.Version = "1.O", .MenuIdleLimitSeconds = 120}, out, err,
+                                    request);
     outcome.Console = request.RunConsole;
     outcome.Out = out.str();
     outcome.Err = err.str();
