@@ -1,5 +1,6 @@
 // The speaker's state in one record: the queue the worker thread plays, the
-// device the tones go to, and the mode. For speaker.cpp and tone_devices.cpp.
+// device the tones go to, and the mode. For speaker.cpp and the terminal's
+// tone_devices.cpp, which opens the device.
 #pragma once
 #include <chrono>
 #include <condition_variable>
