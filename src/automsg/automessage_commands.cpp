@@ -33,7 +33,7 @@ std::string PostLineOf(const std::string& poster, const DateAnswers& date, const
 std::optional<std::string> AskPostText(Console& console, const std::string& old_text, int required) {
     std::string text;
     for (;;) {
-        if (!AskCommandField("AutoMessage", old_text, text, static_cast<int>(TextCut), required)) return std::nullopt;
+        if (!AskCommandField("AutoMessage", old_text, text, static_cast<int>(TextTruncateLength), required)) return std::nullopt;
         if (PostTextUsable(text)) return text;
         ClearPromptRow(console);
     }
@@ -43,10 +43,10 @@ std::optional<std::string> AskPostText(Console& console, const std::string& old_
 
 void AddAutoMessage(Console& console) {
     StartCommand(console);
-    const TypedPost* kept_post = KeptTypedPost(console, "");
+    const TypedPost* kept_post = PendingTypedPost(console, "");
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     std::string poster;
-    if (!AskCommandField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterCut), 0)) return;
+    if (!AskCommandField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
     SettleAfterAnswer();
     std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
     if (!date) return;
@@ -73,11 +73,11 @@ void EditAutoMessage(Console& console) {
     const std::string line = ShownSlotAt(console.AutoMessages.List, number);
     if (line.empty()) return;
     ClearPromptRow(console);
-    const TypedPost* kept_post = KeptTypedPost(console, line);
+    const TypedPost* kept_post = PendingTypedPost(console, line);
     const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
     PostParts old = SplitPost(line);
     std::string poster;
-    if (!AskCommandField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterCut), 0)) return;
+    if (!AskCommandField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
     SettleAfterAnswer();
     std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
     if (!date) return;

@@ -49,8 +49,8 @@ void ClearFileStatus(Console& console) {
 }
 
 bool LoadAutoMessages(Console& console, const PostDrawing& draw) {
-    if (console.AutoMessages.ListingKept) {
-        console.AutoMessages.ListingKept = false;
+    if (console.AutoMessages.ListingUnchanged) {
+        console.AutoMessages.ListingUnchanged = false;
         for (const ListedPost& listed : console.AutoMessages.List.Posts) draw(listed.Post, listed.Number);
         return console.AutoMessages.List.HasPosts;
     }
@@ -81,7 +81,7 @@ SaveOutcome Save(Console& console, const AutoMessageChange& change) {
     bool waited = false;
     AutoMessageSaved saved = SaveAutoMessages(change, ShowLockWait(console, waited));
     if (!Reported(console, saved.Result, waited)) {
-        console.AutoMessages.ListingKept = true;
+        console.AutoMessages.ListingUnchanged = true;
         return SaveOutcome::FileRefused;
     }
     if (saved.PostMissing) {
@@ -99,19 +99,19 @@ bool SaveAutoMessages(Console& console, const AutoMessageChange& change) {
 
 bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed) {
     SaveOutcome outcome = Save(console, change);
-    console.AutoMessages.TypedPostKept = outcome == SaveOutcome::FileRefused;
-    console.AutoMessages.KeptPost = console.AutoMessages.TypedPostKept ? typed : TypedPost{};
+    console.AutoMessages.TypedPostPending = outcome == SaveOutcome::FileRefused;
+    console.AutoMessages.PendingPost = console.AutoMessages.TypedPostPending ? typed : TypedPost{};
     return outcome == SaveOutcome::Saved;
 }
 
-const TypedPost* KeptTypedPost(const Console& console, const std::string& edited_line) {
+const TypedPost* PendingTypedPost(const Console& console, const std::string& edited_line) {
     const AutoMessageStateRecord& e = console.AutoMessages;
-    return e.TypedPostKept && e.KeptPost.EditedLine == edited_line ? &e.KeptPost : nullptr;
+    return e.TypedPostPending && e.PendingPost.EditedLine == edited_line ? &e.PendingPost : nullptr;
 }
 
 bool KillAllAutoMessages(Console& console) {
     bool waited = false;
     if (Reported(console, KillAutoMessages(ShowLockWait(console, waited)), waited)) return true;
-    console.AutoMessages.ListingKept = true;
+    console.AutoMessages.ListingUnchanged = true;
     return false;
 }

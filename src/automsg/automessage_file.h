@@ -33,7 +33,7 @@ bool SaveAutoMessages(Console& console, const AutoMessageChange& change);
 // forgets any kept post once one is saved.
 bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed);
 // The post kept for an Add ("") or for the Edit of the post listed as `line`; null when none.
-const TypedPost* KeptTypedPost(const Console& console, const std::string& edited_line);
+const TypedPost* PendingTypedPost(const Console& console, const std::string& edited_line);
 
 // Mass kill of every post, the status line saying why when it cannot be done.
 bool KillAllAutoMessages(Console& console);

@@ -14,18 +14,18 @@ std::string Counted(size_t count, const char* one, const char* many) {
 // The file holds what the listing was drawn from, or that less the lines the
 // listing pruned itself.
 bool AsListed(const AutoMessageListing& peek, const AutoMessageListing& listed) {
-    if (peek.HasPosts == listed.HasPosts && peek.KeptLines == listed.KeptLines) return true;
+    if (peek.HasPosts == listed.HasPosts && peek.LastLines == listed.LastLines) return true;
     if (listed.Pruned.empty()) return false;
     std::vector<std::string> pruned;
-    for (size_t i = 0, next = 0; i < listed.KeptLines.size(); ++i) {
+    for (size_t i = 0, next = 0; i < listed.LastLines.size(); ++i) {
         if (next < listed.Pruned.size() && listed.Pruned[next] == i) {
             ++next;
             continue;
         }
-        pruned.push_back(listed.KeptLines[i]);
+        pruned.push_back(listed.LastLines[i]);
     }
     // A file pruned of every line is left empty: it lists no posts.
-    return peek.KeptLines == pruned && (peek.HasPosts == listed.HasPosts || pruned.empty());
+    return peek.LastLines == pruned && (peek.HasPosts == listed.HasPosts || pruned.empty());
 }
 
 }  // namespace

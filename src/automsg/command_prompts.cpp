@@ -27,7 +27,7 @@ bool AskCommandField(std::string_view prompt, std::string_view default_answer, s
 
 CalendarDay Today() {
     const std::string date = DateText();
-    const DateTextParts parts = CutDateText(date);
+    const DateTextParts parts = SplitDateText(date);
     CalendarDay today;
     today.Month = static_cast<int>(RoundToWhole(NumericValue(parts.Month)));
     today.Day = static_cast<int>(RoundToWhole(NumericValue(parts.Day)));

@@ -81,7 +81,7 @@ int AutomsgList(bool json, CliStreams streams) {
 int AutomsgPost(const PostRequest& request, CliStreams streams) {
     std::string refusal;
     std::string poster = UnknownPoster;
-    if (request.Name && !PostField("--name", *request.Name, "a poster", PosterCut, poster, refusal))
+    if (request.Name && !PostField("--name", *request.Name, "a poster", PosterTruncateLength, poster, refusal))
         return Refuse(streams, refusal.empty() ? "--name is empty: leave --name out to post as " + poster : refusal);
     std::string date = DateText();
     if (request.Date) {
@@ -92,7 +92,7 @@ int AutomsgPost(const PostRequest& request, CliStreams streams) {
                                        std::to_string(LowestYear(year)) + "-" + std::to_string(HighestYear(year)));
     }
     std::string text;
-    if (!PostField("TEXT", request.Text, "a post", TextCut, text, refusal) || !PostTextUsable(text))
+    if (!PostField("TEXT", request.Text, "a post", TextTruncateLength, text, refusal) || !PostTextUsable(text))
         return Refuse(streams, refusal.empty() ? "TEXT is blank: a post needs a text" : refusal);
     if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Make, request.Create, streams)) return status;
     return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), WaitNotice(streams)), streams);

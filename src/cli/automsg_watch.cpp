@@ -36,7 +36,7 @@ struct WatchedFile {
 DoorResult ReadWatchedFile(WatchedFile& file) {
     file = WatchedFile{};
     DoorLines rule;
-    rule.Keep = LineCut;
+    rule.Keep = LineTruncateLength;
     rule.MaxLines = WatchedLines;
     rule.Last = true;
     rule.Filter = [&file](std::string& line) {

@@ -71,7 +71,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
 
 int CheckAutoMessageFile(std::vector<Finding>& findings, CheckStop& stop, CliStreams streams) {
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineCut + 1, CheckedLines + 1, WaitNotice(streams));
+    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineTruncateLength + 1, CheckedLines + 1, WaitNotice(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     const std::string file = ShownPath(streams, DoorFilePath(AutoMessageFileName));
     const bool stopped = lines.size() > CheckedLines;
@@ -114,7 +114,7 @@ std::string StopText(const CheckStop& stop) {
 void CheckDoorDirectory(std::vector<Finding>& findings, CliStreams streams) {
     std::vector<std::string> said;
     for (const char* name : {ConfigFileName, AutoMessageFileName}) {
-        const DoorDirectoryLook look = LookForDoorFile(name);
+        const DoorFileSearch look = FindDoorFile(name);
         if (look.Found) continue;
         const std::string directory = ShownDirectory(streams, look.Directory);
         if (std::find(said.begin(), said.end(), directory) != said.end()) continue;

@@ -22,7 +22,7 @@ std::string ShownDirectory(const CliStreams& streams, const std::string& directo
 }
 
 int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStreams streams) {
-    const DoorDirectoryLook look = LookForDoorFile(name);
+    const DoorFileSearch look = FindDoorFile(name);
     if (look.Found || (use == DoorFileUse::Make && create && look.Error == 0)) return ExitStatus::Done;
     const std::string directory = ShownDirectory(streams, look.Directory);
     if (look.Error != 0) {

@@ -136,7 +136,7 @@ int ConfigSet(const std::string& key, const std::string& value, bool create, Cli
         StoreSettingAnswer(*rule, typed, on_disk);
         stored = on_disk;
     }, create, streams);
-    if (status == ExitStatus::Done && !answer.Kept) NoteValueInUse(*rule, typed, stored, streams);
+    if (status == ExitStatus::Done && !answer.Unchanged) NoteValueInUse(*rule, typed, stored, streams);
     return status;
 }
 

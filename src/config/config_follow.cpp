@@ -27,7 +27,7 @@ std::vector<const SettingRule*> ChangedOnDisk(const Console& console, const Door
 
 }  // namespace
 
-void ForgetConfigFileLook(Console& console) { console.ConfigFollow = ConfigFileFollowState{}; }
+void ForgetConfigFilePoll(Console& console) { console.ConfigFollow = ConfigFileFollowState{}; }
 
 void ConfigFileNoticeCovered(Console& console) { console.ConfigFollow.NoticeShown = false; }
 
@@ -43,7 +43,7 @@ std::string ChangedOnDiskText(const Console& console, const std::vector<const Se
     return head + "S keeps your changes on top of it, L loads it";
 }
 
-void LookAtConfigFile(Console& console) {
+void PollConfigFile(Console& console) {
     ConfigFileFollowState& look = console.ConfigFollow;
     DoorFileStamp now = StampDoorFile(ConfigFileName);
     WatchChangesOf(now.Path);

@@ -10,11 +10,11 @@
 #include "shell/console.h"
 
 // The next look reads the file whatever its stamp (the screen was drawn afresh).
-void ForgetConfigFileLook(Console& console);
+void ForgetConfigFilePoll(Console& console);
 // The status row is another text's now: a look that finds the file as loaded leaves it.
 void ConfigFileNoticeCovered(Console& console);
 // At the menu's idle tick: reads the file only when its stamp changed.
-void LookAtConfigFile(Console& console);
+void PollConfigFile(Console& console);
 // "BRIVELLE.CFG changed on disk: MS TS; S keeps your changes on top of it, L
 // loads it", the keys left out when they do not fit the status row.
 std::string ChangedOnDiskText(const Console& console, const std::vector<const SettingRule*>& changed);

@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr int KeptColour = 10;
+constexpr int TakenFromFileColour = 10;
 
 // "Saved; kept from BRIVELLE.CFG, changed there meanwhile: MS TS"; when the
 // keys do not all fit the row, as many as fit and "and N more".
-std::string KeptText(Console& console, const ConfigSave& save) {
+std::string TakenFromFileText(Console& console, const ConfigSave& save) {
     const std::string head = "Saved; kept from " + DoorFilePath(ConfigFileName) + ", changed there meanwhile:";
     const size_t room = static_cast<size_t>(DoorStatusRoom(console));
-    const size_t kept = save.KeptFromFile.size();
+    const size_t kept = save.TakenFromFile.size();
     for (size_t named = kept;; --named) {
         std::string text = head;
-        for (size_t i = 0; i < named; ++i) text += " " + std::string(save.KeptFromFile[i]->Key).substr(0, 2);
+        for (size_t i = 0; i < named; ++i) text += " " + std::string(save.TakenFromFile[i]->Key).substr(0, 2);
         if (named < kept) text += " and " + std::to_string(kept - named) + " more";
         if (text.size() <= room || named == 0) return text;
     }
@@ -34,8 +34,8 @@ bool SaveConfigFromScreen(Console& console) {
         return false;
     }
     if (ShowDoorNote(console, save.Result)) return true;
-    if (!save.KeptFromFile.empty()) {
-        ShowDoorStatus(console, KeptText(console, save), KeptColour);
+    if (!save.TakenFromFile.empty()) {
+        ShowDoorStatus(console, TakenFromFileText(console, save), TakenFromFileColour);
     } else {
         ClearDoorStatus(console);
     }

@@ -26,7 +26,7 @@ void DrawSummary(Console& console) {
 }
 
 void DrawConfigScreen(Console& console) {
-    ForgetConfigFileLook(console);
+    ForgetConfigFilePoll(console);
     Locate(3, 1);
     MenuBar(ConfigMenuItems, LineColour(console, 2), 0);
     ClearWorkArea(console);
@@ -59,7 +59,7 @@ void ConfigScreen(Console& console) {
         DrawConfigScreen(console);
         Editor editor = nullptr;
         while (editor == nullptr) {
-            WaitMenuKey(console, key, [&console] { LookAtConfigFile(console); });
+            WaitMenuKey(console, key, [&console] { PollConfigFile(console); });
             if (key == "R" || key == Key::Escape) {
                 ClearDoorStatus(console);  // a failed save's or load's text is no news any more
                 ClearWorkArea(console);

@@ -49,7 +49,7 @@ bool ApplyReplacement(std::vector<std::string>& window, const AutoMessageChange&
 }
 
 // Whether the kept lines still hold the post seen, though perhaps outside the window.
-bool StillKept(const std::vector<std::string>& kept, const AutoMessageChange& change) {
+bool StillListed(const std::vector<std::string>& kept, const AutoMessageChange& change) {
     return std::count(kept.begin(), kept.end(), change.ReplacedLine) >= change.ReplacedRank;
 }
 
@@ -96,7 +96,7 @@ AutoMessageApplied ApplyAutoMessageChange(const std::vector<std::string>& now, c
     std::vector<std::string> window(listing.ShownSlots.begin() + 1,
                                     listing.ShownSlots.begin() + 1 + listing.ShownCount);
     if (!ApplyReplacement(window, change)) {
-        if (change.ReplacedFailed || !StillKept(listing.KeptLines, change)) return AutoMessageApplied::PostMissing;
+        if (change.ReplacedFailed || !StillListed(listing.LastLines, change)) return AutoMessageApplied::PostMissing;
         if (!change.PendingReplacement.empty()) return AutoMessageApplied::PostOutOfWindow;
         // A deletion: the window written leaves it out.
     }
@@ -122,7 +122,7 @@ AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWai
         lines = std::move(written);
         return true;
     };
-    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineCut, KeptLimit, true, KeepAutoMessageLine}, apply, notice);
+    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineTruncateLength, ListedLineLimit, true, KeepAutoMessageLine}, apply, notice);
     return saved;
 }
 

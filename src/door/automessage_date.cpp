@@ -55,7 +55,7 @@ bool CheckedDate(std::string_view text, int current_year, std::string& stored) {
     return true;
 }
 
-DateTextParts CutDateText(std::string_view date) {
+DateTextParts SplitDateText(std::string_view date) {
     DateTextParts parts;
     parts.Month = date.substr(0, 2);
     if (date.size() > 3) parts.Day = date.substr(3, 2);

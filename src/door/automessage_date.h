@@ -31,7 +31,7 @@ struct DateTextParts {
     std::string_view Day;
     std::string_view Year;
 };
-DateTextParts CutDateText(std::string_view date);
+DateTextParts SplitDateText(std::string_view date);
 
 // MM-DD-YYYY as the file stores it, from the three answers as typed.
 std::string JoinedDate(const std::string& month, const std::string& day, const std::string& year);

@@ -10,8 +10,8 @@ namespace {
 
 // The last 17 usable lines are kept, each cut and cleaned: nodes append
 // their posts at the end, so the newest are there, however long the file.
-DoorLines KeptLines(bool& any_line) {
-    return {LineCut, KeptLimit, true, [&any_line](std::string& line) {
+DoorLines ListingLineRules(bool& any_line) {
+    return {LineTruncateLength, ListedLineLimit, true, [&any_line](std::string& line) {
                 any_line = true;
                 return KeepAutoMessageLine(line);
             }};
@@ -28,10 +28,10 @@ AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, 
     AutoMessageListing listing;
     listing.HasPosts = has_posts;
     // The last 17, as the reader keeps them, whoever read more.
-    size_t kept = std::min(kept_lines.size(), static_cast<size_t>(KeptLimit));
-    listing.KeptLines.assign(kept_lines.end() - static_cast<std::ptrdiff_t>(kept), kept_lines.end());
+    size_t kept = std::min(kept_lines.size(), static_cast<size_t>(ListedLineLimit));
+    listing.LastLines.assign(kept_lines.end() - static_cast<std::ptrdiff_t>(kept), kept_lines.end());
     for (size_t i = kept > ShownLimit ? kept - ShownLimit : 0; i < kept; ++i) {
-        const std::string& line = listing.KeptLines[i];
+        const std::string& line = listing.LastLines[i];
         // The number is used up before the check, so a failed post leaves a gap.
         int number = ++listing.ShownCount;
         listing.ShownSlots[static_cast<size_t>(number)] = line;
@@ -47,7 +47,7 @@ AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, 
 DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& notice) {
     std::vector<std::string> lines;
     bool any_line = false;
-    DoorResult result = ReadDoorLines(AutoMessageFileName, KeptLines(any_line), lines, notice);
+    DoorResult result = ReadDoorLines(AutoMessageFileName, ListingLineRules(any_line), lines, notice);
     listing = ListAutoMessages(result.Ok ? lines : std::vector<std::string>{}, result.Ok && any_line, CurrentYear());
     return result;
 }
@@ -62,15 +62,15 @@ DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned) {
         if (now.Pruned.empty()) return false;
         // The window's failing lines go, and only those; the door rewrites the
         // file from its kept lines.
-        std::vector<bool> failed(now.KeptLines.size(), false);
+        std::vector<bool> failed(now.LastLines.size(), false);
         for (size_t i : now.Pruned) failed[i] = true;
         lines.clear();
-        for (size_t i = 0; i < now.KeptLines.size(); ++i)
-            if (!failed[i]) lines.push_back(now.KeptLines[i]);
+        for (size_t i = 0; i < now.LastLines.size(); ++i)
+            if (!failed[i]) lines.push_back(now.LastLines[i]);
         wrote = true;
         return true;
     };
-    DoorResult result = UpdateDoorLines(AutoMessageFileName, KeptLines(any_line), change, notice);
+    DoorResult result = UpdateDoorLines(AutoMessageFileName, ListingLineRules(any_line), change, notice);
     if (pruned) *pruned = result.Ok && wrote;
     return result;
 }
@@ -81,11 +81,11 @@ std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::str
     std::vector<size_t> places;  // of each usable line in `lines`
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
-        if (line.size() > LineCut) {
-            notes.push_back({i, "cut to " + std::to_string(LineCut) + " characters"});
-            line.resize(LineCut);
+        if (line.size() > LineTruncateLength) {
+            notes.push_back({i, "cut to " + std::to_string(LineTruncateLength) + " characters"});
+            line.resize(LineTruncateLength);
         }
-        if (!std::all_of(line.begin(), line.end(), [](char c) { return IsKeptCharacter(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(line.begin(), line.end(), [](char c) { return IsDoorFileCharacter(static_cast<unsigned char>(c)); }))
             notes.push_back({i, DroppedCharactersNote});
         if (!KeepAutoMessageLine(line)) {
             notes.push_back({i, "ignored: empty, or no \"~\""});
@@ -95,10 +95,10 @@ std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::str
         places.push_back(i);
     }
     const AutoMessageListing listing = ListAutoMessages(usable, true, current_year);
-    const size_t unread = usable.size() - listing.KeptLines.size();
-    const size_t window = unread + listing.KeptLines.size() - static_cast<size_t>(listing.ShownCount);
+    const size_t unread = usable.size() - listing.LastLines.size();
+    const size_t window = unread + listing.LastLines.size() - static_cast<size_t>(listing.ShownCount);
     for (size_t k = 0; k < unread; ++k)
-        notes.push_back({places[k], "not read: only the last " + std::to_string(KeptLimit) +
+        notes.push_back({places[k], "not read: only the last " + std::to_string(ListedLineLimit) +
                                         " usable lines are, and a change drops the rest"});
     for (size_t k = unread; k < window; ++k)
         notes.push_back({places[k], "not listed: only the last " + std::to_string(ShownLimit) +
@@ -112,8 +112,8 @@ std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::str
             continue;
         }
         size_t text_start = line.find('~', line.find('~') + 1) + 1;
-        if (line.size() - text_start > TextCut)
-            notes.push_back({places[k], "text listed cut to " + std::to_string(TextCut) + " characters"});
+        if (line.size() - text_start > TextTruncateLength)
+            notes.push_back({places[k], "text listed cut to " + std::to_string(TextTruncateLength) + " characters"});
         if (post.Poster.size() > PosterShown)
             notes.push_back({places[k], "poster listed cut to " + std::to_string(PosterShown) + " characters"});
     }

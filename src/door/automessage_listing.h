@@ -20,11 +20,11 @@ struct ListedPost {
 
 struct AutoMessageListing {
     bool HasPosts = false;                           // false: no file, or an empty one ("No Posts.")
-    std::vector<std::string> KeptLines;              // usable lines, cut and cleaned, in file order
+    std::vector<std::string> LastLines;              // usable lines, cut and cleaned, in file order
     std::array<std::string, ShownLimit + 1> ShownSlots;  // slot k: the kept line listed as number k
     int ShownCount = 0;                              // numbers used, failed lines included
     std::vector<ListedPost> Posts;                   // the window's valid posts, in file order
-    std::vector<size_t> Pruned;                      // indexes in KeptLines of the window's lines that fail
+    std::vector<size_t> Pruned;                      // indexes in LastLines of the window's lines that fail
 };
 
 // The load's rule for one line as read: cleaned in place; false when the
@@ -45,7 +45,7 @@ DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& n
 DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned = nullptr);
 
 // What the listing makes of each line of BRIVELLE.DAT as read (each cut to
-// LineCut + 1 bytes, so that a longer one shows): the lines it cuts, cleans or
+// LineTruncateLength + 1 bytes, so that a longer one shows): the lines it cuts, cleans or
 // ignores, those it does not read or list, those it prunes, and the posts it
 // lists cut. `Index` is the line's place in `lines`; notes come line by line.
 struct AutoMessageLineNote {

@@ -31,12 +31,12 @@ bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_ye
     std::string rest = line.substr(poster_end + 1);
     size_t date_end = rest.find('~');
     if (rest.empty() || date_end == std::string::npos) return fail("no second \"~\": a post is poster~date~text");
-    post.Date = CleanedText(rest.substr(0, std::min(date_end, DateCut)));
+    post.Date = CleanedText(rest.substr(0, std::min(date_end, DateTruncateLength)));
     std::string text = rest.substr(date_end + 1);
     if (text.empty()) return fail("no text");
 
     const std::string& date = post.Date;
-    const DateTextParts parts = CutDateText(date);
+    const DateTextParts parts = SplitDateText(date);
     double month = NumericValue(date);  // the number the whole date begins with, not its first two characters
     double day = NumericValue(parts.Day);
     double year = NumericValue(parts.Year);
@@ -49,7 +49,7 @@ bool ParseAutoMessage(const std::string& line, AutoMessage& post, int current_ye
     if (!HoldsAsStored(year, [=](double v) { return v >= LowestYear(current_year); }))
         return fail("dated before last year");
 
-    post.Text = CleanedText(text.substr(0, TextCut));
+    post.Text = CleanedText(text.substr(0, TextTruncateLength));
     return post.Text.empty() ? fail("the text is blank") : true;
 }
 
@@ -64,7 +64,7 @@ PostParts SplitPost(const std::string& line) {
     size_t date_end = rest.find('~');
     if (date_end == std::string::npos) return parts;
     parts.Date = rest.substr(0, date_end);
-    parts.Text = rest.substr(date_end + 1, TextCut);
+    parts.Text = rest.substr(date_end + 1, TextTruncateLength);
     return parts;
 }
 

@@ -9,15 +9,15 @@
 inline constexpr const char* AutoMessageFileName = "BRIVELLE.DAT";
 
 // A line is read up to 255 characters, the last 17 usable lines are kept, the last nine of them listed.
-inline constexpr size_t LineCut = 255;
-inline constexpr int KeptLimit = 17;
+inline constexpr size_t LineTruncateLength = 255;
+inline constexpr int ListedLineLimit = 17;
 inline constexpr int ShownLimit = 9;
 // The listing shows a poster's first 40 characters; the Name prompt takes as many.
 inline constexpr size_t PosterShown = 40;
-inline constexpr size_t PosterCut = 40;
+inline constexpr size_t PosterTruncateLength = 40;
 // A post's text is at most 76 characters, as listed and as typed.
-inline constexpr size_t TextCut = 76;
-inline constexpr size_t DateCut = 10;
+inline constexpr size_t TextTruncateLength = 76;
+inline constexpr size_t DateTruncateLength = 10;
 inline constexpr const char* UnknownPoster = "UNKNOWN";
 
 struct AutoMessage {

@@ -250,20 +250,20 @@ ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     save.Result = UpdateDoorFile(ConfigFileName, [&](std::vector<std::string>& lines) {
         DoorSettingsRecord now = FileSettings(lines);
         merged = settings;
-        save.KeptFromFile.clear();
+        save.TakenFromFile.clear();
         for (const SettingRule& rule : SettingsTable()) {
             bool sysop_changed = !SameSettingValue(rule, settings, loaded.Settings);
             bool file_changed = !SameSettingValue(rule, now, loaded.File);
             if (!sysop_changed && file_changed && !SameSettingValue(rule, now, settings)) {
                 CopySetting(rule, now, merged);
-                save.KeptFromFile.push_back(&rule);
+                save.TakenFromFile.push_back(&rule);
             }
         }
         lines = written = ConfigFileLines(merged);
         return true;
     }, ConfigLineKeep, ConfigFileLineLimit, notice);
     if (!save.Result.Ok) {
-        save.KeptFromFile.clear();
+        save.TakenFromFile.clear();
         return save;
     }
     settings = merged;

@@ -73,7 +73,7 @@ DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNoti
 // was loaded, the bytes are exactly ConfigFileLines(settings).
 struct ConfigSave {
     DoorResult Result;
-    std::vector<const SettingRule*> KeptFromFile;  // changed in the file meanwhile, and kept
+    std::vector<const SettingRule*> TakenFromFile;  // changed in the file meanwhile, and kept
 };
 ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice);
 

@@ -22,8 +22,8 @@ bool IsDoorFileName(std::string_view name) {
 
 }  // namespace
 
-DoorDirectoryLook LookForDoorFile(std::string_view name) {
-    DoorDirectoryLook look;
+DoorFileSearch FindDoorFile(std::string_view name) {
+    DoorFileSearch look;
     DoorPath path;
     const std::string named = DoorFilePath(name);
     if (!OpenDoorPath(named, path)) {

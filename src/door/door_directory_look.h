@@ -17,7 +17,7 @@ inline constexpr const char* SysopMessagesFileName = "BRIVELLE.MSG";
 inline constexpr const char* DoorFileNames[] = {ConfigFileName, AutoMessageFileName, BacklogFileName,
                                                 SysopMessagesFileName};
 
-struct DoorDirectoryLook {
+struct DoorFileSearch {
     bool Found = true;      // the file is there, or the directory it would be in holds a door file
     std::string Directory;  // where it would be made: "." or where its links lead
     int Error = 0;          // the errno of that directory where it could not be read
@@ -27,4 +27,4 @@ struct DoorDirectoryLook {
 // in the directory it would be made in, its links followed. Nothing is opened
 // for writing, nothing made. A chain of links that does not end is left to
 // the transaction to report.
-DoorDirectoryLook LookForDoorFile(std::string_view name);
+DoorFileSearch FindDoorFile(std::string_view name);

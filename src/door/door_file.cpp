@@ -24,7 +24,7 @@ constexpr int MaximumAttempts = 100;
 // The old content is kept whole up to this length, to put it back should the
 // rewrite fail after its old tail was cut; of a longer file only the bytes the
 // new content overwrites.
-constexpr off_t OldKeptWhole = 1 << 20;
+constexpr off_t OldWholeLimit = 1 << 20;
 
 // Reads the lines through the fresh descriptor, from its start; the errno of a failure or 0.
 int ReadLines(int fd, const std::string& file, const DoorLines& rule, std::vector<std::string>& lines) {
@@ -115,7 +115,7 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
             case DoorLocking::Missing: return {};
             case DoorLocking::Failed: return failure;
             case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
-            case DoorLocking::Again: continue;
+            case DoorLocking::Retry: continue;
             case DoorLocking::Held: break;
         }
         if (!settled && DoorJournalPresent(file)) {
@@ -153,7 +153,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         switch (LockDoorFile(named, true, notice, file, failure)) {
             case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
             case DoorLocking::Missing:
-            case DoorLocking::Again: continue;
+            case DoorLocking::Retry: continue;
             case DoorLocking::Failed: return failure;
             case DoorLocking::Held: break;
         }
@@ -180,7 +180,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         rewrite.Base = file.Path.Base;
         rewrite.Held = file.Held;
         rewrite.New = JoinLines(lines);
-        rewrite.OldWhole = file.Held.st_size <= OldKeptWhole;
+        rewrite.OldWhole = file.Held.st_size <= OldWholeLimit;
         off_t old_read = rewrite.OldWhole ? file.Held.st_size
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
         if (int error = ReadFileStart(file.Fresh.Get(), static_cast<std::uint64_t>(old_read), rewrite.Old)) {

@@ -87,10 +87,10 @@ std::string EncodeDoorJournal(const DoorJournal& journal) {
     std::string bytes = Magic;
     bytes += "inode " + std::to_string(journal.Inode) + "\n";
     bytes += "old " + std::to_string(journal.OldLength) + " " + std::to_string(journal.OldHead.size()) + " " +
-             journal.OldTailHash + " " + std::to_string(journal.OldTailKept ? journal.OldTail.size() : 0) + "\n";
+             journal.OldTailHash + " " + std::to_string(journal.OldTailStored ? journal.OldTail.size() : 0) + "\n";
     bytes += "new " + std::to_string(journal.New.size()) + "\n";
     bytes += journal.OldHead;
-    if (journal.OldTailKept) bytes += journal.OldTail;
+    if (journal.OldTailStored) bytes += journal.OldTail;
     bytes += journal.New;
     return bytes + "\nend " + ContentHash(bytes) + "\n";
 }
@@ -112,14 +112,14 @@ bool DecodeDoorJournal(const std::string& bytes, DoorJournal& journal) {
         bytes.size() - at != head + tail + added + EndLength)
         return false;
     journal.OldHead = bytes.substr(at, head);
-    journal.OldTailKept = tail != 0 || head == journal.OldLength;
+    journal.OldTailStored = tail != 0 || head == journal.OldLength;
     journal.OldTail = bytes.substr(at + head, tail);
     journal.New = bytes.substr(at + head + tail, added);
     const size_t body = at + head + tail + added;
     if (bytes.compare(body, EndLength, "\nend " + ContentHash(std::string_view(bytes).substr(0, body)) + "\n") != 0)
         return false;
     // The tail kept must be the one its hash names.
-    return !journal.OldTailKept || ContentHash(journal.OldTail) == journal.OldTailHash;
+    return !journal.OldTailStored || ContentHash(journal.OldTail) == journal.OldTailHash;
 }
 
 DoorFileState DoorFileStateOf(const DoorJournal& journal, const std::string& content) {

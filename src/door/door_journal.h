@@ -19,7 +19,7 @@ struct DoorJournal {
     std::uint64_t OldLength = 0;  // its length before
     std::string OldHead;          // the old bytes the new content overwrites
     std::string OldTailHash;      // ContentHash of the old bytes behind them; "" in a journal of version 1
-    bool OldTailKept = false;     // OldTail holds those bytes
+    bool OldTailStored = false;     // OldTail holds those bytes
     std::string OldTail;
     std::string New;              // the new content
 };

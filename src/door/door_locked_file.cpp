@@ -77,7 +77,7 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     bool exists = fstatat(directory, base, &found, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno == ESTALE) return DoorLocking::Stale;
     if (!exists && errno != ENOENT) return Fail(failure, DoorFailure(named, "open", errno));
-    if (exists && S_ISLNK(found.st_mode)) return DoorLocking::Again;  // made a link meanwhile
+    if (exists && S_ISLNK(found.st_mode)) return DoorLocking::Retry;  // made a link meanwhile
     if (exists) {
         if (int error = NotRegularError(found.st_mode)) return Fail(failure, DoorFailure(named, "open", error));
         // Before the open too, so a file that may not be followed is not even opened to write.
@@ -92,7 +92,7 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     file.Descriptor.Reset(openat(directory, base, flags, 0666));
     if (int error = StepError(FileStep::DoorOpen, !file.Descriptor.IsOpen())) {
         if (error == ESTALE) return DoorLocking::Stale;
-        if (error == ENOENT || error == EEXIST || error == ELOOP) return DoorLocking::Again;
+        if (error == ENOENT || error == EEXIST || error == ELOOP) return DoorLocking::Retry;
         return Fail(failure, DoorFailure(named, OpenStep(write, error), error));
     }
     file.Created = !exists;
@@ -125,12 +125,12 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     // writer may have replaced it), and the fresh open is of that file too.
     struct stat now {};
     if (fstatat(directory, base, &now, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Again;
-    if (!SameFile(now, file.Held)) return DoorLocking::Again;
+        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Retry;
+    if (!SameFile(now, file.Held)) return DoorLocking::Retry;
     file.Fresh.Reset(openat(directory, base, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!file.Fresh.IsOpen() || fstat(file.Fresh.Get(), &now) != 0)
-        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Again;
-    if (!SameFile(now, file.Held)) return DoorLocking::Again;
+        return errno == ESTALE ? DoorLocking::Stale : DoorLocking::Retry;
+    if (!SameFile(now, file.Held)) return DoorLocking::Retry;
     file.Held = now;
     return DoorLocking::Held;
 }

@@ -23,7 +23,7 @@ struct LockedDoorFile {
 
 enum class DoorLocking {
     Held,
-    Again,    // the path names another file now: start again
+    Retry,    // the path names another file now: start again
     Stale,    // another machine replaced the file (a stale handle): start again after a pause
     Missing,  // (to read) no file
     Failed,

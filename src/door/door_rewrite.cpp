@@ -57,7 +57,7 @@ DoorJournal JournalOf(const DoorRewrite& rewrite, int& error) {
     journal.OldLength = old_length;
     journal.OldHead = rewrite.Old.substr(0, head);
     journal.New = rewrite.New;
-    journal.OldTailKept = rewrite.OldWhole;
+    journal.OldTailStored = rewrite.OldWhole;
     if (rewrite.OldWhole) {
         journal.OldTail = rewrite.Old.substr(head);
         journal.OldTailHash = ContentHash(journal.OldTail);
@@ -139,9 +139,9 @@ int FinishDoorRewrite(int descriptor, const std::string& content) {
 }
 
 int UndoDoorRewrite(int descriptor, std::uint64_t length, const DoorJournal& journal) {
-    if (length < journal.OldLength && !journal.OldTailKept) return EAGAIN;
+    if (length < journal.OldLength && !journal.OldTailStored) return EAGAIN;
     if (int error = WriteDoorBytes(descriptor, journal.OldHead, 0)) return error;
-    if (journal.OldTailKept)
+    if (journal.OldTailStored)
         if (int error = WriteDoorBytes(descriptor, journal.OldTail, journal.OldHead.size())) return error;
     if (ftruncate(descriptor, static_cast<off_t>(journal.OldLength)) != 0) return errno;
     return fsync(descriptor) == 0 ? 0 : errno;

@@ -190,7 +190,7 @@ SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view type
     if (cleaned.size() > rule.TypedLength) return answer;
     if (rule.Kind == SettingKind::Text) {
         answer.Accepted = true;
-        answer.Kept = rule.Same == SameTyped::KeepsTheText && UpperCase(cleaned) == "SAME";
+        answer.Unchanged = rule.Same == SameTyped::KeepsTheText && UpperCase(cleaned) == "SAME";
         answer.Text = cleaned.substr(0, rule.StoredLength);
         return answer;
     }
@@ -205,7 +205,7 @@ SettingAnswer AcceptSettingAnswer(const SettingRule& rule, std::string_view type
 bool StoreSettingAnswer(const SettingRule& rule, std::string_view typed, DoorSettingsRecord& settings) {
     SettingAnswer answer = AcceptSettingAnswer(rule, typed);
     if (!answer.Accepted) return false;
-    if (answer.Kept) return true;
+    if (answer.Unchanged) return true;
     if (rule.Kind == SettingKind::Text) {
         rule.Text(settings) = answer.Text;
     } else {

@@ -94,7 +94,7 @@ bool NumberAccepted(const SettingRule& rule, double value);
 // cleaned, refused when longer than the field, then taken by the setting's rule.
 struct SettingAnswer {
     bool Accepted = false;
-    bool Kept = false;  // SAME: the setting stays as it is
+    bool Unchanged = false;  // SAME: the setting stays as it is
     float Number = 0;
     std::string Text;
 };

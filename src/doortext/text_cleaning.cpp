@@ -8,7 +8,7 @@ void CleanText(std::string& text) {
     std::string kept;
     kept.reserve(text.size());
     for (char c : text)
-        if (IsKeptCharacter(static_cast<unsigned char>(c))) kept += c;
+        if (IsDoorFileCharacter(static_cast<unsigned char>(c))) kept += c;
     size_t first = kept.find_first_not_of(' ');
     if (first == std::string::npos) {
         text.clear();

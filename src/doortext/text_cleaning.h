@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The characters the door files keep: 32 to 126.
-inline bool IsKeptCharacter(unsigned char code) { return code >= 32 && code <= 126; }
+inline bool IsDoorFileCharacter(unsigned char code) { return code >= 32 && code <= 126; }
 // How a check names a line that lost some of them.
 inline constexpr char DroppedCharactersNote[] = "characters outside 32 to 126 dropped";
 

@@ -42,7 +42,7 @@ struct PlatformBackend {
     void (*PassLockWait)(double seconds) = nullptr;
     // How many rows of the screen model the terminal shows now (fewer than the
     // model's when it was made shorter). Null: all of them.
-    int (*ShownRows)() = nullptr;
+    int (*RowsThatFit)() = nullptr;
     // One tone (frequency in Hz, length in seconds); in background mode it is
     // queued and the call returns at once.
     void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;

@@ -21,7 +21,7 @@ using Seconds = std::chrono::duration<double>;
 // Painting while the lock is waited for: a resized terminal or the notice.
 constexpr auto RepaintInterval = std::chrono::milliseconds(100);
 // A cut that came before the lock call blocked is sent once more after this.
-constexpr auto CutResendInterval = std::chrono::milliseconds(50);
+constexpr auto InterruptResendInterval = std::chrono::milliseconds(50);
 // The simulation's wait: each failed try moves the clock on this far.
 constexpr double SimulatedTryInterval = 0.02;
 
@@ -29,22 +29,22 @@ bool Contended(int error) { return error == EAGAIN || error == EACCES; }
 
 // The signal that cuts a blocked lock call at its limit: handled, and without
 // SA_RESTART, so the call returns EINTR.
-int CutSignal() { return SIGRTMIN; }
+int InterruptSignal() { return SIGRTMIN; }
 
-void OnCut(int) {}
+void OnInterrupt(int) {}
 
-void InstallCut() {
+void InstallInterrupt() {
     static const bool installed = [] {
         struct sigaction action = {};
-        action.sa_handler = OnCut;
+        action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
-        sigaction(CutSignal(), &action, nullptr);
+        sigaction(InterruptSignal(), &action, nullptr);
         return true;
     }();
     (void)installed;
     sigset_t cut;
     sigemptyset(&cut);
-    sigaddset(&cut, CutSignal());
+    sigaddset(&cut, InterruptSignal());
     pthread_sigmask(SIG_UNBLOCK, &cut, nullptr);
 }
 
@@ -52,7 +52,7 @@ struct Watch {
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Done = false;
-    bool Cut = false;
+    bool Interrupting = false;
     bool Ending = false;  // cut for a signal that ends the program
 };
 
@@ -73,9 +73,9 @@ void WatchWait(Watch& watch, pthread_t caller, Clock::time_point start, const Fi
         if (now >= deadline || watch.Ending || EndPending()) {
             // The sysop ended the program: the wait gives way at once.
             if (now < deadline) watch.Ending = true;
-            watch.Cut = true;
-            pthread_kill(caller, CutSignal());
-            watch.Changed.wait_for(guard, CutResendInterval);
+            watch.Interrupting = true;
+            pthread_kill(caller, InterruptSignal());
+            watch.Changed.wait_for(guard, InterruptResendInterval);
             continue;
         }
         if (now >= notice_at) {
@@ -93,7 +93,7 @@ void WatchWait(Watch& watch, pthread_t caller, Clock::time_point start, const Fi
 }
 
 int BlockingWait(int fd, struct flock& lock, const FileLockWait& wait) {
-    InstallCut();
+    InstallInterrupt();
     Watch watch;
     std::thread watcher(WatchWait, std::ref(watch), pthread_self(), Clock::now(), std::cref(wait));
     int result = 0;
@@ -104,7 +104,7 @@ int BlockingWait(int fd, struct flock& lock, const FileLockWait& wait) {
             break;
         }
         std::lock_guard guard(watch.Mutex);
-        if (watch.Cut) {
+        if (watch.Interrupting) {
             result = watch.Ending ? EINTR : -1;
             break;
         }

@@ -162,8 +162,8 @@ std::string RowText(int row) {
     return text;
 }
 
-int ShownScreenRows() {
+int ScreenRowsThatFit() {
     const int rows = TheScreen.Rows;
-    if (!Backend().ShownRows) return rows;
-    return std::clamp(Backend().ShownRows(), std::min(LeastTerminalRows, rows), rows);
+    if (!Backend().RowsThatFit) return rows;
+    return std::clamp(Backend().RowsThatFit(), std::min(LeastTerminalRows, rows), rows);
 }

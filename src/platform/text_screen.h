@@ -66,4 +66,4 @@ std::string RowText(int row);
 // Rows of the screen model the terminal shows now, at least the least terminal's
 // and at most the model's: a screen that pages by rows pages by these, so no
 // row it prints goes unseen on a terminal made shorter.
-int ShownScreenRows();
+int ScreenRowsThatFit();

@@ -55,11 +55,11 @@ struct AutoMessageStateRecord {
     AutoMessageListing List;  // what the last listing showed
     // A change that could not be written leaves the listing as it was on
     // screen: the file would only be locked again, or unreadable.
-    bool ListingKept = false;
+    bool ListingUnchanged = false;
     StatusText Shown;       // the editor's own text on the status row
     StatusText BeforeWait;  // the text a lock wait covered, to come back after it
-    bool TypedPostKept = false;
-    TypedPost KeptPost;
+    bool TypedPostPending = false;
+    TypedPost PendingPost;
     DoorFileStamp Listed;  // the file as the listing read it, to see another program's change
 };
 

@@ -84,7 +84,7 @@ void IdleGauge(const Console& console, double done, double total) {
 
 void WaitMenuKey(Console& console, std::string& key) { WaitMenuKey(console, key, nullptr); }
 
-void WaitMenuKey(Console& console, std::string& key, const MenuWaitLook& look) {
+void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& look) {
     key.clear();
     console.MenuWait.IdleSeconds = 0;
     if (look) {
@@ -128,11 +128,11 @@ void ExitProgram(const Console& console, std::string_view reason) {
 
 void ShowDate(const Console& console, std::string_view date_text, DateForm form) {
     std::string date = date_text.empty() ? DateText() : std::string(date_text);
-    const DateTextParts digits = CutDateText(date);
+    const DateTextParts digits = SplitDateText(date);
     int month = static_cast<int>(RoundToWhole(SingleValue(NumericValue(digits.Month))));
     float day = SingleValue(NumericValue(digits.Day));
     ReplaceText(date, '0', "O");
-    const DateTextParts shown = CutDateText(date);
+    const DateTextParts shown = SplitDateText(date);
     const std::string day_part(shown.Day), year_part(shown.Year);
     std::string name = MonthName(console, month);
     if (form == DateForm::Short) {
@@ -144,4 +144,4 @@ void ShowDate(const Console& console, std::string_view date_text, DateForm form)
     PrintLineEnd();
 }
 
-int ShownScreenRowsLast(const Console& console) { return std::min(console.ScreenRows, ShownScreenRows() - 1); }
+int LastScreenRowThatFits(const Console& console) { return std::min(console.ScreenRows, ScreenRowsThatFit() - 1); }

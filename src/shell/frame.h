@@ -38,8 +38,8 @@ void WaitMenuKey(Console& console, std::string& key);
 // The same, with a look at the screen's files at the start, after each second
 // counted and whenever a change in the door directory wakes the wait. What a
 // look draws is no key: the idle seconds go on counting.
-using MenuWaitLook = std::function<void()>;
-void WaitMenuKey(Console& console, std::string& key, const MenuWaitLook& look);
+using MenuWaitPoll = std::function<void()>;
+void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& look);
 void IdleTick(Console& console);
 // "EXIT" or "INACT"; never returns.
 [[noreturn]] void ExitProgram(const Console& console, std::string_view reason);
@@ -51,4 +51,4 @@ void ShowDate(const Console& console, std::string_view date, DateForm form);
 // ScreenRows as the terminal shows it now: the last row of the scrolling area
 // that can be seen, fewer when the terminal was made shorter than at start.
 // A screen that pages by rows pages by this, so no row it prints goes unseen.
-int ShownScreenRowsLast(const Console& console);
+int LastScreenRowThatFits(const Console& console);

@@ -274,9 +274,9 @@ ProgramEnd RunProgram(void (*program)()) {
 
 }  // namespace
 
-int RunOnTerminal(void (*program)(), KeptRows kept) {
+int RunOnTerminal(void (*program)(), PinnedRows kept) {
     TerminalTimes& times = Terminal().Times;
-    Terminal().Kept = kept;
+    Terminal().Pinned = kept;
     // Only the character set: numbers in the door files never take a locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -308,7 +308,7 @@ int RunOnTerminal(void (*program)(), KeptRows kept) {
     backend.Busy = TerminalBusy;
     backend.Refresh = TerminalRefresh;
     backend.SoundTone = TerminalSoundTone;
-    backend.ShownRows = ShownTerminalRows;
+    backend.RowsThatFit = ModelRowsThatFit;
     backend.EndPending = [] { return PendingEndSignal() != 0; };
     AttachBackend(backend);
 

@@ -10,4 +10,4 @@
 
 #include "terminal/terminal_size.h"
 
-int RunOnTerminal(void (*program)(), KeptRows kept = {});
+int RunOnTerminal(void (*program)(), PinnedRows kept = {});

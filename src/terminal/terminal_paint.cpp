@@ -141,7 +141,7 @@ void PaintNotice() {
 
 void PaintModel(const TextScreen& s) {
     Painter& paint = Terminal().Paint;
-    std::vector<int> shown = ShownModelRowsNow();
+    std::vector<int> shown = VisibleModelRowsNow();
     int rows = static_cast<int>(shown.size());
     size_t cells = static_cast<size_t>(rows * s.Columns);
     if (paint.Painted.size() != cells) paint.FullPaint = true;
@@ -271,7 +271,7 @@ void PrintFinalScreen() {
         if (text) tputs(text, 1, AppendToFinalScreen);
     };
     // A shorter terminal gets the rows it showed, not the model's top rows scrolled away.
-    for (int row : ShownModelRowsNow()) {
+    for (int row : VisibleModelRowsNow()) {
         const TerminalLook* last = nullptr;
         for (int column = 1; column <= width; ++column) {
             const ScreenCell& cell = CellAt(row, column);

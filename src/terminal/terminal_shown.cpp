@@ -11,9 +11,9 @@
 
 bool TerminalTooSmall() { return TerminalSizeTooSmall(COLS, LINES); }
 
-std::vector<int> ShownModelRowsNow() {
+std::vector<int> VisibleModelRowsNow() {
     const TextScreen& s = Screen();
-    return ShownModelRows(s.Rows, LINES, Terminal().Kept, s.CursorRow);
+    return VisibleModelRows(s.Rows, LINES, Terminal().Pinned, s.CursorRow);
 }
 
-int ShownTerminalRows() { return std::min(LINES, Screen().Rows); }
+int ModelRowsThatFit() { return std::min(LINES, Screen().Rows); }

@@ -4,5 +4,5 @@
 #include <vector>
 
 bool TerminalTooSmall();               // below the least size: the notice shows, keys are dropped
-std::vector<int> ShownModelRowsNow();  // the model row on each terminal row
-int ShownTerminalRows();               // rows of the model the terminal has room for
+std::vector<int> VisibleModelRowsNow();  // the model row on each terminal row
+int ModelRowsThatFit();               // rows of the model the terminal has room for

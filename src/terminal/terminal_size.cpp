@@ -26,7 +26,7 @@ std::vector<std::string> SizeNoticeLines(int width, int height) {
     return lines;
 }
 
-std::vector<int> ShownModelRows(int model_rows, int terminal_rows, KeptRows kept, int cursor_row) {
+std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows kept, int cursor_row) {
     std::vector<int> shown;
     if (terminal_rows >= model_rows) {
         for (int row = 1; row <= model_rows; ++row) shown.push_back(row);

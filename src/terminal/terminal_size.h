@@ -13,7 +13,7 @@ std::vector<std::string> SizeNoticeLines(int width, int height);
 
 // Rows of the model that a terminal shorter than the model always shows: `Top`
 // rows from the first and `Bottom` rows down to the last.
-struct KeptRows {
+struct PinnedRows {
     int Top = 0;
     int Bottom = 0;
 };
@@ -22,4 +22,4 @@ struct KeptRows {
 // terminal has the rows; else the kept rows, and between them as many rows of
 // the middle as fit: from its first, or down to the cursor's row when the
 // cursor is below those (where the program last wrote).
-std::vector<int> ShownModelRows(int model_rows, int terminal_rows, KeptRows kept, int cursor_row);
+std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows kept, int cursor_row);

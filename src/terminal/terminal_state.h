@@ -72,7 +72,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 struct TerminalState {
     screen* Curses = nullptr;  // while RunOnTerminal runs
-    KeptRows Kept;             // the frame's rows a shorter terminal still shows
+    PinnedRows Pinned;             // the frame's rows a shorter terminal still shows
     TerminalTimes Times;
     std::deque<std::string> Keys;  // decoded DOS keys not yet read
     std::string EscapeIntroducers;  // the bytes after ESC that begin a key sequence

@@ -98,7 +98,7 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
 
 // The hits of the word at `base` (some: a word seldom holds them) that lie
 // whole in the kept bytes of their line and match the keyword in full.
-inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
+inline std::uint64_t WholeHits(MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
                               std::uint64_t starts, std::uint64_t hits) {
     hits &= ~LateBytes(run, last_start, base, stops, starts);
     if (run.CompareRest && hits != 0) hits = CompareRestOfKeyword(run, base, hits);
@@ -131,7 +131,7 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
         // (longest >= 64): the rest below would change nothing.
         const std::uint64_t sum = space + (starts & space);
         carry.SpaceCarry = sum < space;
-        if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
+        if (hits != 0) hits = WholeHits(run, carry.LastStart, base, stops, starts, hits);
         carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
         PutWordMarks(run, carry, word, stops, (starts | (sum & ~space)) & stops, hits);
         return;
@@ -147,7 +147,7 @@ inline std::uint64_t KeptHits(MarkRun& run, size_t last_start, size_t base, std:
     std::uint64_t blanks = (starts | after_spaces) & stops;
     // Each line's first byte that is no space: its stop when the line is blank.
     const std::uint64_t text_begins = after_spaces | (starts & ~space);
-    if (hits != 0) hits = KeptHits(run, carry.LastStart, base, stops, starts, hits);
+    if (hits != 0) hits = WholeHits(run, carry.LastStart, base, stops, starts, hits);
     // Only the line the word's first stop ends can be longer than is kept: it
     // began before the word. Its text began in the word when a run of spaces
     // from its start reached it, else before; it is blank when its text began

@@ -49,7 +49,7 @@ void DrawKeyMenu(const Console& console, const Viewing& now) {
 void StartWorkArea(const Console& console, Viewing& now) {
     ClearWorkArea(console);
     SetScrollBand(5, console.ScreenRows - 2);
-    now.Run.Pace.PageLinesLeft = ShownScreenRowsLast(console) - 7;
+    now.Run.Pace.PageLinesLeft = LastScreenRowThatFits(console) - 7;
     StartHeldLines(now.Held, now.Reading, console.ScreenRows - 6);
 }
 

@@ -9,7 +9,7 @@
 void StartHeldLines(HeldLines& held, const ViewerReading& reading, int area_rows) {
     held.Reading = &reading;
     held.Lines.assign(static_cast<size_t>(std::max(area_rows, 1) + 1), ShownLine{});
-    for (ShownLine& line : held.Lines) line.Text.reserve(KeptLineLength);
+    for (ShownLine& line : held.Lines) line.Text.reserve(LineLengthLimit);
     held.Next = held.Count = 0;
     held.Dropped = 0;
     held.Pending = 0;

@@ -65,7 +65,7 @@ void TakeLine(ShownLine& shown, const KeywordSearch& search, LineCounts& counts)
 
 void TakeLine(const std::string& line, ShownLine& shown, const KeywordSearch& search, LineCounts& counts) {
     shown.Borrowed = nullptr;
-    shown.Text.assign(line, 0, KeptLineLength);
+    shown.Text.assign(line, 0, LineLengthLimit);
     TakeLine(shown, search, counts);
 }
 

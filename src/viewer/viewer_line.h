@@ -9,13 +9,13 @@
 #include "textscan/keyword.h"
 
 // A line is read, shown and searched only this far.
-inline constexpr size_t KeptLineLength = 80;
+inline constexpr size_t LineLengthLimit = 80;
 
 // A line as it is to be shown, its counting and searching already done. Its
 // bytes are either still in the read buffer (Borrowed, until the buffer is
 // read into again) or copied into Text, which keeps its room from line to line.
 struct ShownLine {
-    std::string Text;  // at most KeptLineLength bytes
+    std::string Text;  // at most LineLengthLimit bytes
     const char* Borrowed = nullptr;
     unsigned char BorrowedLength = 0;
     unsigned char Colour = 15;
@@ -29,7 +29,7 @@ inline std::string_view LineText(const ShownLine& shown) {
 // The line where it lies in the read buffer, as far as it is kept.
 inline void BorrowLineText(ShownLine& shown, const char* line, size_t length) {
     shown.Borrowed = line;
-    shown.BorrowedLength = static_cast<unsigned char>(length < KeptLineLength ? length : KeptLineLength);
+    shown.BorrowedLength = static_cast<unsigned char>(length < LineLengthLimit ? length : LineLengthLimit);
 }
 
 // Copies a line that is still in the read buffer into its own Text.

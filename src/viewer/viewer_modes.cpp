@@ -46,5 +46,5 @@ void WaitAtPageEnd(const Console& console, ViewerPace& pace) {
     if (pace.PageLinesLeft >= 1) return;
     double deadline = pace.Mode == ViewMode::Auto ? ElapsedSeconds() + 1 : NoDeadline;
     while (!KeyPending() && ElapsedSeconds() < deadline) AwaitEvent(deadline);
-    pace.PageLinesLeft = ShownScreenRowsLast(console) - 8;
+    pace.PageLinesLeft = LastScreenRowThatFits(console) - 8;
 }

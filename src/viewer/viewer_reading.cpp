@@ -19,7 +19,7 @@ bool Refill(ViewerReading& reading) {
     if (!RefillLineReader(reading.File)) return false;
     reading.Data = UntakenBytes(reading.File);
     reading.Length = UntakenLength(reading.File);
-    MarkLines(reading.Data, reading.Length, reading.Search, KeptLineLength, reading.Marks);
+    MarkLines(reading.Data, reading.Length, reading.Search, LineLengthLimit, reading.Marks);
     return true;
 }
 
@@ -46,7 +46,7 @@ bool ReadLineAcrossBuffers(ViewerReading& reading, ShownLine& shown) {
         const char* begin = reading.Data + reading.At;
         size_t stop = NextStop(reading);
         size_t part = stop - reading.At;
-        if (text.size() < KeptLineLength) text.append(begin, std::min(part, KeptLineLength - text.size()));
+        if (text.size() < LineLengthLimit) text.append(begin, std::min(part, LineLengthLimit - text.size()));
         for (size_t i = part; i > 0; --i) {
             if (begin[i - 1] != EndOfFileMark) {
                 marked = length + i;

@@ -168,7 +168,7 @@ bool RunThroughBuffer(Parts& v) {
             size_t stop = FirstStop(stops, ranks, words, start, end);
             if (end - stop < 2) break;  // the general path reads across the buffer's end
             const char* line = data + start;
-            size_t kept = std::min(stop - start, KeptLineLength);
+            size_t kept = std::min(stop - start, LineLengthLimit);
             size_t taken = stop - start + LineEndLength(data + stop);
             ++(ColourOfText(line, kept) != 0 ? run.Text : run.Blank);
             // The keyword counts only where it lies whole in what is kept of the line.
@@ -218,7 +218,7 @@ bool RunThroughBuffer(Parts& v) {
 void ShowLines(const Console& console, ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status) {
     Parts v{console, run, reading, held, status};
     ShownLine direct;
-    direct.Text.reserve(KeptLineLength);
+    direct.Text.reserve(LineLengthLimit);
     for (;;) {
         if (RunsOn(run.Pace.Mode) && run.Pace.PageLinesLeft >= 1 && !RunThroughBuffer(v)) break;
         bool holding = RunsOn(run.Pace.Mode);

@@ -59,7 +59,7 @@ TEST_F(AutoMessageFileTest, LinesWithoutASeparatorAreSkippedAndTheFileIsLeftAlon
     WriteFileBytes("BRIVELLE.DAT", bytes);
     EXPECT_TRUE(Load());
     EXPECT_TRUE(Drawn.empty());
-    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 0);
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.LastLines.size()), 0);
     EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 0);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), bytes);
 }
@@ -70,9 +70,9 @@ TEST_F(AutoMessageFileTest, TwentyPostsKeepTheLastSeventeenAndListTheNewestNine)
     WriteAutoMessages(NumberedPosts(1, 20));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 17);
-    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[0], NumberedPost(4));
-    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[16], NumberedPost(20));
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.LastLines.size()), 17);
+    EXPECT_EQ(TheConsole.AutoMessages.List.LastLines[0], NumberedPost(4));
+    EXPECT_EQ(TheConsole.AutoMessages.List.LastLines[16], NumberedPost(20));
     EXPECT_EQ(TheConsole.AutoMessages.List.ShownCount, 9);
     EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[0], "");
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[static_cast<size_t>(k)], NumberedPost(k + 11));
@@ -142,8 +142,8 @@ TEST_F(AutoMessageFileTest, AHugeLineCostsOnlyItsFirst255Characters) {
     WriteFileBytes("BRIVELLE.DAT", std::string(3 << 20, 'z') + "\r\n" + huge + "\r\n" + NumberedPost(1) + "\r\n");
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 2);
-    EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines[0].size(), 255u);
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.LastLines.size()), 2);
+    EXPECT_EQ(TheConsole.AutoMessages.List.LastLines[0].size(), 255u);
     EXPECT_EQ(DrawnNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }
@@ -158,7 +158,7 @@ TEST_F(AutoMessageFileTest, AFileOfManyLines) {
     WriteAutoMessages(NumberedPosts(1, 100000));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     EXPECT_TRUE(Load());
-    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.KeptLines.size()), 17);
+    EXPECT_EQ(static_cast<int>(TheConsole.AutoMessages.List.LastLines.size()), 17);
     EXPECT_EQ(TheConsole.AutoMessages.List.ShownSlots[9], NumberedPost(100000));
     EXPECT_EQ(ReadFileBytes("BRIVELLE.DAT"), before);
 }

@@ -106,7 +106,7 @@ TEST_F(AutoMessageFollowTest, TheStatusRowSaysWhatChanged) {
         RunOutcome outcome = RunEditor();
         EXPECT_TRUE(outcome.WaitingForKey);
         EXPECT_EQ(StatusRow(), c.Said) << c.After.size();
-        EXPECT_EQ(TheConsole.AutoMessages.List.KeptLines.size(), c.After.size() - (c.Said[0] ? 0 : 1));
+        EXPECT_EQ(TheConsole.AutoMessages.List.LastLines.size(), c.After.size() - (c.Said[0] ? 0 : 1));
     }
 }
 

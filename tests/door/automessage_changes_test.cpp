@@ -265,7 +265,7 @@ TEST_F(AutoMessageChangeTest, ReadingChangesNothingAndPruningDropsOnlyTheWindows
     AutoMessageListing listing = Listed();
     EXPECT_EQ(ReadFileBytes(AutoMessageFileName), before);
     ASSERT_EQ(listing.Pruned.size(), 1u);
-    EXPECT_EQ(listing.KeptLines[listing.Pruned[0]], "Old~01-01-2020~in the window");
+    EXPECT_EQ(listing.LastLines[listing.Pruned[0]], "Old~01-01-2020~in the window");
     EXPECT_TRUE(listing.HasPosts);
     bool pruned = false;
     ASSERT_TRUE(PruneAutoMessages(nullptr, &pruned).Ok);
@@ -283,8 +283,8 @@ TEST_F(AutoMessageChangeTest, PostsAfterAnyNumberOfUnusableLinesAreFound) {
     for (int i = 0; i < 200000; ++i) junk += "note " + std::to_string(i) + "\r\n";
     WriteFileBytes(AutoMessageFileName, junk + CrLf(Numbered(1, 20)));
     AutoMessageListing listing = Listed();
-    ASSERT_EQ(listing.KeptLines.size(), 17u) << "the last 17 usable lines, however far in";
-    EXPECT_EQ(listing.KeptLines.front(), Post("post 4"));
+    ASSERT_EQ(listing.LastLines.size(), 17u) << "the last 17 usable lines, however far in";
+    EXPECT_EQ(listing.LastLines.front(), Post("post 4"));
     EXPECT_EQ(listing.ShownSlots[9], Post("post 20"));
 }
 
@@ -354,7 +354,7 @@ TEST_F(AutoMessageChangeTest, ANodeRotatingWhileTheCoreChangesLosesNothing) {
     // lose a post of the run.
     auto check_node_run = [&newest](const AutoMessageListing& seen) {
         std::vector<int> run;
-        for (const std::string& line : seen.KeptLines)
+        for (const std::string& line : seen.LastLines)
             if (TextOf(line).rfind("NODE ", 0) == 0) run.push_back(std::stoi(TextOf(line).substr(5)));
         for (size_t k = 1; k < run.size(); ++k) EXPECT_EQ(run[k], run[k - 1] + 1);
         int last = run.empty() ? 0 : run.back();

@@ -178,7 +178,7 @@ TEST(DateTextTest, ADateTextIsCutByPosition) {
         {"12-", "12", "", "12-"},           {"", "", "", ""},                  {"12-25-26", "12", "25", "5-26"},
     };
     for (const auto& c : cases) {
-        DateTextParts parts = CutDateText(c.Date);
+        DateTextParts parts = SplitDateText(c.Date);
         EXPECT_EQ(parts.Month, c.Month) << c.Date;
         EXPECT_EQ(parts.Day, c.Day) << c.Date;
         EXPECT_EQ(parts.Year, c.Year) << c.Date;

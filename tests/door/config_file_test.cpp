@@ -58,7 +58,7 @@ TEST_F(ConfigFileTest, AFileUnchangedSinceTheLoadGetsExactlyTheWritersBytes) {
     settings.MacroKeys[2] = "macro";
     ConfigSave save = SaveDoorSettingsFile(settings, loaded, {});
     ASSERT_TRUE(save.Result.Ok);
-    EXPECT_TRUE(save.KeptFromFile.empty());
+    EXPECT_TRUE(save.TakenFromFile.empty());
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "F2:macro\r\nTS:old\r\nMS:700\r\n");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), Bytes(ConfigFileLines(settings)));
 }
@@ -76,11 +76,11 @@ TEST_F(ConfigFileTest, SavingOnTopOfANodesChangeKeepsItAndSaysSo) {
     // The node's time limit and macro are kept; where both changed, the sysop wins.
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "F1:node macro\r\nTS:sysop's topic\r\nMS:900\r\nC3:12\r\n");
     std::vector<std::string> kept;
-    for (const SettingRule* rule : save.KeptFromFile) kept.push_back(rule->Key);
+    for (const SettingRule* rule : save.TakenFromFile) kept.push_back(rule->Key);
     EXPECT_EQ(kept, (std::vector<std::string>{"F1:", "MS:"}));
     EXPECT_EQ(settings.MaximumTimeLimit, 900);
     // A second save has nothing new from the file.
-    EXPECT_TRUE(SaveDoorSettingsFile(settings, loaded, {}).KeptFromFile.empty());
+    EXPECT_TRUE(SaveDoorSettingsFile(settings, loaded, {}).TakenFromFile.empty());
 }
 
 TEST_F(ConfigFileTest, ASettingAnotherProgramRemovedStaysRemoved) {

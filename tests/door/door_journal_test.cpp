@@ -32,7 +32,7 @@ DoorJournal JournalOf(const std::string& old_content, const std::string& new_con
     const size_t head = std::min(old_content.size(), new_content.size());
     journal.OldHead = old_content.substr(0, head);
     journal.OldTailHash = ContentHash(old_content.substr(head));
-    journal.OldTailKept = tail_kept;
+    journal.OldTailStored = tail_kept;
     if (tail_kept) journal.OldTail = old_content.substr(head);
     journal.New = new_content;
     return journal;
@@ -97,7 +97,7 @@ TEST(DoorJournalTest, OnlyAWholeJournalIsRead) {
         EXPECT_EQ(read.OldLength, journal.OldLength);
         EXPECT_EQ(read.OldHead, journal.OldHead);
         EXPECT_EQ(read.OldTailHash, journal.OldTailHash);
-        EXPECT_EQ(read.OldTailKept, tail_kept);
+        EXPECT_EQ(read.OldTailStored, tail_kept);
         EXPECT_EQ(read.OldTail, journal.OldTail);
         EXPECT_EQ(read.New, journal.New);
         for (size_t cut = 0; cut < bytes.size(); ++cut)

@@ -20,10 +20,10 @@ namespace {
 std::vector<std::string> UsableLines(const std::vector<std::string>& lines) {
     std::vector<std::string> usable;
     for (const std::string& raw : lines) {
-        std::string line = CleanedText(raw.substr(0, LineCut));
+        std::string line = CleanedText(raw.substr(0, LineTruncateLength));
         if (!line.empty() && line.find('~') != std::string::npos) usable.push_back(line);
     }
-    if (usable.size() > static_cast<size_t>(KeptLimit)) usable.erase(usable.begin(), usable.end() - KeptLimit);
+    if (usable.size() > static_cast<size_t>(ListedLineLimit)) usable.erase(usable.begin(), usable.end() - ListedLineLimit);
     return usable;
 }
 
@@ -42,7 +42,7 @@ struct Drawn {
 // `on_disk`: the lines the file holds after the load, all of them usable.
 void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before_add) {
     const std::string added = "Fuzz~12-22-2026~Added";
-    size_t kept = std::min(on_disk.size(), static_cast<size_t>(KeptLimit));
+    size_t kept = std::min(on_disk.size(), static_cast<size_t>(ListedLineLimit));
     size_t window = std::min(kept, static_cast<size_t>(ShownLimit));
     std::vector<std::string> listed(on_disk.begin() + static_cast<std::ptrdiff_t>(kept - window),
                                     on_disk.begin() + static_cast<std::ptrdiff_t>(kept));
@@ -55,7 +55,7 @@ void CheckAdd(const std::vector<std::string>& on_disk, const std::string& before
     FuzzCheck(written == listed && exact, "an addition writes the listed posts and the new one", before_add);
 
     FuzzCheck(LoadAutoMessages(FuzzConsole(), [](const AutoMessage&, int) {}), "the saved posts are listed", file);
-    FuzzCheck(FuzzConsole().AutoMessages.List.KeptLines == written, "a saved post is kept as it was written", file);
+    FuzzCheck(FuzzConsole().AutoMessages.List.LastLines == written, "a saved post is kept as it was written", file);
     // Lines the window did not validate before (older than it) may be pruned now.
     bool all_valid = true;
     for (const std::string& line : written) {
@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzCheck(exists, "a file with content stays", bytes);
 
     const AutoMessageListing& list = FuzzConsole().AutoMessages.List;
-    const int kept_count = static_cast<int>(list.KeptLines.size());
-    FuzzCheck(list.KeptLines.size() == usable.size(), "the last 17 usable lines are kept", bytes);
-    for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.KeptLines[i] == usable[i], "a kept line", usable[i]);
+    const int kept_count = static_cast<int>(list.LastLines.size());
+    FuzzCheck(list.LastLines.size() == usable.size(), "the last 17 usable lines are kept", bytes);
+    for (size_t i = 0; i < usable.size(); ++i) FuzzCheck(list.LastLines[i] == usable[i], "a kept line", usable[i]);
     const int window = std::min<int>(kept_count, ShownLimit);
     FuzzCheck(list.ShownCount == window, "every window line takes a number", bytes);
 
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (int i = 0; i < kept_count; ++i) {
         bool in_window = i >= kept_count - window;
         AutoMessage post;
-        if (!in_window || ParseAutoMessage(list.KeptLines[static_cast<size_t>(i)], post))
-            expected.push_back(list.KeptLines[static_cast<size_t>(i)]);
+        if (!in_window || ParseAutoMessage(list.LastLines[static_cast<size_t>(i)], post))
+            expected.push_back(list.LastLines[static_cast<size_t>(i)]);
     }
     int last = 0;
     for (const Drawn& d : drawn) {

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     AutoMessage post;
     bool valid = ParseAutoMessage(line, post);
     FuzzCheck(!post.Poster.empty() && Printable(post.Poster), "the poster is printable and never empty", line);
-    FuzzCheck(post.Date.size() <= DateCut && Printable(post.Date), "the date is printable, ten characters at most", line);
-    FuzzCheck(post.Text.size() <= TextCut && Printable(post.Text), "the text is printable, 76 characters at most", line);
+    FuzzCheck(post.Date.size() <= DateTruncateLength && Printable(post.Date), "the date is printable, ten characters at most", line);
+    FuzzCheck(post.Text.size() <= TextTruncateLength && Printable(post.Text), "the text is printable, 76 characters at most", line);
     FuzzCheck(std::isfinite(post.Month) && std::isfinite(post.Day) && std::isfinite(post.Year),
               "the date parts are finite", line);
 

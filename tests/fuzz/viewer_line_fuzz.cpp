@@ -18,7 +18,7 @@ constexpr int BandBottom = 22;
 // The cells the line fills, as the DOS console showed it.
 std::string Rendered(const std::string& line) {
     std::string row;
-    for (size_t i = 0; i < line.size() && i < KeptLineLength && row.size() < 80; ++i) {
+    for (size_t i = 0; i < line.size() && i < LineLengthLimit && row.size() < 80; ++i) {
         unsigned char c = static_cast<unsigned char>(line[i]);
         if (c == '\t') {
             do row += ' ';
@@ -31,7 +31,7 @@ std::string Rendered(const std::string& line) {
 }
 
 bool AllBlank(const std::string& line) {
-    for (size_t i = 0; i < line.size() && i < KeptLineLength; ++i)
+    for (size_t i = 0; i < line.size() && i < LineLengthLimit; ++i)
         if (line[i] != ' ') return false;
     return true;
 }

@@ -60,11 +60,11 @@ std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
 // A model made for 40 rows on a terminal of 25: the frame's four rows at the top and
 // three at the bottom, and eighteen rows of the work area between them.
 TEST(TerminalSize, AShorterTerminalShowsTheFrameAndAsMuchOfTheWorkAreaAsFits) {
-    const KeptRows frame = {4, 3};
+    const PinnedRows frame = {4, 3};
     const struct {
         const char* Case;
         int ModelRows, TerminalRows;
-        KeptRows Kept;
+        PinnedRows Pinned;
         int Cursor;
         std::vector<int> Shown;
     } cases[] = {
@@ -80,7 +80,7 @@ TEST(TerminalSize, AShorterTerminalShowsTheFrameAndAsMuchOfTheWorkAreaAsFits) {
         {"nothing kept", 40, 25, {}, 30, Range(6, 30)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShownModelRows(c.ModelRows, c.TerminalRows, c.Kept, c.Cursor), c.Shown) << c.Case;
+        EXPECT_EQ(VisibleModelRows(c.ModelRows, c.TerminalRows, c.Pinned, c.Cursor), c.Shown) << c.Case;
 }
 
 }  // namespace
