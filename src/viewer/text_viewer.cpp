@@ -50,14 +50,14 @@ void StartWorkArea(const Console& console, Viewing& now) {
     ClearWorkArea(console);
     SetScrollBand(5, console.ScreenRows - 2);
     now.Run.Pace.PageLinesLeft = LastScreenRowThatFits(console) - 7;
-    StartHeldLines(now.Held, now.Reading, console.ScreenRows - 6);
+    StartBufferedLines(now.Buffered, now.Reading, console.ScreenRows - 6);
 }
 
 // Keys typed before the end are swallowed; one pressed in the last wait is left
 // for the viewer menu.
 void CloseViewing(const Console& console, Viewing& now) {
     ColourText("[End of File]", 13, 13, 5, 5, 0);
-    FlushHeldLines(now.Held);
+    FlushBufferedLines(now.Buffered);
     RefreshViewerStatus(now.Status, now.Run.Counts, now.Reading, now.Run.Pace.ModeLabel);
     CloseReading(now.Reading);
     SetScrollBand(1, console.ScreenRows);
@@ -89,6 +89,6 @@ void ViewTextFile(const Console& console, Viewing& now, std::string_view file_na
     DrawKeyMenu(console, now);
     DrawStatusTemplate(console);
     StartWorkArea(console, now);
-    ShowLines(console, now.Run, now.Reading, now.Held, now.Status);
+    ShowLines(console, now.Run, now.Reading, now.Buffered, now.Status);
     CloseViewing(console, now);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Often enough that every frame the terminal paints shows the lines of its moment.
-constexpr double HeldLinesInterval = 0.01;
+constexpr double BufferedLinesInterval = 0.01;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
@@ -21,13 +21,13 @@ struct Parts {
     const Console& Shell;
     ViewerRun& Run;
     ViewerReading& Reading;
-    HeldLines& Held;
+    BufferedLines& Buffered;
     ViewerStatus& Status;
 };
 
-// The held lines go out first: the cursor row the status keeps is that of the last line read.
+// The buffered lines go out first: the cursor row the status keeps is that of the last line read.
 void UpdateStatusLine(Parts& v) {
-    FlushHeldLines(v.Held);
+    FlushBufferedLines(v.Buffered);
     RefreshViewerStatus(v.Status, v.Run.Counts, v.Reading, v.Run.Pace.ModeLabel);
 }
 
@@ -35,7 +35,7 @@ void UpdateStatusLine(Parts& v) {
 bool TakeKey(Parts& v) {
     ModeKey key = TakeModeKey(v.Run.Pace, !v.Reading.Search.Text.empty());
     if (key == ModeKey::None) return true;
-    FlushHeldLines(v.Held);
+    FlushBufferedLines(v.Buffered);
     if (key == ModeKey::Escape) return false;
     if (key == ModeKey::Switched) UpdateStatusLine(v);
     return true;
@@ -51,7 +51,7 @@ bool ClockDue(int& since_clock, std::uint64_t consumed, std::uint64_t& consumed_
     return true;
 }
 
-// Between two lines of a Next or End run, when the clock is due: the held lines
+// Between two lines of a Next or End run, when the clock is due: the buffered lines
 // go out often enough for the terminal's frames, the status about once a second.
 // The rough clock does: a tick late is still within a frame.
 bool RunClockWants(const Parts& v, double now) {
@@ -60,8 +60,8 @@ bool RunClockWants(const Parts& v, double now) {
 
 void OnRunClock(Parts& v, double now) {
     if (now >= v.Run.NextFlush) {
-        FlushHeldLines(v.Held);
-        v.Run.NextFlush = now + HeldLinesInterval;
+        FlushBufferedLines(v.Buffered);
+        v.Run.NextFlush = now + BufferedLinesInterval;
     }
     if (now - v.Status.LastRefresh >= 1) UpdateStatusLine(v);
 }
@@ -71,16 +71,16 @@ void BetweenRunOnLines(Parts& v) {
 }
 
 // One line's turn once it has been read and judged: in Normal and Auto it is
-// shown and counted against the page, in Next and End it is held; then at most
+// shown and counted against the page, in Next and End it is buffered; then at most
 // one key, then the page end. False when Esc ends the viewing.
-bool FinishLine(Parts& v, const ShownLine& shown, bool held) {
+bool FinishLine(Parts& v, const ShownLine& shown, bool buffered) {
     ViewerPace& pace = v.Run.Pace;
     if (shown.Found) StopNextRun(pace);
     if (RunsOn(pace.Mode)) {
         BetweenRunOnLines(v);
     } else {
-        if (held) {
-            FlushHeldLines(v.Held);
+        if (buffered) {
+            FlushBufferedLines(v.Buffered);
         } else {
             PrintShownLine(shown, v.Reading.Search);
         }
@@ -103,20 +103,20 @@ struct RunCounts {
 
     explicit RunCounts(const Parts& v)
         : At(v.Reading.At), Consumed(v.Reading.Consumed), Lines(v.Run.Counts.Lines), Text(v.Run.Counts.Text),
-          Blank(v.Run.Counts.Blank), Matches(v.Run.Counts.Matches), Pending(v.Held.Pending),
+          Blank(v.Run.Counts.Blank), Matches(v.Run.Counts.Matches), Pending(v.Buffered.Pending),
           SinceClock(v.Run.LinesSinceClock), ConsumedAtClock(v.Run.ConsumedAtClock) {}
     // The reading's bytes and the file's count of them went on together.
     void Store(Parts& v) const {
         TakeTo(v.Reading, At);
         v.Run.Counts = LineCounts{Lines, Text, Blank, Matches};
-        PendingUpTo(v.Held, Pending, At);
+        PendingUpTo(v.Buffered, Pending, At);
         v.Run.LinesSinceClock = SinceClock;
         v.Run.ConsumedAtClock = ConsumedAtClock;
     }
 };
 
 // A Next or End run over the lines that lie whole in the read buffer, judged
-// by the buffer's marks and held by their place alone (see HeldLines), each
+// by the buffer's marks and buffered by their place alone (see BufferedLines), each
 // taking its turn as FinishLine takes it. The lines before the next one that
 // needs a look of its own (at the clock, for a key, with the keyword in Next)
 // are taken all at once: their count, their blank ones
@@ -126,7 +126,7 @@ struct RunCounts {
 bool RunThroughBuffer(Parts& v) {
     const ViewerReading& reading = v.Reading;
     if (!ReadingIsOpen(reading) || reading.At >= reading.Length) return true;
-    ContinuePendingAt(v.Held, reading.At);
+    ContinuePendingAt(v.Buffered, reading.At);
     const char* data = reading.Data;
     const size_t end = reading.Length;
     const LineMarks& marks = reading.Marks;
@@ -185,7 +185,7 @@ bool RunThroughBuffer(Parts& v) {
             if (hit < run.At) hit = FirstMark(hits, run.At, end);
             if (found && v.Run.Pace.Mode == ViewMode::Next) {
                 run.Store(v);
-                return FinishLine(v, LastHeldLine(v.Held), true);
+                return FinishLine(v, LastBufferedLine(v.Buffered), true);
             }
         }
 
@@ -215,21 +215,21 @@ bool RunThroughBuffer(Parts& v) {
 
 }  // namespace
 
-void ShowLines(const Console& console, ViewerRun& run, ViewerReading& reading, HeldLines& held, ViewerStatus& status) {
-    Parts v{console, run, reading, held, status};
+void ShowLines(const Console& console, ViewerRun& run, ViewerReading& reading, BufferedLines& buffered, ViewerStatus& status) {
+    Parts v{console, run, reading, buffered, status};
     ShownLine direct;
     direct.Text.reserve(LineLengthLimit);
     for (;;) {
         if (RunsOn(run.Pace.Mode) && run.Pace.PageLinesLeft >= 1 && !RunThroughBuffer(v)) break;
         bool holding = RunsOn(run.Pace.Mode);
-        // A line that runs past the buffer reads it anew: the held lines still there are copied first.
-        if (NextLineStop(reading) == reading.Length) OwnHeldLines(held);
-        ShownLine& shown = holding ? NextHeldSlot(held) : direct;
+        // A line that runs past the buffer reads it anew: the buffered lines still there are copied first.
+        if (NextLineStop(reading) == reading.Length) OwnBufferedLines(buffered);
+        ShownLine& shown = holding ? NextBufferedSlot(buffered) : direct;
         if (!ReadViewedLine(reading, shown)) break;
-        if (holding) KeepHeldLine(held);
+        if (holding) StoreBufferedLine(buffered);
         ++run.Counts.Lines;
         TakeLine(shown, reading.Search, run.Counts);
         if (!FinishLine(v, shown, holding)) break;
     }
-    FlushHeldLines(held);
+    FlushBufferedLines(buffered);
 }

@@ -5,7 +5,7 @@
 #include "platform/text_screen.h"
 #include "viewer/text_viewer.h"
 #include "viewer/text_viewer_testing.h"
-#include "viewer/viewer_held_lines.h"
+#include "viewer/viewer_buffered_lines.h"
 #include "viewer/viewer_line.h"
 #include "viewer_fixture.h"
 
@@ -35,10 +35,10 @@ std::string MixedLines(int count, int keyword_line) {
     return text;
 }
 
-class HeldLinesTest : public ViewerTest {
+class BufferedLinesTest : public ViewerTest {
 protected:
-    // The screen at the end of the run, once with the lines held back as the
-    // program does, once with the clock running so fast that the held lines go
+    // The screen at the end of the run, once with the lines buffered as the
+    // program does, once with the clock running so fast that the buffered lines go
     // out at every reading of it, before any has to give way.
     // Both with a key check on every line and with the checks the terminal skips.
     void ExpectSameScreen(const std::function<void()>& script, bool at_closing) {
@@ -49,7 +49,7 @@ protected:
             Hooks.StopAtLongWaits = at_closing;
             Hooks.SkipKeyChecks = skip_key_checks;
             RunRoutine([this] { ViewTextFile(TheConsole, Viewed, "MIXED.TXT"); });
-            std::string held = ScreenAsGoldenText();
+            std::string buffered = ScreenAsGoldenText();
             std::string status = StatusText(3, 8);
             Restart();
             script();
@@ -57,7 +57,7 @@ protected:
             Hooks.SkipKeyChecks = skip_key_checks;
             Hooks.ClockStep = 0.02;
             RunRoutine([this] { ViewTextFile(TheConsole, Viewed, "MIXED.TXT"); });
-            EXPECT_EQ(held, ScreenAsGoldenText());
+            EXPECT_EQ(buffered, ScreenAsGoldenText());
             EXPECT_EQ(status, StatusText(3, 8));
         }
     }
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(HeldLinesTest, AnEndRunLeavesTheScreenAsLineByLinePrintingWould) {
+TEST_F(BufferedLinesTest, AnEndRunLeavesTheScreenAsLineByLinePrintingWould) {
     // Runs that hold fewer lines than the area has rows, that drop one line
     // (which only moves the cursor down), and that drop many; begun on the
     // area's second row and on its last.
@@ -86,7 +86,7 @@ TEST_F(HeldLinesTest, AnEndRunLeavesTheScreenAsLineByLinePrintingWould) {
     }
 }
 
-TEST_F(HeldLinesTest, ANextRunStopsOnItsLineWithTheLinesBeforeItInPlace) {
+TEST_F(BufferedLinesTest, ANextRunStopsOnItsLineWithTheLinesBeforeItInPlace) {
     WriteFileBytes("MIXED.TXT", MixedLines(300, 150));
     ExpectSameScreen("quasar\rN", false);
     EXPECT_EQ(StatusText(3, 8), Dots(3) + "165") << "a page end 16 lines after the keyword line";
@@ -102,10 +102,10 @@ void FillLine(ShownLine& line, int number) {
     line.Found = number % 4 == 0;
 }
 
-TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
+TEST_F(BufferedLinesTest, FlushingBufferedLinesEqualsPrintingEachInItsTurn) {
     ViewerReading reading;
     reading.Search = PrepareKeywordSearch("QUASAR");
-    HeldLines held;
+    BufferedLines buffered;
     for (int start_row : {5, 6, 12, 21, 22}) {
         for (int count : {1, 5, 18, 19, 20, 25, 40, 100}) {
             SCOPED_TRACE(std::to_string(start_row) + " " + std::to_string(count));
@@ -124,12 +124,12 @@ TEST_F(HeldLinesTest, FlushingHeldLinesEqualsPrintingEachInItsTurn) {
             SetScrollBand(5, 22);
             ClearBand();
             Locate(start_row, 1);
-            StartHeldLines(held, reading, 18);
+            StartBufferedLines(buffered, reading, 18);
             for (int n = 1; n <= count; ++n) {
-                FillLine(NextHeldSlot(held), n);
-                KeepHeldLine(held);
+                FillLine(NextBufferedSlot(buffered), n);
+                StoreBufferedLine(buffered);
             }
-            FlushHeldLines(held);
+            FlushBufferedLines(buffered);
             EXPECT_EQ(ScreenAsGoldenText(), printed);
             EXPECT_EQ(CursorRow(), std::min(start_row + count, 22));
         }
