@@ -160,10 +160,10 @@ DoorJournalState JudgeDoorJournal(const DoorJournal& journal, const DoorFileStat
     const bool longer = new_length > old_length;
     const bool as_long_as_old = file.Length == old_length && old_tail;
     const bool past_old_end = longer && file.Length > old_length && file.Length <= new_length;
-    const bool cut = !longer && file.Length == new_length;
+    const bool truncated = !longer && file.Length == new_length;
     if ((as_long_as_old || past_old_end) && OldOrNewBytes(journal, file.Head, false))
         return DoorJournalState::Interrupted;
-    if ((as_long_as_old || past_old_end || cut) && OldOrNewBytes(journal, file.Head, true))
+    if ((as_long_as_old || past_old_end || truncated) && OldOrNewBytes(journal, file.Head, true))
         return DoorJournalState::Mixed;
     return DoorJournalState::Other;
 }

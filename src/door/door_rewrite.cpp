@@ -45,7 +45,7 @@ int Reserve(int fd, off_t old_length, off_t new_length) {
     int error = errno;
     if (error == EOPNOTSUPP || error == EINVAL || error == ENOSYS) return 0;
     // Whatever was allocated past the end goes again.
-    [[maybe_unused]] int cut = ftruncate(fd, old_length);
+    [[maybe_unused]] int result = ftruncate(fd, old_length);
     return error;
 }
 
@@ -69,9 +69,9 @@ DoorJournal JournalOf(const DoorRewrite& rewrite, int& error) {
 
 // The old content back after a failure; false when that failed too, or when
 // the tail was cut already and only the first bytes of a long file were kept.
-bool Restore(const DoorRewrite& rewrite, bool cut) {
+bool Restore(const DoorRewrite& rewrite, bool truncated) {
     const off_t old_length = rewrite.Held.st_size;
-    if (cut && !rewrite.OldWhole) return false;
+    if (truncated && !rewrite.OldWhole) return false;
     if (WriteDoorBytes(rewrite.Descriptor, rewrite.Old, 0) != 0) return false;
     if (ftruncate(rewrite.Descriptor, old_length) != 0) return false;
     return fsync(rewrite.Descriptor) == 0;
@@ -109,16 +109,16 @@ DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {
     EndingSignalsHeld held;
     RunDoorRewriteHook(DoorRewriteStep::JournalWritten);
     int error = Reserve(fd, old_length, new_length);
-    bool cut = false;
+    bool truncated = false;
     if (error == 0) {
         error = WriteDoorBytes(fd, rewrite.New, 0);
         if (error == 0) {
             RunDoorRewriteHook(DoorRewriteStep::ContentWritten);
             if (new_length < old_length && (error = Truncate(fd, new_length)) != 0) done.Step = "truncate";
-            cut = error == 0 && new_length < old_length;
+            truncated = error == 0 && new_length < old_length;
             if (error == 0 && (error = Sync(fd)) != 0) done.Step = "fsync";
         }
-        if (error) done.Restored = Restore(rewrite, cut);
+        if (error) done.Restored = Restore(rewrite, truncated);
     }
     done.Error = error;
     if (journalled && (error == 0 || done.Restored)) {

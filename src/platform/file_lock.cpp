@@ -42,10 +42,10 @@ void InstallInterrupt() {
         return true;
     }();
     (void)installed;
-    sigset_t cut;
-    sigemptyset(&cut);
-    sigaddset(&cut, InterruptSignal());
-    pthread_sigmask(SIG_UNBLOCK, &cut, nullptr);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, InterruptSignal());
+    pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
 }
 
 struct Watch {

@@ -99,7 +99,7 @@ TEST_F(DoorSettingsTest, OnlyTheFirstHundredLinesAreRead) {
 }
 
 // A line of megabytes is cut to its setting, and the lines after it are read.
-TEST_F(DoorSettingsTest, AFiveMegabyteLineIsCutAndTheLinesAfterItAreRead) {
+TEST_F(DoorSettingsTest, AFiveMegabyteLineIsTruncatedAndTheLinesAfterItAreRead) {
     std::string file = "TS:" + std::string(5'000'000, 'x') + "\r\n";
     for (int i = 0; i < 100000; ++i) file += "C1:3\r\n";
     Load(file);

@@ -167,7 +167,7 @@ TEST(AutoMessagePostTest, ATextThatCleansToNothingIsNoPostText) {
 namespace {
 
 // Every reader of a stored date cuts it by position alike.
-TEST(DateTextTest, ADateTextIsCutByPosition) {
+TEST(DateTextTest, ADateTextIsSplitByPosition) {
     const struct {
         const char* Date;
         const char* Month;

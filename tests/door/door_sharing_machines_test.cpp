@@ -63,7 +63,7 @@ TEST_F(DoorMachinesTest, AChangeWhereLocksStayWithEachClientIsRefusedUnlessAllow
     }
 }
 
-TEST_F(DoorMachinesTest, AStaleHandleAnywhereInATransactionStartsItAgain) {
+TEST_F(DoorMachinesTest, AStaleHandleAnywhereInATransactionRetriesIt) {
     struct Case {
         FileStep Step;
         int Error;

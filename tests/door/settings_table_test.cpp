@@ -112,7 +112,7 @@ TEST(SettingsTableTest, ARangeHoldsOnlyForTheValueAsReadAndAsStored) {
         EXPECT_EQ(NumberAccepted(*FindSetting(c.Setting), c.Value), c.Accepted) << c.Setting << " " << c.Value;
 }
 
-TEST(SettingsTableTest, TextsAreCleanedCutToTheFieldAndSameKeepsTheText) {
+TEST(SettingsTableTest, TextsAreCleanedTruncatedToTheFieldAndSameKeepsTheText) {
     DoorSettingsRecord settings;
     settings.TopicSentence = "old";
     const SettingRule& topic = *FindSetting("TopicSentence");

@@ -38,7 +38,7 @@ TEST(TerminalSize, TheNoticeFitsItsTerminal) {
     }
 }
 
-TEST(TerminalSize, ANoticeOnATinyTerminalIsCutToIt) {
+TEST(TerminalSize, ANoticeOnATinyTerminalIsTruncatedToIt) {
     std::vector<std::string> lines = SizeNoticeLines(6, 2);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "bvconf");

@@ -381,7 +381,7 @@ void ChangeBeforeSecondRead() {
 }
 
 constexpr size_t ChangedLength = 3 * ViewerReadBuffer;
-constexpr size_t CutInTheSecondBuffer = ViewerReadBuffer + ViewerReadBuffer / 2 + 7;  // in the middle of a line
+constexpr size_t TruncatedInTheSecondBuffer = ViewerReadBuffer + ViewerReadBuffer / 2 + 7;  // in the middle of a line
 
 TEST_F(ViewerScanRunsTest, AFileChangedWhileARunReadsItIsShownAsFarAsItNowGoes) {
     // Numbered lines of 100 bytes, so the lines read are told by their numbers.
@@ -392,8 +392,8 @@ TEST_F(ViewerScanRunsTest, AFileChangedWhileARunReadsItIsShownAsFarAsItNowGoes) 
     }
     original += std::string(ChangedLength - original.size() - 2, '-') + "\r\n";
     const FileChange changes[] = {
-        {"cut in the second buffer", [] { ASSERT_EQ(truncate("CHANGED.TXT", CutInTheSecondBuffer), 0); },
-         CutInTheSecondBuffer},
+        {"cut in the second buffer", [] { ASSERT_EQ(truncate("CHANGED.TXT", TruncatedInTheSecondBuffer), 0); },
+         TruncatedInTheSecondBuffer},
         {"cut inside the first buffer", [] { ASSERT_EQ(truncate("CHANGED.TXT", 1000), 0); }, ViewerReadBuffer},
         {"emptied", [] { ASSERT_EQ(truncate("CHANGED.TXT", 0), 0); }, ViewerReadBuffer},
         {"grown", [] { std::ofstream("CHANGED.TXT", std::ios::binary | std::ios::app) << "the last line\r\n"; },
