@@ -4,36 +4,668 @@
 #include "terminal/terminal.h"
 
 #include <curses.h>
+#include <term.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cwchar>
+#include <deque>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "doortext/codepage437.h"
 #include "platform/backend.h"
 #include "platform/change_watch.h"
+#include "platform/keyboard.h"
+#include "platform/owned_descriptor.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
 #include "platform/text_screen.h"
-#include "terminal/terminal_input.h"
+#include "terminal/terminal_colours.h"
 #include "terminal/terminal_key_poll.h"
-#include "terminal/terminal_paint.h"
-#include "terminal/terminal_shown.h"
-#include "terminal/terminal_signals.h"
+#include "terminal/terminal_keys.h"
 #include "terminal/terminal_size.h"
-#include "terminal/terminal_state.h"
 #include "terminal/tone_devices.h"
+
+// The terminal backend's state in one record, reached through Terminal().
+struct screen;  // ncurses' SCREEN
+
+// The readings of the monotonic clock that pace painting and looks at the terminal.
+struct TerminalTimes {
+    double Start = 0;
+    double NextBusyPaint = 0;
+    double NextInputPoll = 0;
+    int CallsSinceClock = 0;
+    int PollCalls = InputPollCallsAtFirst;  // calls between two readings of the clock
+    double CallsClock = -1;                 // the last of those readings; -1: none since a wait
+};
+
+// How the model's cells look on this terminal, and what of the model it shows.
+struct Painter {
+    wchar_t Glyph[256] = {};
+    std::string GlyphBytes[256];  // the same in the locale's encoding, for the final screen
+    int Colours = 0;
+    int Pairs = 0;
+    TerminalLook Looks[32][8];
+    std::vector<ScreenCell> Painted;  // what the terminal shows of the model
+    std::uint64_t PaintedRevision = 0;
+    bool FullPaint = true;
+    bool ShowingNotice = false;
+    int NoticeRows = 0;
+    int NoticeColumns = 0;
+    int CursorShown = -1;
+};
+
+// One write() per painted frame: ncurses hands a frame to the terminal in many
+// small writes (one at every cursor move), each a packet of its own over SSH.
+// While a frame is painted its output goes to a file in memory, and from there
+// to the terminal at once. Without the memory file frames go out as they come.
+struct FrameCapture {
+    OwnedDescriptor Memory;          // where the frame is gathered
+    OwnedDescriptor TerminalOutput;  // the terminal, while standard output is the memory file
+    std::vector<char> Bytes;
+};
+
+inline constexpr int EndSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+
+// What the signal handlers write, in the types a handler may write, and the
+// handlers they replaced.
+struct TerminalSignals {
+    // Both read by the lock wait's watcher thread too (it looks for the end, and
+    // repaints after a resize): an atomic that needs no lock is safe in a signal
+    // handler and between threads.
+    std::atomic<int> EndSignal{0};
+    std::atomic<bool> Resized{false};
+    OwnedDescriptor WakeRead, WakeWrite;  // the wake pipe's ends
+    struct sigaction Previous[EndSignalCount] = {};
+    bool Installed[EndSignalCount] = {};
+    struct sigaction PreviousResize = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+struct TerminalState {
+    screen* Curses = nullptr;  // while RunOnTerminal runs
+    PinnedRows Pinned;             // the frame's rows a shorter terminal still shows
+    TerminalTimes Times;
+    std::deque<std::string> Keys;  // decoded DOS keys not yet read
+    std::string EscapeIntroducers;  // the bytes after ESC that begin a key sequence
+    Painter Paint;
+    FrameCapture Frame;
+    std::atomic<bool> BellWanted{false};  // set by the tone thread, rung at the next paint
+    std::string* FinalScreenText = nullptr;  // where tputs puts the final screen
+    TerminalSignals Signals;
+};
+
+TerminalState& Terminal();
+
+namespace {
+
+TerminalState State;
+
+}  // namespace
+
+TerminalState& Terminal() { return State; }
+
+// What the terminal shows of the model at its size now.
+bool TerminalTooSmall();               // below the least size: the notice shows, keys are dropped
+std::vector<int> VisibleModelRowsNow();  // the model row on each terminal row
+int ModelRowsThatFit();               // rows of the model the terminal has room for
+
+bool TerminalTooSmall() { return TerminalSizeTooSmall(COLS, LINES); }
+
+std::vector<int> VisibleModelRowsNow() {
+    const TextScreen& s = Screen();
+    return VisibleModelRows(s.Rows, LINES, Terminal().Pinned, s.CursorRow);
+}
+
+int ModelRowsThatFit() { return std::min(LINES, Screen().Rows); }
+
+// The terminal's signals. The handlers only
+// note the signal and write to a pipe that the waits poll; the program acts on
+// it at its next key read, wait or busy call.
+void InstallTerminalSignals();
+void RestoreTerminalSignals();
+int PendingEndSignal();         // SIGINT, SIGTERM, SIGHUP or SIGQUIT once one came, else 0
+void NoteEndSignal(int signal); // the terminal hung up: act as on SIGHUP
+bool TakeResize();              // true once after each SIGWINCH
+int WakeDescriptor();           // readable after any signal or wake-up
+void DrainWakes();
+void WakeMainThread();          // async-signal-safe and thread-safe
+
+namespace {
+
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+static_assert(sizeof EndSignals / sizeof EndSignals[0] == EndSignalCount);
+
+void Wake() {
+    int saved = errno;
+    const int wake = Terminal().Signals.WakeWrite.Get();
+    if (wake >= 0) {
+        char byte = 1;
+        // A full pipe already wakes the waits; losing this byte loses nothing.
+        [[maybe_unused]] ssize_t written = write(wake, &byte, 1);
+    }
+    errno = saved;
+}
+
+void OnEndSignal(int signal) {
+    int none = 0;
+    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
+    Wake();
+}
+
+void OnResize(int) {
+    Terminal().Signals.Resized.store(true);
+    Wake();
+}
+
+}  // namespace
+
+// Installed before ncurses starts, which then leaves these signals to us.
+void InstallTerminalSignals() {
+    TerminalSignals& s = Terminal().Signals;
+    int ends[2];
+    if (!s.WakeRead.IsOpen() && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+        s.WakeRead.Reset(ends[0]);
+        s.WakeWrite.Reset(ends[1]);
+    }
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
+    action.sa_handler = OnEndSignal;
+    for (int i = 0; i < EndSignalCount; ++i) {
+        sigaction(EndSignals[i], nullptr, &s.Previous[i]);
+        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+        s.Installed[i] = s.Previous[i].sa_handler != SIG_IGN;
+        if (s.Installed[i]) sigaction(EndSignals[i], &action, nullptr);
+    }
+    action.sa_handler = OnResize;
+    sigaction(SIGWINCH, &action, &s.PreviousResize);
+}
+
+void RestoreTerminalSignals() {
+    TerminalSignals& s = Terminal().Signals;
+    for (int i = 0; i < EndSignalCount; ++i)
+        if (s.Installed[i]) sigaction(EndSignals[i], &s.Previous[i], nullptr);
+    sigaction(SIGWINCH, &s.PreviousResize, nullptr);
+}
+
+int PendingEndSignal() { return Terminal().Signals.EndSignal.load(); }
+
+void NoteEndSignal(int signal) {
+    int none = 0;
+    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
+}
+
+// Read and cleared in one step: a resize that comes between the two is not lost.
+bool TakeResize() { return Terminal().Signals.Resized.exchange(false); }
+
+int WakeDescriptor() { return Terminal().Signals.WakeRead.Get(); }
+
+void DrainWakes() {
+    const int wake = Terminal().Signals.WakeRead.Get();
+    char bytes[64];
+    while (wake >= 0 && read(wake, bytes, sizeof bytes) > 0) {
+    }
+}
+
+void WakeMainThread() { Wake(); }
+
+// Paints the screen model onto the terminal: every cell a glyph, DOS colours
+// in the terminal's terms, on a shorter terminal the rows it has room for, and
+// a notice instead when the terminal is too small.
+void StartPainting();           // after newterm: colours and glyphs
+void NoteTerminalResized();     // re-reads the size; the next paint is full
+void RepaintTerminalFully();    // ncurses took a new size itself (KEY_RESIZE)
+void PaintTerminal();           // only when the model or the size changed
+void RequestBell();             // thread-safe: rung at the next paint
+void RingBellNow();             // main thread only
+void PrintFinalScreen();        // after endwin, on the normal screen
+
+namespace {
+
+// A frame is far smaller than this; under a tighter file size limit (ulimit -f)
+// the memory file could refuse one, and frames go to the terminal as they come.
+constexpr rlim_t LargestFrame = 16 << 20;
+
+void StartFrameCapture() {
+    FrameCapture& frame = Terminal().Frame;
+    if (frame.Memory.IsOpen()) return;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < LargestFrame))
+        return;
+    OwnedDescriptor memory(memfd_create("bvconfig-frame", MFD_CLOEXEC));
+    if (!memory.IsOpen()) return;
+    frame.TerminalOutput.Reset(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+    if (frame.TerminalOutput.IsOpen()) frame.Memory = std::move(memory);
+}
+
+bool BeginFrame() {
+    const FrameCapture& frame = Terminal().Frame;
+    return frame.Memory.IsOpen() && dup2(frame.Memory.Get(), STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+void EndFrame() {
+    FrameCapture& frame = Terminal().Frame;
+    dup2(frame.TerminalOutput.Get(), STDOUT_FILENO);
+    off_t size = lseek(frame.Memory.Get(), 0, SEEK_CUR);
+    if (size <= 0) return;
+    frame.Bytes.resize(static_cast<size_t>(size));
+    ssize_t got = pread(frame.Memory.Get(), frame.Bytes.data(), frame.Bytes.size(), 0);
+    [[maybe_unused]] int emptied = ftruncate(frame.Memory.Get(), 0);
+    lseek(frame.Memory.Get(), 0, SEEK_SET);
+    for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
+        ssize_t n = write(STDOUT_FILENO, frame.Bytes.data() + at, static_cast<size_t>(got) - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that is gone takes nothing more
+        at += static_cast<size_t>(n);
+    }
+}
+
+// The locale's bytes for a code point when it has them, one column wide.
+std::string EncodedGlyph(wchar_t point) {
+    if (wcwidth(point) != 1) return {};
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t length = std::wcrtomb(bytes, point, &state);
+    if (length == static_cast<size_t>(-1)) return {};
+    return std::string(bytes, length);
+}
+
+void ChooseGlyphs() {
+    Painter& paint = Terminal().Paint;
+    for (int code = 0; code < 256; ++code) {
+        wchar_t point = static_cast<wchar_t>(Cp437ToCodePoint(static_cast<unsigned char>(code)));
+        std::string bytes = EncodedGlyph(point);
+        if (bytes.empty()) {
+            point = static_cast<wchar_t>(Cp437StandIn(static_cast<unsigned char>(code)));
+            bytes = std::string(1, static_cast<char>(point));
+        }
+        paint.Glyph[code] = point;
+        paint.GlyphBytes[code] = bytes;
+    }
+}
+
+attr_t AttributesOf(const TerminalLook& look) {
+    return (look.Bold ? A_BOLD : 0) | (look.Blink ? A_BLINK : 0) | (look.Reverse ? A_REVERSE : 0);
+}
+
+cchar_t TerminalCell(const ScreenCell& cell) {
+    const Painter& paint = Terminal().Paint;
+    const TerminalLook& look = paint.Looks[cell.Foreground & 31][cell.Background & 7];
+    wchar_t text[2] = {paint.Glyph[cell.Glyph], 0};
+    cchar_t out;
+    setcchar(&out, text, AttributesOf(look), static_cast<short>(look.Pair), nullptr);
+    return out;
+}
+
+// Blanks outside the model, and the notice, in grey on black like the model's own.
+void EraseInModelColours() {
+    cchar_t blank = TerminalCell(ScreenCell{});
+    wbkgrndset(stdscr, &blank);
+    werase(stdscr);
+}
+
+void SetCursorShown(bool shown) {
+    Painter& paint = Terminal().Paint;
+    if (paint.CursorShown == static_cast<int>(shown)) return;
+    paint.CursorShown = shown;
+    curs_set(shown ? 1 : 0);
+}
+
+// In the middle of the terminal, its lines fitted to it.
+void PaintNotice() {
+    Painter& paint = Terminal().Paint;
+    if (paint.ShowingNotice && paint.NoticeRows == LINES && paint.NoticeColumns == COLS) return;
+    paint.ShowingNotice = true;
+    paint.NoticeRows = LINES;
+    paint.NoticeColumns = COLS;
+    paint.FullPaint = true;
+    std::vector<std::string> notice = SizeNoticeLines(COLS, LINES);
+    EraseInModelColours();
+    int top = (LINES - static_cast<int>(notice.size())) / 2;
+    for (size_t i = 0; i < notice.size(); ++i)
+        mvwaddnstr(stdscr, top + static_cast<int>(i), (COLS - static_cast<int>(notice[i].size())) / 2,
+                   notice[i].c_str(), COLS);
+    SetCursorShown(false);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void PaintModel(const TextScreen& s) {
+    Painter& paint = Terminal().Paint;
+    std::vector<int> shown = VisibleModelRowsNow();
+    int rows = static_cast<int>(shown.size());
+    size_t cells = static_cast<size_t>(rows * s.Columns);
+    if (paint.Painted.size() != cells) paint.FullPaint = true;
+    if (!paint.FullPaint && s.Revision == paint.PaintedRevision) return;
+    if (paint.FullPaint) {
+        EraseInModelColours();
+        paint.Painted.assign(cells, ScreenCell{});
+    }
+    std::vector<cchar_t> row_cells(static_cast<size_t>(s.Columns));
+    int cursor_row = -1;
+    for (int row = 1; row <= rows; ++row) {
+        int model_row = shown[static_cast<size_t>(row - 1)];
+        if (model_row == s.CursorRow) cursor_row = row;
+        ScreenCell* painted = &paint.Painted[static_cast<size_t>((row - 1) * s.Columns)];
+        bool changed = paint.FullPaint;
+        for (int column = 1; column <= s.Columns && !changed; ++column)
+            changed = !(CellAt(model_row, column) == painted[column - 1]);
+        if (!changed) continue;
+        for (int column = 1; column <= s.Columns; ++column) {
+            painted[column - 1] = CellAt(model_row, column);
+            row_cells[static_cast<size_t>(column - 1)] = TerminalCell(painted[column - 1]);
+        }
+        // Written as cells, never as a string: no byte is a control code here.
+        mvwadd_wchnstr(stdscr, row - 1, 0, row_cells.data(), s.Columns);
+    }
+    if (cursor_row > 0) wmove(stdscr, cursor_row - 1, s.CursorColumn - 1);
+    SetCursorShown(s.CursorVisible && cursor_row > 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    paint.PaintedRevision = s.Revision;
+    paint.FullPaint = false;
+}
+
+int AppendToFinalScreen(int byte) {
+    *Terminal().FinalScreenText += static_cast<char>(byte);
+    return byte;
+}
+
+void RingPendingBell() {
+    if (Terminal().BellWanted.exchange(false)) beep();
+}
+
+}  // namespace
+
+void StartPainting() {
+    Painter& paint = Terminal().Paint;
+    StartFrameCapture();
+    ChooseGlyphs();
+    if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
+        paint.Colours = COLORS;
+        paint.Pairs = COLOR_PAIRS;
+    }
+    for (int foreground = 0; foreground < 32; ++foreground)
+        for (int background = 0; background < 8; ++background) {
+            TerminalLook look = LookOfDosColours(foreground, background, paint.Colours, paint.Pairs);
+            paint.Looks[foreground][background] = look;
+            if (look.Pair > 0) init_pair(static_cast<short>(look.Pair), static_cast<short>(look.Foreground),
+                                         static_cast<short>(look.Background));
+        }
+    paint.FullPaint = true;
+}
+
+void NoteTerminalResized() {
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    RepaintTerminalFully();
+}
+
+// The terminal may have cut or moved what it showed: draw it all afresh.
+void RepaintTerminalFully() {
+    Painter& paint = Terminal().Paint;
+    clearok(curscr, TRUE);
+    paint.FullPaint = true;
+    paint.ShowingNotice = false;
+}
+
+void PaintTerminal() {
+    Painter& paint = Terminal().Paint;
+    const TextScreen& s = Screen();
+    const bool captured = BeginFrame();
+    if (TerminalTooSmall()) {
+        PaintNotice();
+    } else {
+        if (paint.ShowingNotice) {
+            paint.ShowingNotice = false;
+            paint.FullPaint = true;
+        }
+        PaintModel(s);
+    }
+    RingPendingBell();
+    if (captured) EndFrame();
+}
+
+void RequestBell() {
+    Terminal().BellWanted = true;
+    WakeMainThread();
+}
+
+void RingBellNow() {
+    Terminal().BellWanted = false;
+    beep();
+}
+
+// After endwin: the final model once more on the normal screen, so that it stays
+// in view above the shell prompt.
+void PrintFinalScreen() {
+    const Painter& paint = Terminal().Paint;
+    const TextScreen& s = Screen();
+    int width = s.Columns;
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_col < width) width = size.ws_col;
+    auto capability = [](const char* name) -> const char* {
+        char* text = tigetstr(name);
+        return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+    };
+    const char* reset = capability("sgr0");
+    const char* foreground = capability("setaf");
+    const char* background = capability("setab");
+    const char* bold = capability("bold");
+    const char* blink = capability("blink");
+    const char* reverse = capability("rev");
+    std::string out;
+    Terminal().FinalScreenText = &out;
+    // tputs carries out the padding ("$<2>") that some terminal descriptions ask for.
+    auto put = [](const char* text) {
+        if (text) tputs(text, 1, AppendToFinalScreen);
+    };
+    // A shorter terminal gets the rows it showed, not the model's top rows scrolled away.
+    for (int row : VisibleModelRowsNow()) {
+        const TerminalLook* last = nullptr;
+        for (int column = 1; column <= width; ++column) {
+            const ScreenCell& cell = CellAt(row, column);
+            const TerminalLook& look = paint.Looks[cell.Foreground & 31][cell.Background & 7];
+            if (last == nullptr || last->Foreground != look.Foreground || last->Background != look.Background ||
+                last->Bold != look.Bold || last->Blink != look.Blink || last->Reverse != look.Reverse) {
+                put(reset);
+                if (look.Bold) put(bold);
+                if (look.Blink) put(blink);
+                if (look.Reverse) put(reverse);
+                if (foreground && look.Foreground >= 0) put(tiparm(foreground, look.Foreground));
+                if (background && look.Background >= 0) put(tiparm(background, look.Background));
+                last = &look;
+            }
+            out += paint.GlyphBytes[cell.Glyph];
+        }
+        put(reset);
+        out += '\n';
+    }
+    Terminal().FinalScreenText = nullptr;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Turns what the terminal sends into DOS keys, buffered for ReadKey.
+void LearnKeySequences();       // what may follow ESC in a key of this terminal
+void ReadTerminalInput();       // takes in whatever the terminal has sent; drops it while too small
+bool HaveBufferedKey();
+std::string TakeBufferedKey();
+void DropBufferedKeys();
+
+namespace {
+
+void Buffer(std::string key) {
+    if (!key.empty()) Terminal().Keys.push_back(std::move(key));
+}
+
+// A keypad key is its character whatever the terminal description names it
+// (xterm's ka1 is keypad 7, kpADD its +); other keys by their curses code.
+std::string DosKeyOfFunctionKey(int code) {
+    if (char* bound = keybound(code, 0)) {
+        std::string key = DosKeyOfKeypadSequence(bound);
+        std::free(bound);
+        if (!key.empty()) return key;
+    }
+    return DosKeyOfCursesKey(code);
+}
+
+// A key curses decoded; resizeterm queues KEY_RESIZE after a resize that has
+// already been taken in.
+void TakeCursesKey(int code) {
+    if (code == KEY_RESIZE) {
+        RepaintTerminalFully();
+        return;
+    }
+    Buffer(DosKeyOfFunctionKey(code));
+}
+
+// ESC and a character after it that are no sequence: two keys typed at once.
+void TakeEscapeAndKey(wint_t character) {
+    Buffer(Key::Escape);
+    Buffer(DosKeyOfCharacter(static_cast<char32_t>(character)));
+}
+
+// The parameters and intermediates of a CSI up to its final byte. A byte that
+// cannot stand there ends the sequence and is read as a key of its own.
+void TakeControlSequence(wint_t character) {
+    for (int bytes = 0; bytes < 32; ++bytes) {
+        if (character >= 0x40 && character <= 0x7E) return;  // the final byte
+        if (character < 0x20 || character > 0x3F) {
+            unget_wch(character);
+            return;
+        }
+        if (wget_wch(stdscr, &character) != OK) return;
+    }
+}
+
+// The rest of an escape sequence that ncurses did not know. A terminal sends a
+// sequence whole, within the escape delay ncurses has already waited, so an
+// introducer with nothing after it was typed: Esc, then that key.
+void TakeUnknownSequence(wint_t introducer) {
+    wint_t character = 0;
+    int status = wget_wch(stdscr, &character);
+    if (status == ERR) {
+        TakeEscapeAndKey(introducer);
+        return;
+    }
+    if (status == KEY_CODE_YES) {
+        TakeEscapeAndKey(introducer);
+        TakeCursesKey(static_cast<int>(character));
+        return;
+    }
+    if (introducer == 'O') {
+        // SS3 and one byte: a keypad key in application mode, or a key DOS lacked.
+        Buffer(DosKeyOfKeypad(static_cast<char32_t>(character)));
+    } else if (introducer == '[') {
+        if (character < 0x20 || character > 0x7E) {
+            TakeEscapeAndKey(introducer);
+            unget_wch(character);
+            return;
+        }
+        TakeControlSequence(character);
+    } else {
+        // Another start the terminal description names, of a key ncurses could
+        // not match: dropped, as a key the PC keyboard lacked; what came after
+        // it is read on its own.
+        unget_wch(character);
+    }
+}
+
+bool BeginsKeySequence(wint_t character) {
+    return character < 0x80 && Terminal().EscapeIntroducers.find(static_cast<char>(character)) != std::string::npos;
+}
+
+// Esc arrived; ncurses has already waited its short escape delay for more. What
+// decides is the shape of what follows, not how soon it came: over SSH or in a
+// paste an Esc and the next key arrive together, and no key of the program is
+// an Alt key.
+void TakeEscape() {
+    wint_t next = 0;
+    int status = wget_wch(stdscr, &next);
+    if (status == ERR) {
+        Buffer(Key::Escape);
+    } else if (status == KEY_CODE_YES) {
+        Buffer(Key::Escape);
+        TakeCursesKey(static_cast<int>(next));
+    } else if (next == 27) {
+        Buffer(Key::Escape);
+        unget_wch(next);
+    } else if (BeginsKeySequence(next)) {
+        TakeUnknownSequence(next);
+    } else {
+        TakeEscapeAndKey(next);
+    }
+}
+
+}  // namespace
+
+void LearnKeySequences() {
+    std::vector<std::string> bound;
+    // Past KEY_MAX lie the codes of the description's extended keys (kUP5, ...).
+    for (int code = KEY_MIN; code <= KEY_MAX + 512; ++code) {
+        for (int count = 0;; ++count) {
+            char* sequence = keybound(code, count);
+            if (!sequence) break;
+            bound.emplace_back(sequence);
+            std::free(sequence);
+        }
+    }
+    Terminal().EscapeIntroducers = EscapeIntroducers(bound);
+}
+
+void ReadTerminalInput() {
+    for (;;) {
+        wint_t character = 0;
+        int status = wget_wch(stdscr, &character);
+        if (status == ERR) break;
+        if (status == KEY_CODE_YES) {
+            TakeCursesKey(static_cast<int>(character));
+        } else if (character == 27) {
+            TakeEscape();
+        } else {
+            Buffer(DosKeyOfCharacter(static_cast<char32_t>(character)));
+        }
+    }
+    // Typed at the notice of a terminal too small, keys would act on a screen
+    // nobody sees; Ctrl-C still ends the program, as a signal.
+    if (TerminalTooSmall()) DropBufferedKeys();
+}
+
+bool HaveBufferedKey() { return !Terminal().Keys.empty(); }
+
+void DropBufferedKeys() { Terminal().Keys.clear(); }
+
+std::string TakeBufferedKey() {
+    std::deque<std::string>& keys = Terminal().Keys;
+    if (keys.empty()) return {};
+    std::string key = std::move(keys.front());
+    keys.pop_front();
+    return key;
+}
 
 namespace {
 
@@ -274,9 +906,9 @@ ProgramEnd RunProgram(void (*program)()) {
 
 }  // namespace
 
-int RunOnTerminal(void (*program)(), PinnedRows kept) {
+int RunOnTerminal(void (*program)(), PinnedRows pinned) {
     TerminalTimes& times = Terminal().Times;
-    Terminal().Pinned = kept;
+    Terminal().Pinned = pinned;
     // Only the character set: numbers in the door files never take a locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -5,9 +5,9 @@
 // by SIGINT, SIGTERM, SIGHUP or SIGQUIT dies of that signal after the restore
 // (SIGQUIT without a core dump).
 // A terminal shorter than the model (but of the least size) shows the model's
-// `kept` rows at its top and bottom, and as many rows between as fit.
+// `pinned` rows at its top and bottom, and as many rows between as fit.
 #pragma once
 
 #include "terminal/terminal_size.h"
 
-int RunOnTerminal(void (*program)(), PinnedRows kept = {});
+int RunOnTerminal(void (*program)(), PinnedRows pinned = {});

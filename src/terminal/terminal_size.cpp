@@ -26,15 +26,15 @@ std::vector<std::string> SizeNoticeLines(int width, int height) {
     return lines;
 }
 
-std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows kept, int cursor_row) {
+std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows pinned, int cursor_row) {
     std::vector<int> shown;
     if (terminal_rows >= model_rows) {
         for (int row = 1; row <= model_rows; ++row) shown.push_back(row);
         return shown;
     }
     int rows = std::max(terminal_rows, 0);
-    int top = std::clamp(kept.Top, 0, rows);
-    int bottom = std::clamp(kept.Bottom, 0, rows - top);
+    int top = std::clamp(pinned.Top, 0, rows);
+    int bottom = std::clamp(pinned.Bottom, 0, rows - top);
     int middle = rows - top - bottom;
     // The middle is model rows top + 1 to model_rows - bottom; its window starts
     // at its first row unless the cursor lies below the window.

@@ -19,7 +19,7 @@ struct PinnedRows {
 };
 
 // The model row shown on each terminal row from the first. All of them when the
-// terminal has the rows; else the kept rows, and between them as many rows of
+// terminal has the rows; else the pinned rows, and between them as many rows of
 // the middle as fit: from its first, or down to the cursor's row when the
 // cursor is below those (where the program last wrote).
-std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows kept, int cursor_row);
+std::vector<int> VisibleModelRows(int model_rows, int terminal_rows, PinnedRows pinned, int cursor_row);

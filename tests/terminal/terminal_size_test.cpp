@@ -77,7 +77,7 @@ TEST(TerminalSize, AShorterTerminalShowsTheFrameAndAsMuchOfTheWorkAreaAsFits) {
         {"cursor on the work area's last row", 40, 25, frame, 37, Concat(Concat(Range(1, 4), Range(20, 37)), Range(38, 40))},
         {"cursor on the status row", 40, 25, frame, 39, Concat(Concat(Range(1, 4), Range(5, 22)), Range(38, 40))},
         {"one row short", 26, 25, frame, 3, Concat(Range(1, 22), Range(24, 26))},
-        {"nothing kept", 40, 25, {}, 30, Range(6, 30)},
+        {"nothing pinned", 40, 25, {}, 30, Range(6, 30)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VisibleModelRows(c.ModelRows, c.TerminalRows, c.Pinned, c.Cursor), c.Shown) << c.Case;
