@@ -10,7 +10,7 @@
 #include "cli/cli_text.h"
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
-#include "door/door_directory_look.h"
+#include "door/door_file_search.h"
 #include "platform/file_errors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -114,13 +114,13 @@ std::string StopText(const CheckStop& stop) {
 void CheckDoorDirectory(std::vector<Finding>& findings, CliStreams streams) {
     std::vector<std::string> said;
     for (const char* name : {ConfigFileName, AutoMessageFileName}) {
-        const DoorFileSearch look = FindDoorFile(name);
-        if (look.Found) continue;
-        const std::string directory = ShownDirectory(streams, look.Directory);
+        const DoorFileSearch search = FindDoorFile(name);
+        if (search.Found) continue;
+        const std::string directory = ShownDirectory(streams, search.Directory);
         if (std::find(said.begin(), said.end(), directory) != said.end()) continue;
         said.push_back(directory);
         findings.push_back({directory, 0,
-                            look.Error ? "cannot read the door directory: " + FileErrorText(look.Error)
+                            search.Error ? "cannot read the door directory: " + FileErrorText(search.Error)
                                        : "no door files in " + directory});
     }
 }

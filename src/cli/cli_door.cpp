@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "door/config_file.h"
-#include "door/door_directory_look.h"
+#include "door/door_file_search.h"
 #include "platform/file_errors.h"
 
 std::string ShownPath(const CliStreams& streams, const std::string& file) {
@@ -22,11 +22,11 @@ std::string ShownDirectory(const CliStreams& streams, const std::string& directo
 }
 
 int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStreams streams) {
-    const DoorFileSearch look = FindDoorFile(name);
-    if (look.Found || (use == DoorFileUse::Make && create && look.Error == 0)) return ExitStatus::Done;
-    const std::string directory = ShownDirectory(streams, look.Directory);
-    if (look.Error != 0) {
-        PrintMessage(streams.Err, directory + ": cannot read the door directory: " + FileErrorText(look.Error));
+    const DoorFileSearch search = FindDoorFile(name);
+    if (search.Found || (use == DoorFileUse::Make && create && search.Error == 0)) return ExitStatus::Done;
+    const std::string directory = ShownDirectory(streams, search.Directory);
+    if (search.Error != 0) {
+        PrintMessage(streams.Err, directory + ": cannot read the door directory: " + FileErrorText(search.Error));
     } else if (use == DoorFileUse::Make) {
         PrintMessage(streams.Err, "no door files in " + directory + " (BRIVELLE.CFG, .DAT, .LOG or .MSG); nothing made: " +
                                       "give --create to make " + name + " there, in a new door directory");

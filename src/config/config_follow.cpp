@@ -44,25 +44,25 @@ std::string ChangedOnDiskText(const Console& console, const std::vector<const Se
 }
 
 void PollConfigFile(Console& console) {
-    ConfigFileFollowState& look = console.ConfigFollow;
+    ConfigFileFollowState& follow = console.ConfigFollow;
     DoorFileStamp now = StampDoorFile(ConfigFileName);
     WatchChangesOf(now.Path);
-    if (now == look.Seen || DoorFileBeingChanged(ConfigFileName)) return;
+    if (now == follow.Seen || DoorFileBeingChanged(ConfigFileName)) return;
     DoorSettingsRecord on_disk = UnwrittenSettings();
-    // Read only: an empty file stays, and a failure is tried again at the next look.
+    // Read only: an empty file stays, and a failure is retried at the next poll.
     if (!ReadDoorSettingsFile(on_disk, {}).Ok) return;
-    look.Seen = now;
+    follow.Seen = now;
     // Only news is told: a file written back as it was (a save that failed and
     // put the old content back) leaves the status row to what stands there.
-    if (look.Read && SameSettings(on_disk, look.OnDisk)) return;
-    look.Read = true;
-    look.OnDisk = on_disk;
+    if (follow.Read && SameSettings(on_disk, follow.OnDisk)) return;
+    follow.Read = true;
+    follow.OnDisk = on_disk;
     std::vector<const SettingRule*> changed = ChangedOnDisk(console, on_disk);
     if (!changed.empty()) {
         ShowDoorStatus(console, ChangedOnDiskText(console, changed), NoticeColour);
-        look.NoticeShown = true;
-    } else if (look.NoticeShown) {
+        follow.NoticeShown = true;
+    } else if (follow.NoticeShown) {
         ClearDoorStatus(console);  // changed back
-        look.NoticeShown = false;
+        follow.NoticeShown = false;
     }
 }

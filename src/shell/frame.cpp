@@ -84,12 +84,12 @@ void IdleGauge(const Console& console, double done, double total) {
 
 void WaitMenuKey(Console& console, std::string& key) { WaitMenuKey(console, key, nullptr); }
 
-void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& look) {
+void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll) {
     key.clear();
     console.MenuWait.IdleSeconds = 0;
-    if (look) {
+    if (poll) {
         StartChangeWatch();
-        look();
+        poll();
     }
     for (;;) {
         key = ReadKey();
@@ -97,9 +97,9 @@ void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& look) {
         if (!key.empty()) break;
         AwaitEvent();
         // The wait ended on a key, the next second or a change in the directory.
-        if (look) look();
+        if (poll) poll();
     }
-    if (look) SetChangeWatchActive(false);
+    if (poll) SetChangeWatchActive(false);
     key = UpperCase(key);
 }
 

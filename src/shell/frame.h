@@ -35,11 +35,11 @@ void FrameRule(const Console& console);
 void IdleGauge(const Console& console, double done, double total);
 // Waits for one key, counting idle seconds; the key comes back in upper case.
 void WaitMenuKey(Console& console, std::string& key);
-// The same, with a look at the screen's files at the start, after each second
+// The same, with a poll of the screen's files at the start, after each second
 // counted and whenever a change in the door directory wakes the wait. What a
-// look draws is no key: the idle seconds go on counting.
+// poll draws is no key: the idle seconds go on counting.
 using MenuWaitPoll = std::function<void()>;
-void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& look);
+void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll);
 void IdleTick(Console& console);
 // "EXIT" or "INACT"; never returns.
 [[noreturn]] void ExitProgram(const Console& console, std::string_view reason);

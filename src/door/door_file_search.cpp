@@ -1,4 +1,4 @@
-#include "door/door_directory_look.h"
+#include "door/door_file_search.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,33 +23,33 @@ bool IsDoorFileName(std::string_view name) {
 }  // namespace
 
 DoorFileSearch FindDoorFile(std::string_view name) {
-    DoorFileSearch look;
+    DoorFileSearch search;
     DoorPath path;
     const std::string named = DoorFilePath(name);
     if (!OpenDoorPath(named, path)) {
         // A directory on the way that is not there: where the file would be made is gone.
         if (errno == ENOENT || errno == ENOTDIR) {
-            look.Found = false;
-            look.Error = errno;
-            look.Directory = DirectoryOf(path.Target.empty() ? named : path.Target);
+            search.Found = false;
+            search.Error = errno;
+            search.Directory = DirectoryOf(path.Target.empty() ? named : path.Target);
         }
-        return look;
+        return search;
     }
-    look.Directory = DirectoryOf(path.Target);
+    search.Directory = DirectoryOf(path.Target);
     struct stat info {};
     // There, or failing on its own with its own reason.
     if (fstatat(path.Directory.Get(), path.Base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-        return look;
-    look.Found = false;
+        return search;
+    search.Found = false;
     // The directory the walk opened, not its name looked up again.
     OwnedDescriptor copy{dup(path.Directory.Get())};
     OwnedDirectory directory{copy.IsOpen() ? fdopendir(copy.Get()) : nullptr};
     if (!directory) {
-        look.Error = errno;
-        return look;
+        search.Error = errno;
+        return search;
     }
     copy.Release();
     while (dirent* entry = readdir(directory.get()))
-        if (IsDoorFileName(entry->d_name)) look.Found = true;
-    return look;
+        if (IsDoorFileName(entry->d_name)) search.Found = true;
+    return search;
 }
