@@ -43,15 +43,15 @@ std::optional<std::string> AskPostText(Console& console, const std::string& old_
 
 void AddAutoMessage(Console& console) {
     StartCommand(console);
-    const TypedPost* kept_post = PendingTypedPost(console, "");
-    const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
+    const TypedPost* pending_post = PendingTypedPost(console, "");
+    const std::optional<TypedPost> pending = pending_post ? std::optional<TypedPost>(*pending_post) : std::nullopt;
     std::string poster;
-    if (!AskCommandField("Name", kept ? kept->Poster : UnknownPoster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
+    if (!AskCommandField("Name", pending ? pending->Poster : UnknownPoster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
     SettleAfterAnswer();
-    std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
+    std::optional<DateAnswers> date = pending ? AskDateFrom(console, pending->Date) : AskDateFromToday(console);
     if (!date) return;
     ClearPromptRow(console);
-    std::optional<std::string> text = AskPostText(console, kept ? kept->Text : "", kept ? 0 : 1);
+    std::optional<std::string> text = AskPostText(console, pending ? pending->Text : "", pending ? 0 : 1);
     if (!text) return;
     SettleAfterAnswer();
     SaveTypedPost(console, AddChange(PostLineOf(poster, *date, *text)), {poster, *date, *text, ""});
@@ -73,18 +73,18 @@ void EditAutoMessage(Console& console) {
     const std::string line = ShownSlotAt(console.AutoMessages.List, number);
     if (line.empty()) return;
     ClearPromptRow(console);
-    const TypedPost* kept_post = PendingTypedPost(console, line);
-    const std::optional<TypedPost> kept = kept_post ? std::optional<TypedPost>(*kept_post) : std::nullopt;
+    const TypedPost* pending_post = PendingTypedPost(console, line);
+    const std::optional<TypedPost> pending = pending_post ? std::optional<TypedPost>(*pending_post) : std::nullopt;
     PostParts old = SplitPost(line);
     std::string poster;
-    if (!AskCommandField("Name", kept ? kept->Poster : old.Poster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
+    if (!AskCommandField("Name", pending ? pending->Poster : old.Poster, poster, static_cast<int>(PosterTruncateLength), 0)) return;
     SettleAfterAnswer();
-    std::optional<DateAnswers> date = kept ? AskDateFrom(console, kept->Date) : AskDateFromToday(console);
+    std::optional<DateAnswers> date = pending ? AskDateFrom(console, pending->Date) : AskDateFromToday(console);
     if (!date) return;
     ClearPromptRow(console);
     // The old text stands in for an empty answer only if the field can show it;
     // a text that cleans to nothing must be typed anew.
-    const std::string& old_text = kept ? kept->Text : old.Text;
+    const std::string& old_text = pending ? pending->Text : old.Text;
     bool keeps_text = PostTextUsable(old_text);
     std::optional<std::string> text = AskPostText(console, keeps_text ? old_text : "", keeps_text ? 0 : 1);
     if (!text) return;

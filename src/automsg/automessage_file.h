@@ -30,9 +30,9 @@ bool LoadAutoMessages(Console& console, const PostDrawing& draw);
 bool SaveAutoMessages(Console& console, const AutoMessageChange& change);
 
 // SaveAutoMessages that keeps `typed` when the file refuses the change, and
-// forgets any kept post once one is saved.
+// forgets any pending post once one is saved.
 bool SaveTypedPost(Console& console, const AutoMessageChange& change, const TypedPost& typed);
-// The post kept for an Add ("") or for the Edit of the post listed as `line`; null when none.
+// The post pending for an Add ("") or for the Edit of the post listed as `line`; null when none.
 const TypedPost* PendingTypedPost(const Console& console, const std::string& edited_line);
 
 // Mass kill of every post, the status line saying why when it cannot be done.

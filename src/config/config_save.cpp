@@ -15,11 +15,11 @@ constexpr int TakenFromFileColour = 10;
 std::string TakenFromFileText(Console& console, const ConfigSave& save) {
     const std::string head = "Saved; kept from " + DoorFilePath(ConfigFileName) + ", changed there meanwhile:";
     const size_t room = static_cast<size_t>(DoorStatusRoom(console));
-    const size_t kept = save.TakenFromFile.size();
-    for (size_t named = kept;; --named) {
+    const size_t taken = save.TakenFromFile.size();
+    for (size_t named = taken;; --named) {
         std::string text = head;
         for (size_t i = 0; i < named; ++i) text += " " + std::string(save.TakenFromFile[i]->Key).substr(0, 2);
-        if (named < kept) text += " and " + std::to_string(kept - named) + " more";
+        if (named < taken) text += " and " + std::to_string(taken - named) + " more";
         if (text.size() <= room || named == 0) return text;
     }
 }

@@ -24,13 +24,13 @@ bool KeepAutoMessageLine(std::string& line) {
     return !line.empty() && line.find('~') != std::string::npos;
 }
 
-AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, bool has_posts, int current_year) {
+AutoMessageListing ListAutoMessages(const std::vector<std::string>& last_lines, bool has_posts, int current_year) {
     AutoMessageListing listing;
     listing.HasPosts = has_posts;
     // The last 17, as the reader keeps them, whoever read more.
-    size_t kept = std::min(kept_lines.size(), static_cast<size_t>(ListedLineLimit));
-    listing.LastLines.assign(kept_lines.end() - static_cast<std::ptrdiff_t>(kept), kept_lines.end());
-    for (size_t i = kept > ShownLimit ? kept - ShownLimit : 0; i < kept; ++i) {
+    size_t listed = std::min(last_lines.size(), static_cast<size_t>(ListedLineLimit));
+    listing.LastLines.assign(last_lines.end() - static_cast<std::ptrdiff_t>(listed), last_lines.end());
+    for (size_t i = listed > ShownLimit ? listed - ShownLimit : 0; i < listed; ++i) {
         const std::string& line = listing.LastLines[i];
         // The number is used up before the check, so a failed post leaves a gap.
         int number = ++listing.ShownCount;

@@ -33,7 +33,7 @@ bool KeepAutoMessageLine(std::string& line);
 
 // The listing of kept lines; a failing line still uses up its number, so the
 // numbers of the valid posts may skip.
-AutoMessageListing ListAutoMessages(const std::vector<std::string>& kept_lines, bool has_posts, int current_year);
+AutoMessageListing ListAutoMessages(const std::vector<std::string>& last_lines, bool has_posts, int current_year);
 
 // Reads BRIVELLE.DAT under the shared lock into `listing`, the year rule taken
 // from the system date. Changes nothing, not even an empty file.
