@@ -41,14 +41,11 @@ DoorFileSearch FindDoorFile(std::string_view name) {
     if (fstatat(path.Directory.Get(), path.Base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
         return search;
     search.Found = false;
-    // The directory the walk opened, not its name looked up again.
-    OwnedDescriptor copy{dup(path.Directory.Get())};
-    OwnedDirectory directory{copy.IsOpen() ? fdopendir(copy.Get()) : nullptr};
+    OwnedDirectory directory = ListDirectoryAt(path.Directory.Get());
     if (!directory) {
         search.Error = errno;
         return search;
     }
-    copy.Release();
     while (dirent* entry = readdir(directory.get()))
         if (IsDoorFileName(entry->d_name)) search.Found = true;
     return search;

@@ -103,11 +103,8 @@ std::string KeepDoorJournal(int directory, const std::string& name, const std::s
 std::vector<KeptDoorJournal> FindKeptDoorJournals(int directory, const std::string& base, const std::string& shown) {
     std::vector<KeptDoorJournal> kept;
     const std::string journals = DoorKeptJournalPrefix(base), undos = DoorKeptUndoPrefix(base);
-    OwnedDescriptor listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing.IsOpen()) return kept;
-    OwnedDirectory folder(fdopendir(listing.Get()));
+    OwnedDirectory folder = ListDirectoryAt(directory);
     if (!folder) return kept;
-    listing.Release();  // the listing closes it now
     struct stat file {};
     if (fstatat(directory, base.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) file.st_uid = geteuid();
     while (dirent* entry = readdir(folder.get())) {

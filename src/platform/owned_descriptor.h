@@ -3,6 +3,7 @@
 // never twice.
 #pragma once
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -39,3 +40,14 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 using OwnedDirectory = std::unique_ptr<DIR, DirectoryCloser>;
+
+// A listing of the directory open as `directory`, through a descriptor of its
+// own (a readdir never moves the other's position), and not its name looked up
+// again; null with errno set when it cannot be listed.
+inline OwnedDirectory ListDirectoryAt(int directory) {
+    OwnedDescriptor listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing.IsOpen()) return nullptr;
+    OwnedDirectory folder(fdopendir(listing.Get()));
+    if (folder) listing.Release();  // the listing closes it now
+    return folder;
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/door_file_search.h"
 #include "doortext/codepage437.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -54,9 +55,9 @@ void ViewerMenu(Console& console) {
                 return;
             }
             if (key == "A") {
-                file_name = "BRIVELLE.LOG";
+                file_name = BacklogFileName;
             } else if (key == "S") {
-                file_name = "BRIVELLE.MSG";
+                file_name = SysopMessagesFileName;
             } else if (key == "O") {
                 std::string answer = AskFileName(console);
                 if (answer.empty()) break;
