@@ -32,15 +32,15 @@ double CpuSeconds() {
 }
 
 // Seconds of one pass over `text`, a chunk at a time: copied, and marked when `mark`.
-double Pass(const std::vector<char>& text, std::vector<char>& buffer, const KeywordSearch& keyword, bool mark,
-            LineMarks& marks, size_t& lines) {
+double Pass(int width, const std::vector<char>& text, std::vector<char>& buffer, const KeywordSearch& keyword,
+            bool mark, LineMarks& marks, size_t& lines) {
     const double start = CpuSeconds();
     lines = 0;
     for (size_t at = 0; at < text.size(); at += Chunk) {
         size_t length = std::min(Chunk, text.size() - at);
         std::memcpy(buffer.data(), text.data() + at, length);
         if (mark) {
-            MarkLines(buffer.data(), length, keyword, Longest, marks);
+            MarkLinesOfWidth(width, buffer.data(), length, keyword, Longest, marks);
             lines += marks.Ranks.back();
         }
     }
@@ -69,13 +69,12 @@ int main(int argc, char** argv) {
     LineMarks marks;
     const double words = static_cast<double>(text.size()) / 64;
     for (int width : {64, 32, 16}) {
-        LimitScanWidth(width);
-        if (ScanWidth() != width || (only != 0 && width != only)) continue;
+        if (width > ScanWidth() || (only != 0 && width != only)) continue;
         double copy = 1e9, marked = 1e9;
         size_t lines = 0;
         for (int round = 0; round < rounds; ++round) {
-            copy = std::min(copy, Pass(text, buffer, keyword, false, marks, lines));
-            marked = std::min(marked, Pass(text, buffer, keyword, true, marks, lines));
+            copy = std::min(copy, Pass(width, text, buffer, keyword, false, marks, lines));
+            marked = std::min(marked, Pass(width, text, buffer, keyword, true, marks, lines));
         }
         std::printf("%2d-byte form: %.2f ns a word (%.1f GB/s), %zu lines\n", width, (marked - copy) * 1e9 / words,
                     words * 64 / (marked - copy) / 1e9, lines);

@@ -64,17 +64,17 @@ int OpenLineReader(LineReader& reader, std::string_view path, size_t chunk) {
     return 0;
 }
 
-void AttachLineReader(LineReader& reader, int descriptor, std::string_view name) {
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name, size_t chunk) {
     CloseLineReader(reader);
     reader = LineReader{};
     reader.Name = std::string(name);
     reader.Descriptor = descriptor;
-    MakeBuffer(reader, LineReaderChunk);
+    MakeBuffer(reader, chunk);
     reader.EndOnError = false;
     reader.Borrowed = true;
 }
 
-bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
+bool ReadLine(LineReader& reader, std::string& line, size_t limit) {
     line.clear();
     if (reader.Descriptor < 0) return false;
     if (reader.Start == reader.End && !Refill(reader)) return false;
@@ -82,7 +82,7 @@ bool ReadLine(LineReader& reader, std::string& line, size_t keep) {
         const char* begin = reader.Buffer.data() + reader.Start;
         size_t available = reader.End - reader.Start;
         size_t length = static_cast<size_t>(FindLineEnd(begin, begin + available) - begin);
-        if (line.size() < keep) line.append(begin, std::min(length, keep - line.size()));
+        if (line.size() < limit) line.append(begin, std::min(length, limit - line.size()));
         TakeBytes(reader, length);
         if (length < available) {
             TakeLineEnd([&] { return std::string_view(UntakenBytes(reader), UntakenLength(reader)); },

@@ -26,22 +26,23 @@ struct LineReader {
     size_t Chunk = 0;                // a read fills at most this much of the buffer
 };
 
-// How many bytes a read fills at most unless the opener asks for more, and how
+// How many bytes a read fills at most unless the opener asks for more (a door
+// file's lines come in a read or two; the viewer asks for its own), and how
 // many past the buffered bytes may be read (what they hold means nothing), so
 // a scan takes whole vectors.
-inline constexpr size_t LineReaderChunk = 64 * 1024;
+inline constexpr size_t LineReaderChunk = 16 * 1024;
 inline constexpr size_t LineReaderSlack = 256;
 
 // Opens for reading, `chunk` bytes a read at most; returns the errno of a
 // failure (0 on success).
 int OpenLineReader(LineReader& reader, std::string_view path, size_t chunk = LineReaderChunk);
 // Reads a descriptor the caller opened and keeps (and closes), from its current
-// offset; a read error ends the lines and stays in Error.
-void AttachLineReader(LineReader& reader, int descriptor, std::string_view name);
-// The next line, cut to its first `keep` bytes; false at the end of the file.
+// offset, `chunk` bytes a read at most; a read error ends the lines and stays in Error.
+void AttachLineReader(LineReader& reader, int descriptor, std::string_view name, size_t chunk = LineReaderChunk);
+// The next line, cut to its first `limit` bytes; false at the end of the file.
 // A read error ends the program with an error report (or, with EndOnError
 // false, ends the lines and stays in Error).
-bool ReadLine(LineReader& reader, std::string& line, size_t keep);
+bool ReadLine(LineReader& reader, std::string& line, size_t limit);
 void CloseLineReader(LineReader& reader);
 bool LineReaderIsOpen(const LineReader& reader);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "textscan/scan_width.h"
+#include "textscan/scan_width_testing.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -206,11 +207,19 @@ const char* FindKeywordPortable(const KeywordSearch& search, const char* begin, 
 }
 
 const char* FindKeyword(const KeywordSearch& search, const char* begin, const char* end, const char* limit) {
+    return FindKeywordOfWidth(ScanWidth(), search, begin, end, limit);
+}
+
+const char* FindKeywordOfWidth(int width, const KeywordSearch& search, const char* begin, const char* end,
+                               const char* limit) {
     size_t size = search.Text.size();
     if (size == 0 || end - begin < static_cast<std::ptrdiff_t>(size)) return end;
 #if defined(BV_SCAN_WIDE)
-    if (ScanWidth() == 64) return FindKeywordAvx512(search, begin, end, limit);
-    if (ScanWidth() == 32) return FindKeywordAvx2(search, begin, end, limit);
+    width = std::min(width, ScanWidth());
+    if (width == 64) return FindKeywordAvx512(search, begin, end, limit);
+    if (width == 32) return FindKeywordAvx2(search, begin, end, limit);
+#else
+    (void)width;
 #endif
 #if defined(__SSE2__)
     return FindKeywordSse2(search, begin, end, limit);

@@ -7,6 +7,7 @@
 #include "textscan/line_marks_vector.h"
 #include "textscan/line_marks_testing.h"
 #include "textscan/scan_width.h"
+#include "textscan/scan_width_testing.h"
 
 namespace {
 
@@ -65,11 +66,19 @@ void MarkLinesPortable(const char* data, size_t length, const KeywordSearch& key
 }
 
 void MarkLines(const char* data, size_t length, const KeywordSearch& keyword, size_t longest, LineMarks& marks) {
+    MarkLinesOfWidth(ScanWidth(), data, length, keyword, longest, marks);
+}
+
+void MarkLinesOfWidth(int width, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
+                      LineMarks& marks) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    MarkForm form = ScanWidth() == 64 ? MarkWordsAvx512 : ScanWidth() == 32 ? MarkWordsAvx2 : MarkWordsSse2;
+    width = std::min(width, ScanWidth());
+    MarkForm form = width == 64 ? MarkWordsAvx512 : width == 32 ? MarkWordsAvx2 : MarkWordsSse2;
 #elif defined(__SSE2__)
+    (void)width;
     MarkForm form = MarkWordsSse2;
 #else
+    (void)width;
     MarkForm form = MarkWordsPortable;
 #endif
     Mark(form, data, length, keyword, longest, marks);

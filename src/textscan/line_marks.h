@@ -1,7 +1,7 @@
 // The lines of a stretch of text, marked in one pass, a bit a byte in words of
 // 64 (bit b of word w is byte 64 w + b): where each line's text stops, which
-// lines are blank and where the keyword begins, as far as a reader keeps each
-// line (its first `longest` bytes). With them a reader takes many lines at
+// lines are blank and where the keyword begins, within the limit a reader sets
+// to a line (its first `longest` bytes). With them a reader takes many lines at
 // once: counts them, their blank ones and the keyword's occurrences, without
 // looking at a line.
 #pragma once
@@ -18,9 +18,9 @@ inline constexpr size_t MarkSlack = 128;
 struct LineMarks {
     // Where a line's text ends: at a CR, and at an LF that does not follow a CR.
     std::vector<std::uint64_t> Stops;
-    // At the stop of every line that is empty or whose kept bytes are all spaces.
+    // At the stop of every line that is empty or whose bytes within the limit are all spaces.
     std::vector<std::uint64_t> Blanks;
-    // Where the keyword begins, lying whole in the kept bytes of its line (the
+    // Where the keyword begins, lying whole in its line's bytes within the limit (the
     // bytes after the last line end count as a line); none without a keyword.
     std::vector<std::uint64_t> Hits;
     // For each word, the stops before it; one more than there are words.

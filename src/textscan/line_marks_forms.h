@@ -15,7 +15,7 @@
 struct MarkCarry {
     std::uint64_t Before = 2;      // the byte before the word: 1 for a CR, 2 for an LF (a line begins at byte 0)
     std::uint64_t SpaceCarry = 0;  // a run of spaces begun at a line start reaches the word
-    std::uint64_t OpenBlank = 0;   // the text of the line open at the word began past its kept bytes
+    std::uint64_t OpenBlank = 0;   // the text of the line open at the word began past the limit
     size_t LastStart = 0;          // where the last line begun so far begins
     std::uint32_t Counted = 0;
 };
@@ -28,7 +28,7 @@ struct MarkRun {
     size_t Length;      // bytes marked
     size_t HitEnd;      // a keyword beginning at or after this byte would run past the stretch
     size_t Longest;
-    size_t LateFrom;    // a keyword this far or farther from its line's start runs past what is kept
+    size_t LateFrom;    // a keyword this far or farther from its line's start runs past the limit
     size_t PlainWords;  // the words before this lie whole in the stretch, their hits too
     MarkCarry Carry;
     const char* Data;
@@ -58,10 +58,10 @@ inline size_t LastMarkAfter(size_t last, size_t base, std::uint64_t marks) {
     return (last & keep) | (in_word & ~keep);
 }
 
-// The bytes of the word at `base` where a hit would run past the kept bytes of
-// its line. The line open at the word's start takes them from LateFrom bytes
+// The bytes of the word at `base` where a hit would run past the limit of its
+// line. The line open at the word's start takes them from LateFrom bytes
 // after its start up to its stop; a line begun in the word reaches its own
-// only with a keyword longer than the kept bytes less a word, rare enough to
+// only with a keyword longer than the limit less a word, rare enough to
 // be taken line by line.
 inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
                                std::uint64_t starts) {
@@ -97,7 +97,7 @@ inline std::uint64_t LateBytes(const MarkRun& run, size_t last_start, size_t bas
 }
 
 // The hits of the word at `base` (some: a word seldom holds them) that lie
-// whole in the kept bytes of their line and match the keyword in full.
+// whole within the limit of their line and match the keyword in full.
 inline std::uint64_t WholeHits(MarkRun& run, size_t last_start, size_t base, std::uint64_t stops,
                               std::uint64_t starts, std::uint64_t hits) {
     hits &= ~LateBytes(run, last_start, base, stops, starts);
@@ -126,8 +126,8 @@ inline std::uint64_t WholeHits(MarkRun& run, size_t last_start, size_t base, std
     const std::uint64_t starts = lf_before | (cr_before & ~lf);
     if ((carry.SpaceCarry | carry.OpenBlank) == 0) [[likely]] {
         // Most words of a text: the open line's text began before the word, in
-        // its kept bytes. Then no line ending here is blank past what is kept,
-        // and none begun here runs past its kept bytes by the word's end
+        // the limit. Then no line ending here is blank past the limit, and
+        // none begun here runs past the limit by the word's end
         // (longest >= 64): the rest below would change nothing.
         const std::uint64_t sum = space + (starts & space);
         carry.SpaceCarry = sum < space;
@@ -148,18 +148,18 @@ inline std::uint64_t WholeHits(MarkRun& run, size_t last_start, size_t base, std
     // Each line's first byte that is no space: its stop when the line is blank.
     const std::uint64_t text_begins = after_spaces | (starts & ~space);
     if (hits != 0) hits = WholeHits(run, carry.LastStart, base, stops, starts, hits);
-    // Only the line the word's first stop ends can be longer than is kept: it
+    // Only the line the word's first stop ends can be longer than the limit: it
     // began before the word. Its text began in the word when a run of spaces
     // from its start reached it, else before; it is blank when its text began
-    // past the kept bytes.
+    // past the limit.
     const std::uint64_t up_to_first = stops ^ (stops - 1);
     const size_t first = base + static_cast<size_t>(std::countr_zero(stops | std::uint64_t{1} << 63));
     const bool longer = (stops != 0) & ((starts & up_to_first) == 0) & (first - carry.LastStart > run.Longest);
     const std::uint64_t text_here = text_begins & up_to_first;
     const size_t text_at = base + static_cast<size_t>(std::countr_zero(text_here | std::uint64_t{1} << 63));
-    const bool blank_kept = (text_here != 0 ? text_at : carry.LastStart + run.Longest * carry.OpenBlank) >= carry.LastStart + run.Longest;
+    const bool blank_within_limit = (text_here != 0 ? text_at : carry.LastStart + run.Longest * carry.OpenBlank) >= carry.LastStart + run.Longest;
     const std::uint64_t long_stop = stops & (0 - stops) & AllWhen(longer);
-    blanks = (blanks & ~long_stop) | (long_stop & AllWhen(blank_kept));
+    blanks = (blanks & ~long_stop) | (long_stop & AllWhen(blank_within_limit));
     // The line open after the word: ended in it, or its text began in it (the
     // last text begun lies in that line), or it goes on as it was.
     const size_t last_start = LastMarkAfter(carry.LastStart, base, starts);

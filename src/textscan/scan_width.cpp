@@ -1,9 +1,5 @@
 #include "textscan/scan_width.h"
 
-#include "textscan/scan_width_testing.h"
-
-#include <algorithm>
-
 namespace {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -21,15 +17,14 @@ int MachineWidth() { return 16; }
 bool MachineBits() { return false; }
 #endif
 
-const int MachineScanWidth = MachineWidth();
-int Width = MachineScanWidth;
 }  // namespace
 
-int ScanWidth() { return Width; }
+// Both asked for by other files' start-up too, so found when first asked for.
+int ScanWidth() {
+    static const int width = MachineWidth();
+    return width;
+}
 
-void LimitScanWidth(int bytes) { Width = std::min(bytes, MachineScanWidth); }
-
-// Asked for by other files' start-up too, so found when first asked for.
 bool MachineCountsBits() {
     static const bool counts = MachineBits();
     return counts;

@@ -3,7 +3,7 @@
 // start, and whether it counts bits with its own POPCNT instruction.
 #pragma once
 
-// The widest step the searches take now.
+// The widest step the machine takes.
 int ScanWidth();
 // The machine counts bits with POPCNT (and finds the n-th with PDEP).
 bool MachineCountsBits();

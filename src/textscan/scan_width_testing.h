@@ -1,6 +1,13 @@
-// A test hook of the scan's width; only tests (and the scan's bench) include this.
+// The searches in a form narrower than the machine's widest, so a test (or the
+// scan's bench) can try every form; only they include this.
 #pragma once
+#include <cstddef>
 
-// Steps of at most this many bytes, as far as the machine has them, so a test
-// can try every form; 64 gives back the machine's widest.
-void LimitScanWidth(int bytes);
+struct KeywordSearch;
+struct LineMarks;
+
+// Steps of at most `width` bytes (64, 32 or 16), as far as the machine has them.
+void MarkLinesOfWidth(int width, const char* data, size_t length, const KeywordSearch& keyword, size_t longest,
+                      LineMarks& marks);
+const char* FindKeywordOfWidth(int width, const KeywordSearch& search, const char* begin, const char* end,
+                               const char* limit);

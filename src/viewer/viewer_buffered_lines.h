@@ -2,7 +2,7 @@
 // and written to the screen only when someone can look at it (a paint, a wait,
 // a key, a status refresh, the end), so a run through a large file costs the
 // screen no more than the last work area full of lines. Only the last lines of
-// a run can still be in view, so only they are kept, and a buffered line stays in
+// a run can still be in view, so only they are held, and a buffered line stays in
 // the read buffer until the buffer is read into again.
 #pragma once
 #include <cstddef>
@@ -36,7 +36,7 @@ inline void PendingUpTo(BufferedLines& buffered, std::int64_t count, size_t at) 
     buffered.Pending = count;
     buffered.PendingTo = at;
 }
-// Makes the pending lines buffered lines of their own, as if each had been kept in its turn.
+// Makes the pending lines buffered lines of their own, as if each had been buffered in its turn.
 void TakePendingLines(BufferedLines& buffered);
 // The newest buffered line.
 ShownLine& LastBufferedLine(BufferedLines& buffered);

@@ -26,7 +26,7 @@ inline std::string_view LineText(const ShownLine& shown) {
     return shown.Borrowed ? std::string_view(shown.Borrowed, shown.BorrowedLength) : std::string_view(shown.Text);
 }
 
-// The line where it lies in the read buffer, as far as it is kept.
+// The line where it lies in the read buffer, within the length limit.
 inline void BorrowLineText(ShownLine& shown, const char* line, size_t length) {
     shown.Borrowed = line;
     shown.BorrowedLength = static_cast<unsigned char>(length < LineLengthLimit ? length : LineLengthLimit);
@@ -62,7 +62,7 @@ struct LineCounts {
 
 // Judges the line and counts it (text or blank) and every occurrence of the keyword.
 void TakeLine(ShownLine& shown, const KeywordSearch& search, LineCounts& counts);
-// The same for a line read elsewhere, kept as far as the viewer keeps one.
+// The same for a line read elsewhere, cut to the length limit.
 void TakeLine(const std::string& line, ShownLine& shown, const KeywordSearch& search, LineCounts& counts);
 // Prints it at the cursor with a line end: form feeds and escapes as blanks,
 // tabs to the next 8-column stop, occurrences in light red, nothing past column 80.

@@ -47,7 +47,7 @@ inline void TakeTo(ViewerReading& reading, size_t at) {
 // Reads the next line into `shown`, in place (Borrowed) when NextLineStop finds
 // it in the buffer, else copied into Text as it passes, reading the buffer anew:
 // lines borrowed from it must have been copied before. Lines end at CR LF, LF
-// or CR; only the first LineLengthLimit bytes are kept. A run of Ctrl-Z (the DOS
+// or CR; only the first LineLengthLimit bytes count. A run of Ctrl-Z (the DOS
 // end-of-file mark) that reaches the end of the file ends it there: the bytes
 // are taken, but they are no line of their own and no part of the last one.
 // False at the end of the file.

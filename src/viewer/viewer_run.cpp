@@ -16,7 +16,7 @@ constexpr double BufferedLinesInterval = 0.01;
 
 bool RunsOn(ViewMode mode) { return mode == ViewMode::Next || mode == ViewMode::End; }
 
-// The records a viewing's lines pass through, each kept by its own part.
+// The records a viewing's lines pass through, each held by its own part.
 struct Parts {
     const Console& Shell;
     ViewerRun& Run;
@@ -92,7 +92,7 @@ bool FinishLine(Parts& v, const ShownLine& shown, bool buffered) {
     return true;
 }
 
-// What a run changes at every line, kept in registers between the calls that
+// What a run changes at every line, held in registers between the calls that
 // look at the viewer's state (the platform's key poll never does).
 struct RunCounts {
     size_t At;
@@ -168,14 +168,14 @@ bool RunThroughBuffer(Parts& v) {
             size_t stop = FirstStop(stops, ranks, words, start, end);
             if (end - stop < 2) break;  // the general path reads across the buffer's end
             const char* line = data + start;
-            size_t kept = std::min(stop - start, LineLengthLimit);
+            size_t within_limit = std::min(stop - start, LineLengthLimit);
             size_t taken = stop - start + LineEndLength(data + stop);
-            ++(ColourOfText(line, kept) != 0 ? run.Text : run.Blank);
-            // The keyword counts only where it lies whole in what is kept of the line.
-            const size_t hits_end = kept >= keyword ? start + kept - keyword + 1 : start;
+            ++(ColourOfText(line, within_limit) != 0 ? run.Text : run.Blank);
+            // The keyword counts only where it lies whole within the line's limit.
+            const size_t hits_end = within_limit >= keyword ? start + within_limit - keyword + 1 : start;
             const bool found = keyword > 0 && FirstMark(hits, start, hits_end) < hits_end;
             if (found) {
-                run.Matches += search.HasBlank ? CountOccurrences(search, line, line + kept, line + kept)
+                run.Matches += search.HasBlank ? CountOccurrences(search, line, line + within_limit, line + within_limit)
                                                : CountHits(hits, start, hits_end, keyword, search.Overlaps);
             }
             run.At += taken;

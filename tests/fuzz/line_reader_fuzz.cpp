@@ -1,5 +1,5 @@
 // The line reader under every reader of the program: any bytes, placed so that
-// they straddle the reader's 64 KB chunks, come back as the lines a CR LF, LF
+// they straddle the reader's chunks, come back as the lines a CR LF, LF
 // or CR ends, each cut to what the consumer keeps, and Consumed counts them.
 #include <cstdint>
 #include <string>
@@ -8,12 +8,6 @@
 #include "fuzz_support.h"
 #include "platform/line_reader.h"
 
-namespace {
-
-constexpr size_t Chunk = 64 * 1024;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     EnterFuzzDirectory();
     if (size < 2) return 0;
@@ -21,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     size_t before_boundary = data[0] % 64;
     size_t keep = data[1] % 4 == 0 ? 80 : data[1] % 4 == 1 ? 255 : data[1] % 4 == 2 ? 1 : 100000;
     std::string tail(reinterpret_cast<const char*>(data + 2), size - 2);
-    size_t filler = data[0] >= 128 ? 0 : Chunk - std::min(before_boundary, Chunk);
+    size_t filler = data[0] >= 128 ? 0 : LineReaderChunk - std::min(before_boundary, LineReaderChunk);
     std::string bytes = std::string(filler, 'f') + tail;
     WriteWholeFile("LINES.TXT", bytes);
 

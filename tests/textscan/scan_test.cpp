@@ -26,11 +26,7 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
 }
 
 // Each search is tried in each of its forms the machine has.
-class TextScan : public testing::TestWithParam<int> {
-protected:
-    void SetUp() override { LimitScanWidth(GetParam()); }
-    void TearDown() override { LimitScanWidth(64); }
-};
+class TextScan : public testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Widths, TextScan, testing::Values(64, 32, 16));
 
@@ -92,8 +88,8 @@ std::string Shown(const std::vector<std::uint64_t>& bits, size_t size, char mark
 }
 
 // What a line reader sees: where each line's text stops, which lines are blank
-// (empty, or spaces only as far as it keeps a line, here 64 bytes), and where
-// the keyword begins whole in what it keeps.
+// (empty, or spaces only within the limit of a line, here 64 bytes), and where
+// the keyword begins whole within the limit.
 TEST(LineMarks, StopsBlanksAndHitsOfEveryKindOfLine) {
     struct Case {
         std::string Bytes;
@@ -112,7 +108,7 @@ TEST(LineMarks, StopsBlanksAndHitsOfEveryKindOfLine) {
         {std::string(64, ' ') + "x\n", "", dots.substr(0, 65) + "S", dots.substr(0, 65) + "S", dots.substr(0, 66)},
         {std::string(63, ' ') + "x\n", "", dots.substr(0, 64) + "S", dots.substr(0, 65), dots.substr(0, 65)},
         {std::string(61, 'x') + "echo\n", "ECHO", dots.substr(0, 65) + "S", dots.substr(0, 66),
-         dots.substr(0, 66)},  // 61 + 4 > 64: not in what is kept
+         dots.substr(0, 66)},  // 61 + 4 > 64: past the limit
         {std::string(60, 'x') + "echo\n", "ECHO", dots.substr(0, 64) + "S", dots.substr(0, 65),
          dots.substr(0, 60) + "H...."},
         {"Echo ECHO\necho\r\nech", "ECHO", ".........S....S....", "...................",
@@ -125,18 +121,16 @@ TEST(LineMarks, StopsBlanksAndHitsOfEveryKindOfLine) {
         std::string bytes = WithSlack(c.Bytes);
         KeywordSearch keyword = PrepareKeywordSearch(c.Keyword);
         for (int width : {64, 32, 16}) {
-            LimitScanWidth(width);
             LineMarks marks;
-            MarkLines(bytes.data(), c.Bytes.size(), keyword, 64, marks);
+            MarkLinesOfWidth(width, bytes.data(), c.Bytes.size(), keyword, 64, marks);
             EXPECT_EQ(Shown(marks.Stops, c.Bytes.size(), 'S'), c.Stops) << width;
             EXPECT_EQ(Shown(marks.Blanks, c.Bytes.size(), 'S'), c.Blanks) << width;
             EXPECT_EQ(Shown(marks.Hits, c.Bytes.size(), 'H'), c.Hits) << width;
         }
-        LimitScanWidth(64);
     }
 }
 
-// The marks a reading of the lines one by one finds, kept `longest` bytes a line.
+// The marks a reading of the lines one by one finds, `longest` bytes a line within the limit.
 LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch& keyword, size_t longest) {
     const size_t size = text.size(), words = (size + 63) / 64;
     LineMarks marks;
@@ -155,9 +149,9 @@ LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch&
         size_t stop = static_cast<size_t>(FindLineEndPortable(data + start, data + size) - data);
         if (stop == size) break;
         set(marks.Stops, stop);
-        size_t kept = std::min(stop - start, longest);
-        if (text.find_first_not_of(' ', start) >= start + kept) set(marks.Blanks, stop);
-        find_hits(start, start + kept);
+        size_t within_limit = std::min(stop - start, longest);
+        if (text.find_first_not_of(' ', start) >= start + within_limit) set(marks.Blanks, stop);
+        find_hits(start, start + within_limit);
         start = stop + 1 + (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n');
     }
     find_hits(start, std::min(size, start + longest));  // after the last line end, as far as the stretch goes
@@ -166,8 +160,9 @@ LineMarks MarksOfLineByLineReading(const std::string& text, const KeywordSearch&
     return marks;
 }
 
-// The machine's form and the plain one mark what the reading finds.
-void ExpectMarksOfReading(const std::string& text, const KeywordSearch& keyword, size_t longest, int round) {
+// The form of `width` and the plain one mark what the reading finds.
+void ExpectMarksOfReading(int width, const std::string& text, const KeywordSearch& keyword, size_t longest,
+                          int round) {
     const LineMarks want = MarksOfLineByLineReading(text, keyword, longest);
     const std::string bytes = WithSlack(text);
     for (bool plain : {false, true}) {
@@ -175,7 +170,7 @@ void ExpectMarksOfReading(const std::string& text, const KeywordSearch& keyword,
         if (plain) {
             MarkLinesPortable(bytes.data(), text.size(), keyword, longest, marks);
         } else {
-            MarkLines(bytes.data(), text.size(), keyword, longest, marks);
+            MarkLinesOfWidth(width, bytes.data(), text.size(), keyword, longest, marks);
         }
         SCOPED_TRACE(testing::Message() << "round " << round << ", keyword " << keyword.Text << ", longest "
                                         << longest << (plain ? ", plain" : ""));
@@ -197,15 +192,15 @@ TEST_P(TextScan, MarksAreWhatReadingLineByLineFinds) {
         // Long stretches of spaces and of text now and then, so runs and long lines cross words.
         if (round % 4 == 0 && size > 0) text.insert(random() % size, std::string(random() % 150, ' '));
         if (round % 5 == 0 && size > 0) text.insert(random() % size, std::string(random() % 200, 'x'));
-        ExpectMarksOfReading(text, PrepareKeywordSearch(keywords[round % 7]), 80, round);
+        ExpectMarksOfReading(GetParam(), text, PrepareKeywordSearch(keywords[round % 7]), 80, round);
     }
 }
 
 // Text as logs hold it, where most words hold nothing but text and line ends:
-// lines short and longer than kept, indented, empty or of spaces only (some of
-// them longer than kept), the keyword now and then, near the kept bytes' end
-// too, and keywords long enough that a line begun in a word runs past what is
-// kept within it.
+// lines short and longer than the limit, indented, empty or of spaces only
+// (some of them longer than the limit), the keyword now and then, near the
+// limit too, and keywords long enough that a line begun in a word runs past
+// the limit within it.
 TEST_P(TextScan, MarksOfLogLikeTextAreWhatReadingLineByLineFinds) {
     std::mt19937 random(23);
     const char* keywords[] = {"", "E", "NODE", "ECHOMAIL", "MAIL FROM", "ECHOMAIL ECHOMAIL ECHOMAIL"};
@@ -218,7 +213,7 @@ TEST_P(TextScan, MarksOfLogLikeTextAreWhatReadingLineByLineFinds) {
             const int kind = static_cast<int>(random() % 20);
             std::string line;
             if (kind == 0) {
-                line = std::string(random() % 160, ' ');  // blank, as far as kept or not
+                line = std::string(random() % 160, ' ');  // blank, within the limit or past it
             } else if (kind != 1) {
                 if (kind == 2) line = std::string(1 + random() % 90, ' ');
                 const size_t length = kind == 3 ? 80 + random() % 400 : random() % 120;
@@ -232,7 +227,7 @@ TEST_P(TextScan, MarksOfLogLikeTextAreWhatReadingLineByLineFinds) {
             text += ends[round % 4 == 3 ? random() % 3 : 0];
         }
         if (round % 2) text.resize(text.size() - random() % 40);  // the stretch ends inside a line
-        ExpectMarksOfReading(text, keyword, longest, round);
+        ExpectMarksOfReading(GetParam(), text, keyword, longest, round);
     }
 }
 
@@ -256,7 +251,8 @@ TEST_P(TextScan, TheKeywordIsFoundWhereThePlainSearchFindsIt) {
         size_t end = begin + (size == begin ? 0 : random() % (size - begin + 1));
         // The limit: just the bytes searched, or all the bytes there are.
         const char* limit = data + (round % 3 == 0 ? end : size);
-        ASSERT_EQ(FindKeyword(search, data + begin, data + end, limit), FindKeywordPortable(search, data + begin, data + end))
+        ASSERT_EQ(FindKeywordOfWidth(GetParam(), search, data + begin, data + end, limit),
+                  FindKeywordPortable(search, data + begin, data + end))
             << round << " " << search.Text << " " << begin << " " << end;
     }
 }
@@ -271,8 +267,10 @@ TEST_P(TextScan, AKeywordThatRunsPastTheEndIsNotFound) {
             bytes.replace(at, size, search.Text);
             const char* data = bytes.data();
             const char* limit = data + bytes.size();
-            EXPECT_EQ(FindKeyword(search, data, data + at + size - 1, limit), data + at + size - 1) << keyword << " " << at;
-            EXPECT_EQ(FindKeyword(search, data, data + at + size, limit), data + at) << keyword << " " << at;
+            EXPECT_EQ(FindKeywordOfWidth(GetParam(), search, data, data + at + size - 1, limit), data + at + size - 1)
+                << keyword << " " << at;
+            EXPECT_EQ(FindKeywordOfWidth(GetParam(), search, data, data + at + size, limit), data + at)
+                << keyword << " " << at;
         }
     }
 }
@@ -294,10 +292,11 @@ TEST_P(TextScan, OnlyAsciiLettersFoldTheirCase) {
         KeywordSearch search = PrepareKeywordSearch(c.Keyword);
         const char* begin = c.Bytes.data();
         const char* end = begin + c.Bytes.size();
-        EXPECT_EQ(FindKeyword(search, begin, end, end) != end, c.Found) << c.Keyword << " in " << c.Bytes;
+        EXPECT_EQ(FindKeywordOfWidth(GetParam(), search, begin, end, end) != end, c.Found) << c.Keyword << " in " << c.Bytes;
         std::string padded = c.Bytes + std::string(64, 'e');  // room for the wide steps
-        EXPECT_EQ(FindKeyword(search, padded.data(), padded.data() + c.Bytes.size(), padded.data() + padded.size()) !=
-                      padded.data() + c.Bytes.size(),
+        const char* padded_end = padded.data() + c.Bytes.size();
+        EXPECT_EQ(FindKeywordOfWidth(GetParam(), search, padded.data(), padded_end, padded.data() + padded.size()) !=
+                      padded_end,
                   c.Found)
             << c.Keyword << " in " << c.Bytes << ", searched in place";
     }

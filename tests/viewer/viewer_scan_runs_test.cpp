@@ -17,10 +17,10 @@ namespace {
 
 // What the viewer must make of a file, worked out the plain way: lines to CR LF,
 // LF or CR, a last line without a line end, a run of Ctrl-Z at the very end
-// taken away, the first 80 bytes kept.
+// taken away, each line cut to its first 80 bytes.
 struct Reading {
     std::int64_t Lines = 0, Text = 0, Blank = 0, Matches = 0;
-    std::vector<std::string> Kept;
+    std::vector<std::string> WithinLimit;
 };
 
 std::string Upper(std::string text, bool blank_controls) {
@@ -57,7 +57,7 @@ Reading ReadThePlainWay(std::string bytes, const std::string& keyword) {
             for (size_t hit = shown.find(keyword); hit != std::string::npos; hit = shown.find(keyword, hit + keyword.size()))
                 ++reading.Matches;
         }
-        reading.Kept.push_back(line);
+        reading.WithinLimit.push_back(line);
     }
     return reading;
 }
@@ -96,11 +96,11 @@ protected:
         EXPECT_EQ(CurrentViewing().Run.Counts.Blank, expected.Blank);
         EXPECT_EQ(CurrentViewing().Run.Counts.Matches, expected.Matches);
         EXPECT_EQ(static_cast<size_t>(CurrentViewing().Reading.Consumed), bytes.size()) << "every byte is taken";
-        // The file's lines are plain text and tabs, so a row shows the kept bytes as they are.
-        int rows = std::min<int>(static_cast<int>(expected.Kept.size()), 17);
-        int end_row = TrimmedRow(22) == "[End of File]" ? 22 : 5 + static_cast<int>(expected.Kept.size());
+        // The file's lines are plain text and tabs, so a row shows the bytes within the limit as they are.
+        int rows = std::min<int>(static_cast<int>(expected.WithinLimit.size()), 17);
+        int end_row = TrimmedRow(22) == "[End of File]" ? 22 : 5 + static_cast<int>(expected.WithinLimit.size());
         for (int i = 1; i <= rows; ++i) {
-            std::string line = WithTabsExpanded(expected.Kept[expected.Kept.size() - static_cast<size_t>(i)]);
+            std::string line = WithTabsExpanded(expected.WithinLimit[expected.WithinLimit.size() - static_cast<size_t>(i)]);
             ASSERT_EQ(RowText(end_row - i), line) << "row " << end_row - i;
         }
     }
@@ -160,7 +160,7 @@ TEST_F(ViewerScanRunsTest, TheBufferEdgeFallsInEveryPartOfALine) {
         std::string bytes;
         while (bytes.size() + 101 < edge - c.LineEndAt - 200) bytes += filler + "\r\n";
         std::string last(edge - c.LineEndAt - bytes.size(), 'g');
-        // The keyword of the long line ends at byte 80 of it, where only 80 are kept.
+        // The keyword of the long line ends at byte 80 of it, the length limit.
         last.replace(last.size() - 45, 8, "ECHOmail");
         last.replace(72, 8, "echomail");
         bytes += last + c.End + "after the edge\r\n" + "ECHOMAIL\r\n";
@@ -198,7 +198,7 @@ TEST_F(ViewerScanRunsTest, BlankLinesTabsAndEmptyLines) {
 }
 
 // Files of one shape each, where a run takes its lines many at once by the marks
-// alone: the keyword on every line (twice on some, past what is kept on long
+// alone: the keyword on every line (twice on some, past the limit on long
 // ones), blank and empty lines between, indented lines, and keywords whose
 // occurrences overlap or hold a space (a form feed or an escape counts as one).
 TEST_F(ViewerScanRunsTest, ShapesTakenManyLinesAtOnceCountAsLineByLine) {
@@ -426,7 +426,7 @@ TEST_F(ViewerScanRunsTest, AFileChangedWhileARunReadsItIsShownAsFarAsItNowGoes) 
             EXPECT_EQ(run.Counts.Lines, expected.Lines);
             EXPECT_EQ(run.Counts.Text, expected.Text);
             EXPECT_EQ(TrimmedRow(22), "[End of File]");
-            EXPECT_EQ(TrimmedRow(21), expected.Kept.back());
+            EXPECT_EQ(TrimmedRow(21), expected.WithinLimit.back());
             // The length divided by is the file's now, or what was read where that is more.
             EXPECT_EQ(StatusText(57, 62), "[100%]");
             EXPECT_EQ(StatusText(40, 44), Dots(4) + "0") << "no kilobytes left";
