@@ -194,6 +194,55 @@ struct WordClasses {
     std::uint64_t Cr, Lf, Space, Hits;
 };
 
+// MarkWordFully's common case over the words from `word` on, while the line
+// open at each began its text before it, within the limit: with nothing in
+// memory but the marks it writes, every value it carries stays in a register
+// (the marks are words as the run's lengths are, so a loop that reads those
+// where they lie must read them again after every store). The last line start
+// is found only where a hit needs it, from the last word with starts. Returns
+// the first word that needs the full marking, or `end`.
+template <class Classes>
+[[gnu::always_inline]] inline size_t MarkPlainWords(const Classes& classes, const char* data, size_t word,
+                                                    const size_t end, MarkRun& run, MarkCarry& carry) {
+    std::uint64_t* const stops_out = run.Stops;
+    std::uint64_t* const blanks_out = run.Blanks;
+    std::uint64_t* const hits_out = run.Hits;
+    std::uint32_t* const ranks_out = run.Ranks;
+    std::uint64_t cr_last = carry.Before << 63, lf_last = (carry.Before >> 1) << 63;
+    std::uint64_t start_bits = 1;          // the last start: the top bit of these, in the word at start_base
+    size_t start_base = carry.LastStart;
+    std::uint32_t counted = carry.Counted;
+    std::uint64_t space_carry = 0;
+    while (word < end && space_carry == 0) {
+        const WordClasses c = classes(data + word * 64);
+        const std::uint64_t cr_before = c.Cr << 1 | cr_last >> 63, lf_before = c.Lf << 1 | lf_last >> 63;
+        cr_last = c.Cr;
+        lf_last = c.Lf;
+        const std::uint64_t stops = c.Cr | (c.Lf & ~cr_before);
+        const std::uint64_t starts = lf_before | (cr_before & ~c.Lf);
+        const std::uint64_t sum = c.Space + (starts & c.Space);
+        space_carry = sum < c.Space;
+        std::uint64_t hits = c.Hits;
+        if (hits != 0) {
+            const size_t last_start = start_base + 63 - static_cast<size_t>(std::countl_zero(start_bits));
+            hits = WholeHits(run, last_start, word * 64, stops, starts, hits);
+        }
+        start_base = starts != 0 ? word * 64 : start_base;
+        start_bits = starts != 0 ? starts : start_bits;
+        stops_out[word] = stops;
+        blanks_out[word] = (starts | (sum & ~c.Space)) & stops;
+        hits_out[word] = hits;
+        ranks_out[word] = counted;
+        counted += static_cast<std::uint32_t>(std::popcount(stops));
+        ++word;
+    }
+    carry.Before = cr_last >> 63 | (lf_last >> 63) << 1;
+    carry.SpaceCarry = space_carry;
+    carry.LastStart = start_base + 63 - static_cast<size_t>(std::countl_zero(start_bits));
+    carry.Counted = counted;
+    return word;
+}
+
 // The loops of every form: `classes` finds a word's byte classes, in the form's
 // vectors or a byte at a time. Inlined into each form's function, which carries
 // the form's target.
@@ -201,9 +250,15 @@ template <class Classes>
 [[gnu::always_inline]] inline void MarkWordsBy(const Classes& classes, const char* data, size_t words, MarkRun& run) {
     size_t word = 0;
     MarkCarry carry = run.Carry;
-    for (; word < run.PlainWords; ++word) {
+    const size_t plain_words = run.PlainWords;
+    while (word < plain_words) {
+        if ((carry.SpaceCarry | carry.OpenBlank) == 0) {
+            word = MarkPlainWords(classes, data, word, plain_words, run, carry);
+            continue;
+        }
         WordClasses c = classes(data + word * 64);
         MarkWordFully(run, carry, word, c.Cr, c.Lf, c.Space, c.Hits);
+        ++word;
     }
     run.Carry = carry;
     for (; word < words; ++word) {
