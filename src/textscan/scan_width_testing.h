@@ -1,5 +1,6 @@
 // The searches in a form narrower than the machine's widest, so a test (or the
-// scan's bench) can try every form; only they include this.
+// scan's bench) can try every form; only they, and the searches that define
+// these, include this.
 #pragma once
 #include <cstddef>
 
