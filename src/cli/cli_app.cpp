@@ -10,6 +10,7 @@
 #include "door/door_directory.h"
 #include "door/door_run.h"
 #include "platform/file_errors.h"
+#include "platform/platform_owner.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -63,6 +64,6 @@ int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostrea
         request.RunConsole = true;
         return ExitStatus::Done;
     }
-    AttachSystemClock();
+    PlatformOwner platform(SystemClockBackend());
     return command.Run(input, CliStreams{out, err, input.Directory});
 }

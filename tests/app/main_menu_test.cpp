@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,8 +211,9 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
 }
 
 TEST(ShowDateTest, ShortAndLongForms) {
+    std::optional<SimulatedPlatform> simulated;
     Console TheConsole;
-    ResetProgramState(TheConsole);
+    ResetProgramState(simulated, TheConsole);
     const struct {
         const char* Date;
         const char* Short;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "cli/cli_app.h"
 
 #include "platform/clock.h"
+#include "platform/platform_owner.h"
 #include "platform/system_clock.h"
 #include "support/temp_directory.h"
 
@@ -73,9 +75,10 @@ class DatedCliTest : public CliTest {
 protected:
     void SetUp() override {
         CliTest::SetUp();
-        AttachSystemClock();
+        Clock.emplace(SystemClockBackend());
         Today = DateText();
         Year = std::to_string(CurrentYear());
     }
+    std::optional<PlatformOwner> Clock;  // the machine's clock, as a command has it
     std::string Today, Year;
 };

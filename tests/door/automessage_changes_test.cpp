@@ -12,6 +12,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ protected:
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        StartSimulation({25, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12 * 3600.0});
+        Simulated.emplace(SimulationStart{25, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12 * 3600.0});
         DoorFixture::SetUp();
     }
+    std::optional<SimulatedPlatform> Simulated;
 };
 
 // Dated today, as the door node dates its posts, so the listing keeps them all.

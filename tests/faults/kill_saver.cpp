@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     if (argc < 2 || chdir(argv[1]) != 0) return 2;
     long count = argc > 2 ? std::atol(argv[2]) : -1;
-    StartSimulation();  // the clock only dates the posts' check; the files are real
+    SimulatedPlatform simulation;  // the clock only dates the posts' check; the files are real
     const std::string a = KillPost(2, 'A'), b = KillPost(2, 'B');
     if (count == 0) {
         AutoMessageListing listing;

@@ -3,10 +3,13 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
+#include "support/simulated_test.h"
 
 namespace {
 
-TEST(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
+class SimulationTest : public SimulatedTest {};
+
+TEST_F(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
     StartSimulation({25, 2026, 12, 22, 3600});
     EXPECT_EQ(TimeText(), "01:00:00");
     EXPECT_EQ(DateText(), "12-22-2026");
@@ -20,7 +23,7 @@ TEST(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
     EXPECT_EQ(ReadKey(), "x");
 }
 
-TEST(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
+TEST_F(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
     StartSimulation();
     EXPECT_THROW(AwaitEvent(), ScriptEnded);
     double deadline = ElapsedSeconds() + 2.5;
@@ -28,7 +31,7 @@ TEST(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
     EXPECT_DOUBLE_EQ(ElapsedSeconds(), 2.5);
 }
 
-TEST(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
+TEST_F(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
     StartSimulation({25, 2026, 12, 22, 100.25});
     ScriptWait(10);
     AwaitEvent();
@@ -37,7 +40,7 @@ TEST(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
     EXPECT_DOUBLE_EQ(ElapsedSeconds(), 1.75);
 }
 
-TEST(SimulationTest, MidnightTurnsTheDateAndPausesStillMeasureElapsedTime) {
+TEST_F(SimulationTest, MidnightTurnsTheDateAndPausesStillMeasureElapsedTime) {
     StartSimulation({25, 2026, 12, 31, 86399.5});
     ScriptWait(1);
     while (!ScriptFinished()) AwaitEvent();

@@ -23,8 +23,9 @@ Console StartingConsole(int rows) {
     return console;
 }
 
-void ResetProgramState(Console& console, const SimulationStart& start) {
-    StartSimulation(start);
+void ResetProgramState(std::optional<SimulatedPlatform>& simulated, Console& console, const SimulationStart& start) {
+    simulated.reset();
+    simulated.emplace(start);
     console = StartingConsole(start.Rows);
     SeedRandom(1);
     ClearFileFaults();

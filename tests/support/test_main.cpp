@@ -1,18 +1,16 @@
 // The main of every test program: each test ends with the platform as a fresh
-// process has it (no backend attached, no file fault pending, the machine's own
-// mount table), whatever it attached or injected and however it ended, so the
-// tests pass in one process and in any order.
+// process has it (no file fault pending, the machine's own mount table),
+// whatever it injected and however it ended, so the tests pass in one process
+// and in any order. A test's simulation ends with the test that owns it.
 #include <gtest/gtest.h>
 
 #include "platform/file_faults_testing.h"
 #include "platform/file_system_testing.h"
-#include "platform/simulation.h"
 
 namespace {
 
 class FreshPlatformAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
-        EndSimulation();
         ClearFileFaults();
         SetMountTableForTests("");
     }

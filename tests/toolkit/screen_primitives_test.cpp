@@ -4,13 +4,17 @@
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "support/screen_checks.h"
+#include "support/simulated_test.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
 
 const unsigned char Block = 254;
 
-class PrimitivesTest : public ::testing::Test {
+class MeasureScreenTest : public SimulatedTest {};
+class PauseTest : public SimulatedTest {};
+
+class PrimitivesTest : public SimulatedTest {
 protected:
     void SetUp() override {
         StartSimulation();
@@ -130,7 +134,7 @@ TEST_F(PrimitivesTest, PrintHalfBlockLeavesTheColourForWhatFollows) {
     EXPECT_EQ(Screen().Foreground, 12);
 }
 
-TEST(MeasureScreenTest, FindsColumnsAndTheLastScrollingRow) {
+TEST_F(MeasureScreenTest, FindsColumnsAndTheLastScrollingRow) {
     for (int rows : {25, 50}) {
         StartSimulation({rows});
         Locate(1, 1);
@@ -191,7 +195,7 @@ TEST_F(ColourTextTest, ColoursEachCharacterByItsClass) {
     EXPECT_EQ(CursorRow(), 4);
 }
 
-TEST(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
+TEST_F(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
     StartSimulation();
     ScriptKeys("ab");
     Pause(0.1, 0);
@@ -199,7 +203,7 @@ TEST(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
     EXPECT_NEAR(SimulatedElapsed(), 0.09, 1e-6);
 }
 
-TEST(PauseTest, AnInterruptiblePauseEndsAtAKeyAndLeavesIt) {
+TEST_F(PauseTest, AnInterruptiblePauseEndsAtAKeyAndLeavesIt) {
     StartSimulation();
     ScriptWait(0.4);
     ScriptKeys("q");
