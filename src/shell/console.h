@@ -12,6 +12,7 @@
 #include "door/config_file.h"
 #include "door/door_file_stamp.h"
 #include "door/door_settings_record.h"
+#include "platform/random.h"
 
 struct NameListsRecord {
     // Indexed from 1 like the DOS tables; entry 0 is unused.
@@ -85,6 +86,7 @@ struct Console {
     bool DoorStatusShown = false;  // a door file's status stands on the status row
     AutoMessageStateRecord AutoMessages;
     ConfigFileFollowState ConfigFollow;
+    RandomGenerator Random;  // the shared one: start-up and every frame rule seed it
 };
 
 // The column just past the right edge, to which rows are blanked.

@@ -42,7 +42,7 @@ TitleLineColours SettingLineColours(const Console& console) {
     return {0, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4)};
 }
 
-void DrawFrame(const Console& console) {
+void DrawFrame(Console& console) {
     SetScrollBand(1, console.ScreenRows);
     ClearBand();
     ColourText(console.ProgramName + " v" + console.ProgramVersion + HeaderBanner, 15, 15, 7, 8, 0);
@@ -69,8 +69,8 @@ void ClearPromptRow(const Console& console) {
     ClearToColumn(RightEdge(console));
 }
 
-void FrameRule(const Console& console) {
-    FadeRule(LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4),
+void FrameRule(Console& console) {
+    FadeRule(console.Random, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4),
              console.RuleWidth);
 }
 

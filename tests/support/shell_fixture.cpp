@@ -27,7 +27,7 @@ void ResetProgramState(std::optional<SimulatedPlatform>& simulated, Console& con
     simulated.reset();
     simulated.emplace(start);
     console = StartingConsole(start.Rows);
-    SeedRandom(1);
+    SeedRandom(console.Random, 1);
     ClearFileFaults();
 }
 
