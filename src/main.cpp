@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     int status = RunCommandLine(argc, argv, {.Version = BV_SHOWN_VERSION, .MenuIdleLimitSeconds = MenuIdleLimitSeconds}, out, std::cerr, request);
     if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
-    return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
+    return RunOnTerminal([&request] { RunStartup(request.Door); }, {FrameTopRows, FrameBottomRows});
 }

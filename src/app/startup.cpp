@@ -92,8 +92,9 @@ void RunStartup(Console& console) {
     MainMenu(console);
 }
 
-void RunStartup() {
+void RunStartup(const DoorRun& door) {
     // The console's one record, for the whole run.
     Console console;
+    console.Door = door;
     RunStartup(console);
 }

@@ -59,11 +59,13 @@ int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostrea
         if (std::string problem = command.Ready(input); !problem.empty())
             return UsageError(err, problem, CommandPathName(command));
     if (!EnterDirectory(input.Directory, err)) return ExitStatus::FileError;
-    SetOnlyThisMachine(input.OnlyThisMachine);
+    DoorRun door = program.Door;
+    door.OnlyThisMachine = input.OnlyThisMachine;
     if (!command.Run) {
         request.RunConsole = true;
+        request.Door = door;
         return ExitStatus::Done;
     }
     PlatformOwner platform(SystemClockBackend());
-    return command.Run(input, CliStreams{out, err, input.Directory});
+    return command.Run(input, CliStreams{out, err, input.Directory, door});
 }

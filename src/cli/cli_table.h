@@ -18,6 +18,7 @@
 struct CliProgram {
     std::string Version;
     int MenuIdleLimitSeconds = 0;
+    DoorRun Door;  // the door core's settings before the options (tests shorten the lock wait)
 };
 
 // Where an argument's value goes; std::monostate for the parser's own flags:

@@ -11,6 +11,7 @@
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
 #include "door/door_file_stamp.h"
+#include "door/door_run.h"
 #include "door/door_settings_record.h"
 #include "platform/random.h"
 
@@ -87,6 +88,7 @@ struct Console {
     AutoMessageStateRecord AutoMessages;
     ConfigFileFollowState ConfigFollow;
     RandomGenerator Random;  // the shared one: start-up and every frame rule seed it
+    DoorRun Door;            // how the door-file transactions go, as the command line set it
 };
 
 // The column just past the right edge, to which rows are blanked.

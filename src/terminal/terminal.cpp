@@ -901,7 +901,7 @@ private:
     bool Left = false;
 };
 
-ProgramEnd RunProgram(void (*program)()) {
+ProgramEnd RunProgram(const std::function<void()>& program) {
     try {
         program();
     } catch (const ProgramEnd& end) {
@@ -934,7 +934,7 @@ PlatformBackend TerminalBackend(TerminalState& state) {
 
 }  // namespace
 
-int RunOnTerminal(void (*program)(), PinnedRows pinned) {
+int RunOnTerminal(const std::function<void()>& program, PinnedRows pinned) {
     // Only the character set: numbers in the door files never take a locale's decimal comma.
     std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -26,7 +26,8 @@ struct CliOutcome {
     std::string Err;
 };
 
-inline CliOutcome RunCli(std::vector<std::string> arguments) {
+// `door`: the door settings the program starts with (a test shortens the lock wait).
+inline CliOutcome RunCli(std::vector<std::string> arguments, const DoorRun& door = {}) {
     arguments.insert(arguments.begin(), "bvconfig");
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
@@ -37,8 +38,8 @@ inline CliOutcome RunCli(std::vector<std::string> arguments) {
     std::ostringstream out, err;
     CliRequest request;
     CliOutcome outcome;
-    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), {.Version = "1.O", .MenuIdleLimitSeconds = 120}, out, err,
-                                    request);
+    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), {.Version = "1.O", .MenuIdleLimitSeconds = 120, .Door = door},
+                                    out, err, request);
     outcome.Console = request.RunConsole;
     outcome.Out = out.str();
     outcome.Err = err.str();

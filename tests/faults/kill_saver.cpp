@@ -18,15 +18,15 @@ int main(int argc, char** argv) {
     const std::string a = KillPost(2, 'A'), b = KillPost(2, 'B');
     if (count == 0) {
         AutoMessageListing listing;
-        DoorResult result = ReadAutoMessages(listing, nullptr);
+        DoorResult result = ReadAutoMessages(listing, {});
         return result.Ok && result.Note.empty() ? 0 : 1;
     }
     for (long i = 0; count < 0 || i < count; ++i) {
         AutoMessageListing listing;
-        DoorResult result = ReadAutoMessages(listing, nullptr);
+        DoorResult result = ReadAutoMessages(listing, {});
         if (result.Ok) {
             const std::string& seen = ShownSlotAt(listing, 2);
-            result = SaveAutoMessages(ReplaceChange(listing, 2, seen == a ? b : a), nullptr).Result;
+            result = SaveAutoMessages(ReplaceChange(listing, 2, seen == a ? b : a), {}).Result;
         }
         if (!result.Ok) {
             std::fprintf(stderr, "%s\n", DoorResultText(result).c_str());
