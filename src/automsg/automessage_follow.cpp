@@ -32,10 +32,10 @@ bool AsListed(const AutoMessageListing& peek, const AutoMessageListing& listed) 
 
 void NoteListedFile(AutoMessageStateRecord& editor) { editor.Listed = StampDoorFile(AutoMessageFileName); }
 
-bool ListedFileChanged(AutoMessageStateRecord& editor, const DoorRun& run) {
+bool ListedFileChanged(AutoMessageStateRecord& editor, const DoorRun& run, ChangeWatch& watch) {
     const AutoMessageListing& listed = editor.List;
     DoorFileStamp now = StampDoorFile(AutoMessageFileName);
-    WatchChangesOf(now.Path);
+    WatchChangesOf(watch, now.Path);
     if (now == editor.Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
     AutoMessageListing peek;
     // No notice: the listing that follows a change shows its own wait.

@@ -46,7 +46,7 @@ std::string ChangedOnDiskText(const Console& console, const std::vector<const Se
 void PollConfigFile(Console& console) {
     ConfigFileFollowState& follow = console.ConfigFollow;
     DoorFileStamp now = StampDoorFile(ConfigFileName);
-    WatchChangesOf(now.Path);
+    WatchChangesOf(console.Watch, now.Path);
     if (now == follow.Seen || DoorFileBeingChanged(ConfigFileName)) return;
     DoorSettingsRecord on_disk = UnwrittenSettings();
     // Read only: an empty file stays, and a failure is retried at the next poll.

@@ -6,9 +6,12 @@
 #include "platform/backend.h"
 #include "platform/text_screen.h"
 
+struct ChangeWatch;  // platform/change_watch.h
+
 struct Platform {
     TextScreen Screen;
     PlatformBackend Backend;
+    ChangeWatch* Watch = nullptr;  // offered to the key waits while a screen follows a file
 };
 
 // Makes its platform the one the screen and the platform calls reach while it

@@ -13,6 +13,7 @@
 #include "door/door_file_stamp.h"
 #include "door/door_run.h"
 #include "door/door_settings_record.h"
+#include "platform/change_watch.h"
 #include "platform/random.h"
 
 struct NameListsRecord {
@@ -89,6 +90,7 @@ struct Console {
     ConfigFileFollowState ConfigFollow;
     RandomGenerator Random;  // the shared one: start-up and every frame rule seed it
     DoorRun Door;            // how the door-file transactions go, as the command line set it
+    ChangeWatch Watch;       // wakes the menu wait of a screen that follows a door file
 };
 
 // The column just past the right edge, to which rows are blanked.

@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "door/automessage_date.h"
 #include "door/number_text.h"
@@ -87,8 +88,9 @@ void WaitMenuKey(Console& console, std::string& key) { WaitMenuKey(console, key,
 void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll) {
     key.clear();
     console.MenuWait.IdleSeconds = 0;
+    std::optional<ChangeWatchOffered> offered;
     if (poll) {
-        StartChangeWatch();
+        offered.emplace(console.Watch);
         poll();
     }
     for (;;) {
@@ -99,7 +101,6 @@ void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll) {
         // The wait ended on a key, the next second or a change in the directory.
         if (poll) poll();
     }
-    if (poll) SetChangeWatchActive(false);
     key = UpperCase(key);
 }
 

@@ -772,12 +772,13 @@ void WaitForEvent(double deadline) {
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
         // Past the change watch's pause, the wait goes on with it offered again.
-        double pause = ChangeWatchPause();
+        ChangeWatch* watch = CurrentPlatform().Watch;
+        double pause = watch ? ChangeWatchPause(*watch) : 0;
         bool paused = pause > 0 && pause < wait;
         if (paused) wait = pause;
         int timeout = static_cast<int>(std::ceil(wait * 1000));
         // Unused places get -1, which poll passes over.
-        pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}};
+        pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {watch ? ChangeWatchDescriptor(*watch) : -1, POLLIN, 0}};
         int ready = poll(waits, 3, timeout);
         if (ready == 0 && paused) continue;
         if (ready == 0) return;  // the second changed or the deadline came
@@ -788,7 +789,7 @@ void WaitForEvent(double deadline) {
         if (waits[1].revents) DrainWakes();
         if (waits[2].revents) {
             // A door file may have changed: the waiting screen looks now.
-            DrainChangeWatch();
+            DrainChangeWatch(*watch);
             return;
         }
         if (HungUp(waits[0].revents)) {

@@ -202,7 +202,8 @@ TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     ASSERT_EQ(mkdir("nodes/3", 0755), 0);
     WriteFileBytes("nodes/3/BRIVELLE.CFG", "MS:600\r\n");
     pid_t node = StartNode({"hold", "nodes/3/BRIVELLE.CFG", "5"}, true);
-    const DoorRun door{.LockWait = std::chrono::milliseconds(500)};  // past the notice's quarter second
+    DoorRun door;
+    door.LockWait = std::chrono::milliseconds(500);  // past the notice's quarter second
     CliOutcome set = RunCli({"-d", "nodes/3", "config", "set", "MS", "900"}, door);
     CliOutcome get = RunCli({"config", "get", "MS", "-d", "nodes/3"}, door);
     kill(node, SIGTERM);

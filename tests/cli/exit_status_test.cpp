@@ -62,7 +62,8 @@ TEST_F(ExitStatusTest, EveryCommandExitsByOneRule) {
         {{"automsg", "watch", "--once"}, Before::PostsLocked, 75},
         {{"check"}, Before::PostsLocked, 75},
     };
-    const DoorRun door{.LockWait = std::chrono::milliseconds(100)};
+    DoorRun door;
+    door.LockWait = std::chrono::milliseconds(100);
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& a : c.Arguments) shown += a + " ";

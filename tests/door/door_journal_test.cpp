@@ -125,7 +125,7 @@ void DieRewriting(DoorRewriteStep step, const std::vector<std::string>& lines) {
                   UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {
                       now = lines;
                       return true;
-                  }, Keep, Lines, DoorRun{.RewriteHook = Die});
+                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);
@@ -177,7 +177,7 @@ TEST_F(DoorJournalFileTest, AnEndingSignalWaitsUntilTheRewriteIsOver) {
         UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
             now = {"AC:20"};
             return true;
-        }, Keep, Lines, DoorRun{.RewriteHook = TerminateMidway});
+        }, Keep, Lines, DoorRun{.RewriteHook = TerminateMidway, .Notice = {}});
         _exit(0);  // not reached: the held signal ends it once the rewrite is over
     }
     int status = 0;
@@ -228,7 +228,7 @@ TEST_F(DoorJournalFileTest, AJournalOfTheFilesWritingGroupIsTaken) {
                   UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
                       now = {"AC:20"};
                       return true;
-                  }, Keep, Lines, DoorRun{.RewriteHook = Die});
+                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);

@@ -72,7 +72,7 @@ void StartNodeDuringRewrite(DoorRewriteStep step) {
 TEST_F(DoorSharingTest, ANodeWaitingForTheLockDuringASaveKeepsItsPost) {
     WriteFileBytes("BRIVELLE.DAT", "Old~12-01-2026~old\r\n");
     WaitingNode = -1;
-    DoorResult saved = Append("BRIVELLE.DAT", "Mine~12-01-2026~mine", DoorRun{.RewriteHook = StartNodeDuringRewrite});
+    DoorResult saved = Append("BRIVELLE.DAT", "Mine~12-01-2026~mine", DoorRun{.RewriteHook = StartNodeDuringRewrite, .Notice = {}});
     ASSERT_GT(WaitingNode, 0);
     EXPECT_EQ(WaitFor(WaitingNode), 0);
     ASSERT_TRUE(saved.Ok) << DoorResultText(saved);
