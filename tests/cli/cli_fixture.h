@@ -15,6 +15,7 @@
 #include "cli/cli_app.h"
 
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "platform/platform_owner.h"
 #include "platform/system_clock.h"
 #include "support/temp_directory.h"
@@ -69,6 +70,7 @@ protected:
     void SetUp() override { Scratch = EnterScratchDirectory(); }
     void TearDown() override { LeaveScratchDirectory(Scratch); }
     ScratchDirectory Scratch;
+    FileFaultsInjected Faults;  // what the test makes the file steps fail with
 };
 
 // With the machine's clock, as a command runs, and the day posts are dated by.

@@ -16,7 +16,7 @@
 #include "config/config_screen_summary.h"
 #include "door/door_file.h"
 #include "platform/backend.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"

@@ -23,7 +23,7 @@
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "support/door_node_process.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
 

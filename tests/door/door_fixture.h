@@ -8,6 +8,7 @@
 
 #include "door/door_file.h"
 #include "door/door_run.h"
+#include "platform/file_faults.h"
 #include "support/temp_directory.h"
 
 // The names of this directory's entries that hold `marker` (".bvconfig" for
@@ -28,4 +29,5 @@ protected:
     void TearDown() override { LeaveScratchDirectory(scratch); }
     ScratchDirectory scratch;
     DoorRun Run;  // the test's own: it shortens the lock wait or sets a hook here
+    FileFaultsInjected Faults;  // what the test makes the file steps fail with
 };

@@ -8,7 +8,7 @@
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "door/door_run.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "support/mount_table.h"
 #include "support/temp_directory.h"
@@ -19,7 +19,6 @@ class DoorMachinesTest : public DoorFixture {
 protected:
     void TearDown() override {
         ForgetMountTable(Run);
-        ClearFileFaults();
         DoorFixture::TearDown();
     }
 };

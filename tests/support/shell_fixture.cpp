@@ -1,6 +1,6 @@
 #include "support/shell_fixture.h"
 
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/built_in_data.h"
@@ -41,7 +41,6 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    ClearFileFaults();
     LeaveScratchDirectory(Scratch);
 }
 

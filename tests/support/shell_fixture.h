@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/file_faults.h"
 #include "platform/simulation.h"
 #include "shell/console.h"
 #include "support/run_outcome.h"
@@ -32,5 +33,6 @@ protected:
     }
     Console TheConsole;
     ScratchDirectory Scratch;
+    FileFaultsInjected Faults;  // what the test makes the file steps fail with
     SimulationStart Start;
 };
