@@ -12,6 +12,7 @@ struct Platform {
     TextScreen Screen;
     PlatformBackend Backend;
     ChangeWatch* Watch = nullptr;  // offered to the key waits while a screen follows a file
+    bool TonesInBackground = false;  // tones are queued, the caller goes on
 };
 
 // Makes its platform the one the screen and the platform calls reach while it

@@ -119,6 +119,7 @@ struct TerminalState {
     std::atomic<bool> BellWanted{false};  // set by the tone thread, rung at the next paint
     std::string* FinalScreenText = nullptr;  // where tputs puts the final screen
     TerminalSignals Signals;
+    SpeakerState Speaker;  // last: its tone thread, which rings through the rest, ends first
 };
 
 // The terminal's state, owned by RunOnTerminal and reached through the backend it attached.
@@ -842,14 +843,15 @@ double TerminalRoughElapsed() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - times.Start;
 }
 
-void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
-
 void TerminalSoundTone(double frequency, double seconds, bool background) {
+    SpeakerState& speaker = Terminal().Speaker;
     if (background) {
-        QueueTone(PlayQueuedTone, frequency, seconds);
+        // Played on the tone thread, which asks the main thread for the bell.
+        QueueTone(speaker.Player, [&speaker](double f, double s) { PlayToneOnDevice(speaker.Device, f, s, RequestBell); },
+                  frequency, seconds);
     } else {
-        DrainTones();  // tones keep their order
-        PlayToneOnDevice(frequency, seconds, RingBellNow);
+        DrainTones(speaker.Player);  // tones keep their order
+        PlayToneOnDevice(speaker.Device, frequency, seconds, RingBellNow);
     }
 }
 
@@ -964,8 +966,8 @@ int RunOnTerminal(const std::function<void()>& program, PinnedRows pinned) {
     ProgramEnd end = RunProgram(program);
 
     // No tone outlives the program; one ended by a signal does not wait for them.
-    if (end.Signal) MuteTones();
-    DrainTones();
+    if (end.Signal) MuteTones(state.Speaker.Device);
+    DrainTones(state.Speaker.Player);
     session.Leave();
     // A hung-up terminal has nobody left to read the last screen.
     if (end.Signal != SIGHUP) PrintFinalScreen();
