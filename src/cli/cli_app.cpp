@@ -41,7 +41,7 @@ int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostrea
     CliInput input;
     std::vector<std::string> arguments;
     NamedCommands named;
-    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments, named, input); !problem.Message.empty())
+    if (UsageProblem problem = ParseArguments(argc, argv, arguments, named, input); !problem.Message.empty())
         return UsageError(err, problem.Message, problem.HelpFor);
     if (named.ParserPrints) {
         CLI::App app;

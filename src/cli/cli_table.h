@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/cli_input.h"
 #include "cli/cli_status.h"
 
 // What main tells the command line of the program, each fact stated where it
