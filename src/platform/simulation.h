@@ -62,7 +62,7 @@ struct RecordedTone {
 };
 const std::vector<RecordedTone>& RecordedTones();
 
-// Simulated elapsed seconds since StartSimulation.
+// Simulated elapsed seconds since the simulation started.
 double SimulatedElapsed();
 // Moves the simulated clock on by itself, as if the program took this long.
 void AdvanceSimulatedClock(double seconds);
