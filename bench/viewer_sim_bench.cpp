@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: viewer_sim_bench FILE KEYWORD\n");
         return 2;
     }
-    StartSimulation();
+    SimulatedPlatform simulation;
     PlatformBackend backend = Backend();
     backend.SkipKeyPending = [](int wanted) { return wanted; };
     AttachBackend(backend);

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     CliRequest request;
     std::ostringstream out;
-    int status = RunCommandLine(argc, argv, {.Version = BV_SHOWN_VERSION, .MenuIdleLimitSeconds = MenuIdleLimitSeconds}, out, std::cerr, request);
+    const CliProgram program{.Version = BV_SHOWN_VERSION, .MenuIdleLimitSeconds = MenuIdleLimitSeconds, .Door = {}};
+    int status = RunCommandLine(argc, argv, program, out, std::cerr, request);
     if (!request.RunConsole) return WriteCommandOutput(STDOUT_FILENO, out.str(), std::cerr, status);
-    return RunOnTerminal(RunStartup, {FrameTopRows, FrameBottomRows});
+    return RunOnTerminal([&request] { RunStartup(request.Door); }, {FrameTopRows, FrameBottomRows});
 }

@@ -60,9 +60,9 @@ void StartUp(Console& console) {
     console.ProgramName = "BVCONFIG";
     console.ProgramVersion = BV_SHOWN_VERSION;
     std::string title = "\xC4\xAF> " + console.ProgramName + " v" + console.ProgramVersion + TitleBanner + " <\xAE\xC4";
-    SweepText(title, console.ScreenRows + 1, 8, 1);
+    SweepText(console.Random, title, console.ScreenRows + 1, 8, 1);
     Locate(2, 1);
-    SeedRandom(SecondsSinceMidnight());
+    SeedRandom(console.Random, SecondsSinceMidnight());
 
     BuiltInReader reader;
     for (int month = 1; month <= 12; ++month) console.MonthNames[static_cast<size_t>(month)] = ReadBuiltInItem(reader);
@@ -92,8 +92,9 @@ void RunStartup(Console& console) {
     MainMenu(console);
 }
 
-void RunStartup() {
+void RunStartup(const DoorRun& door) {
     // The console's one record, for the whole run.
     Console console;
+    console.Door = door;
     RunStartup(console);
 }

@@ -7,5 +7,6 @@
 void StartUp(Console& console);
 // StartUp, then the main menu until the program ends.
 void RunStartup(Console& console);
-// The same on the run's console record, made here.
-void RunStartup();
+// The same on the run's console record, made here with the door settings
+// the command line gave.
+void RunStartup(const DoorRun& door);

@@ -64,7 +64,7 @@ void ShowEditorListing(Console& console) {
 // drawn again from it, the status row saying what changed. A command that has
 // begun keeps the listing it began with.
 void FollowListing(Console& console) {
-    if (!ListedFileChanged(console.AutoMessages)) return;
+    if (!ListedFileChanged(console.AutoMessages, console.Door, console.Watch)) return;
     const AutoMessageListing before = console.AutoMessages.List;
     ShowEditorListing(console);
     std::string change = ListingChangeText(before, console.AutoMessages.List);

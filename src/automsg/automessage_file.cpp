@@ -11,13 +11,13 @@ void ShowFileStatus(Console& console, const std::string& text, int colour) {
 
 namespace {
 
-// The status line names the file while a lock is waited for.
-LockWaitNotice ShowLockWait(Console& console, bool& waited) {
-    return [&console, &waited](const std::string& file) {
+// The console's door settings; the status line names the file while a lock is waited for.
+DoorRun ShowLockWait(Console& console, bool& waited) {
+    return WithNotice(console.Door, [&console, &waited](const std::string& file) {
         if (!waited) console.AutoMessages.BeforeWait = console.AutoMessages.Shown;
         waited = true;
         ShowFileStatus(console, DoorWaitText(file), DoorWaitColour);
-    };
+    });
 }
 
 // After a wait that ended in success, the waiting text gives way to what stood before it.

@@ -32,14 +32,14 @@ bool AsListed(const AutoMessageListing& peek, const AutoMessageListing& listed) 
 
 void NoteListedFile(AutoMessageStateRecord& editor) { editor.Listed = StampDoorFile(AutoMessageFileName); }
 
-bool ListedFileChanged(AutoMessageStateRecord& editor) {
+bool ListedFileChanged(AutoMessageStateRecord& editor, const DoorRun& run, ChangeWatch& watch) {
     const AutoMessageListing& listed = editor.List;
     DoorFileStamp now = StampDoorFile(AutoMessageFileName);
-    WatchChangesOf(now.Path);
+    WatchChangesOf(watch, now.Path);
     if (now == editor.Listed || DoorFileBeingChanged(AutoMessageFileName)) return false;
     AutoMessageListing peek;
     // No notice: the listing that follows a change shows its own wait.
-    if (!ReadAutoMessages(peek, {}).Ok) return false;  // looked at again at the next change
+    if (!ReadAutoMessages(peek, run).Ok) return false;  // looked at again at the next change
     if (AsListed(peek, listed)) {
         editor.Listed = now;  // touched, written back alike, or pruned by the listing itself
         return false;

@@ -29,7 +29,9 @@ struct MadeUpPost {
 // The lists are indexed from 1; entry 0 is unused.
 size_t EntriesOf(const std::vector<std::string>& list) { return list.empty() ? 0 : list.size() - 1; }
 
-long long DrawFrom(const std::vector<std::string>& list) { return DrawListIndex(EntriesOf(list)); }
+long long DrawFrom(RandomGenerator& random, const std::vector<std::string>& list) {
+    return DrawListIndex(random, EntriesOf(list));
+}
 
 const std::string& EntryOf(const std::vector<std::string>& list, long long index) {
     static const std::string none;
@@ -66,8 +68,8 @@ void ShowMadeUpPost(Console& console, const MadeUpPost& post) {
 
 }  // namespace
 
-long long DrawListIndex(size_t entries) {
-    float r = RandomNumber();
+long long DrawListIndex(RandomGenerator& random, size_t entries) {
+    float r = RandomNumber(random);
     // Single precision step by step, as the door's arithmetic did it.
     float multiplier = static_cast<float>(entries) - 1.0f;
     float scaled = r * multiplier;
@@ -81,23 +83,23 @@ void FakeAutoMessageGenerator(Console& console) {
     MenuBar(GeneratorMenu, LineColour(console, 2), 0);
     const NameListsRecord& lists = console.NameLists;
     MadeUpPost post;
-    post.Tagline = DrawFrom(lists.Taglines);
-    post.Surname = DrawFrom(lists.Surnames);
-    post.FirstName = DrawFrom(lists.FirstNames);
+    post.Tagline = DrawFrom(console.Random, lists.Taglines);
+    post.Surname = DrawFrom(console.Random, lists.Surnames);
+    post.FirstName = DrawFrom(console.Random, lists.FirstNames);
     std::string key;
     for (;;) {
         ShowMadeUpPost(console, post);
         WaitMenuKey(console, key);
         if (key == Key::Escape || key == "R") return;
         if (key == "A") {
-            post.Tagline = DrawFrom(lists.Taglines);
+            post.Tagline = DrawFrom(console.Random, lists.Taglines);
         } else if (key == "B") {
-            post.Surname = DrawFrom(lists.Surnames);
-            post.FirstName = DrawFrom(lists.FirstNames);
+            post.Surname = DrawFrom(console.Random, lists.Surnames);
+            post.FirstName = DrawFrom(console.Random, lists.FirstNames);
         } else if (key == "F") {
-            post.FirstName = DrawFrom(lists.FirstNames);
+            post.FirstName = DrawFrom(console.Random, lists.FirstNames);
         } else if (key == "L") {
-            post.Surname = DrawFrom(lists.Surnames);
+            post.Surname = DrawFrom(console.Random, lists.Surnames);
         } else if (key == "S") {
             const std::string line = PostLine(PosterOf(console, post), DateText(), TaglineOf(console, post));
             SaveAutoMessages(console, AddChange(line));

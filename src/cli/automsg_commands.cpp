@@ -17,7 +17,7 @@ namespace {
 
 int ReadListing(AutoMessageListing& listing, DoorFileUse use, CliStreams streams) {
     if (int status = RequireDoorDirectory(AutoMessageFileName, use, false, streams)) return status;
-    DoorResult read = ReadAutoMessages(listing, WaitNotice(streams));
+    DoorResult read = ReadAutoMessages(listing, DoorRunOf(streams));
     return ReportDoorOutcome(read, streams);
 }
 
@@ -95,7 +95,7 @@ int AutomsgPost(const PostRequest& request, CliStreams streams) {
     if (!PostField("TEXT", request.Text, "a post", TextTruncateLength, text, refusal) || !PostTextUsable(text))
         return Refuse(streams, refusal.empty() ? "TEXT is blank: a post needs a text" : refusal);
     if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Make, request.Create, streams)) return status;
-    return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), WaitNotice(streams)), streams);
+    return ReportSave(SaveAutoMessages(AddChange(PostLine(poster, date, text)), DoorRunOf(streams)), streams);
 }
 
 int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
@@ -111,12 +111,12 @@ int AutomsgDelete(const DeleteRequest& request, CliStreams streams) {
     if ((request.Text && *request.Text != text) || (request.Poster && *request.Poster != poster))
         return Refuse(streams, "post " + std::to_string(post->Number) + " is now \"" + poster + ": " + text + "\" of " +
                                    OutputText(post->Post.Date) + ", not the post given; nothing was deleted");
-    return ReportSave(SaveAutoMessages(DeleteChange(listing, post->Number), WaitNotice(streams)), streams);
+    return ReportSave(SaveAutoMessages(DeleteChange(listing, post->Number), DoorRunOf(streams)), streams);
 }
 
 int AutomsgKill(bool confirmed, CliStreams streams) {
     if (!confirmed) return Refuse(streams, "automsg kill deletes every post: give --yes to confirm");
     if (int status = RequireDoorDirectory(AutoMessageFileName, DoorFileUse::Change, false, streams)) return status;
-    DoorResult killed = KillAutoMessages(WaitNotice(streams));
+    DoorResult killed = KillAutoMessages(DoorRunOf(streams));
     return ReportDoorOutcome(killed, streams);
 }

@@ -33,7 +33,7 @@ struct WatchedFile {
     bool AnyLine = false;
 };
 
-DoorResult ReadWatchedFile(WatchedFile& file) {
+DoorResult ReadWatchedFile(WatchedFile& file, const DoorRun& run) {
     file = WatchedFile{};
     DoorLines rule;
     rule.Keep = LineTruncateLength;
@@ -44,7 +44,7 @@ DoorResult ReadWatchedFile(WatchedFile& file) {
         return KeepAutoMessageLine(line);
     };
     // No notice: a moment's wait says nothing; a watcher has nobody to tell.
-    return ReadDoorLines(AutoMessageFileName, rule, file.Lines, {});
+    return ReadDoorLines(AutoMessageFileName, rule, file.Lines, run);
 }
 
 // The number each line has in the listing now, in file order (equal lines take theirs in turn).
@@ -126,20 +126,21 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
     if (request.Once) {
         // As list's output: the whole of it, or a failure, when the command ends.
         WatchedFile file;
-        if (DoorResult read = ReadWatchedFile(file); !read.Ok) return ReportDoorFailure(read, streams);
+        if (DoorResult read = ReadWatchedFile(file, streams.Door); !read.Ok) return ReportDoorFailure(read, streams);
         streams.Out << ListedPosts(file, request.Json);
         return ExitStatus::Done;
     }
-    CatchCommandEndSignals();
-    StartChangeWatch();  // without one, the looks once an interval do
+    CommandEndSignals ends;
+    ChangeWatch watch;
+    StartChangeWatch(watch);  // without one, the looks once an interval do
     DoorFileStamp stamp = StampDoorFile(AutoMessageFileName);
-    WatchChangesOf(stamp.Path);
+    WatchChangesOf(watch, stamp.Path);
     WatchedFile file;
-    DoorResult read = ReadWatchedFile(file);
+    DoorResult read = ReadWatchedFile(file, streams.Door);
     if (!read.Ok) return ReportDoorFailure(read, streams);
     if (int status = Emit(ListedPosts(file, request.Json), request.Output, streams); status >= 0) return status;
     for (;;) {
-        CommandWake wake = AwaitCommandEvent(request.Interval, request.Output);
+        CommandWake wake = AwaitCommandEvent(ends, watch, request.Interval, request.Output);
         if (wake == CommandWake::Ended || wake == CommandWake::OutputClosed) return ExitStatus::Done;
         if (int error = DirectoryLost()) {
             PrintMessage(streams.Err, DirectoryName(streams) + (error == ENOENT ? ": the door directory was removed"
@@ -149,11 +150,11 @@ int AutomsgWatch(const WatchRequest& request, CliStreams streams) {
             return ExitStatus::FileError;
         }
         DoorFileStamp now = StampDoorFile(AutoMessageFileName);
-        WatchChangesOf(now.Path);
+        WatchChangesOf(watch, now.Path);
         // A change still being written is read once it is done.
         if (now == stamp || DoorFileBeingChanged(AutoMessageFileName)) continue;
         WatchedFile next;
-        read = ReadWatchedFile(next);
+        read = ReadWatchedFile(next, streams.Door);
         if (read.LockTimedOut) continue;  // held for long by another program: tried again at the next look
         if (!read.Ok) return ReportDoorFailure(read, streams);
         std::string out = NewPosts(file, next, request.Json);

@@ -49,7 +49,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
         return true;
     };
     DoorResult read =
-        ReadDoorFile(ConfigFileName, lines, ConfigLineKeep + 1, ConfigUpdateLineLimit + 1, filter, WaitNotice(streams));
+        ReadDoorFile(ConfigFileName, lines, ConfigLineKeep + 1, ConfigUpdateLineLimit + 1, filter, DoorRunOf(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     const size_t all_lines = lines.size();
     lines.resize(std::min(all_lines, ConfigFileLineLimit + 1));
@@ -71,7 +71,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
 
 int CheckAutoMessageFile(std::vector<Finding>& findings, CheckStop& stop, CliStreams streams) {
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineTruncateLength + 1, CheckedLines + 1, WaitNotice(streams));
+    DoorResult read = ReadDoorFile(AutoMessageFileName, lines, LineTruncateLength + 1, CheckedLines + 1, DoorRunOf(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     const std::string file = ShownPath(streams, DoorFilePath(AutoMessageFileName));
     const bool stopped = lines.size() > CheckedLines;

@@ -70,8 +70,8 @@ std::string FaultText(const SharingFault& fault) {
     return NameText(fault.Setting) + " loses other machines' changes: " + NameText(fault.Fix);
 }
 
-std::string ChangesText() {
-    return DoorRun().OnlyThisMachine ? std::string("changes are made all the same (") + OnlyThisMachineOption + ")"
+std::string ChangesText(const CliStreams& streams) {
+    return streams.Door.OnlyThisMachine ? std::string("changes are made all the same (") + OnlyThisMachineOption + ")"
                                      : std::string("changes are refused (see ") + OnlyThisMachineOption + ")";
 }
 
@@ -80,7 +80,7 @@ std::vector<Place> DoorPlaces(const CliStreams& streams) {
     std::vector<Place> places;
     struct stat directory {};
     Place door{streams.Directory.empty() ? "." : streams.Directory, {}};
-    if (DescribeFileSystem(".", door.Fs) != 0 || stat(".", &directory) != 0) return places;
+    if (DescribeFileSystem(".", door.Fs, streams.Door.MountTable) != 0 || stat(".", &directory) != 0) return places;
     places.push_back(door);
     for (const char* name : {ConfigFileName, AutoMessageFileName}) {
         DoorPath path;
@@ -89,7 +89,7 @@ std::vector<Place> DoorPlaces(const CliStreams& streams) {
         if (!OpenDoorPath(named, path) || fstat(path.Directory.Get(), &info) != 0) continue;
         if (info.st_dev == directory.st_dev) continue;
         Place file{ShownPath(streams, named), {}};
-        if (DescribeFileSystem(DirectoryOf(path.Target), file.Fs) == 0) places.push_back(file);
+        if (DescribeFileSystem(DirectoryOf(path.Target), file.Fs, streams.Door.MountTable) == 0) places.push_back(file);
     }
     return places;
 }
@@ -113,7 +113,7 @@ void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams s
                                                 {"locks", LocksWord(fs.Locks)},
                                                 {"faults", faults},
                                                 {"notes", notes},
-                                                {"changes_refused", LosesUpdates(fs) && !DoorRun().OnlyThisMachine}};
+                                                {"changes_refused", LosesUpdates(fs) && !streams.Door.OnlyThisMachine}};
             list.push_back({{"file", NameText(place.Shown)}, {"line", nullptr}, {"reason", PlaceText(place)},
                             {"file_system", described}});
             continue;
@@ -121,7 +121,7 @@ void ReportDoorFileSystems(bool json, nlohmann::ordered_json& list, CliStreams s
         const std::string shown = NameText(place.Shown);
         streams.Out << shown << ": " << PlaceText(place) << "\n";
         for (const SharingFault& fault : fs.Faults) streams.Out << shown << ": " << FaultText(fault) << "\n";
-        if (LosesUpdates(fs)) streams.Out << shown << ": " << ChangesText() << "\n";
+        if (LosesUpdates(fs)) streams.Out << shown << ": " << ChangesText(streams) << "\n";
         for (const std::string& note : fs.Notes) streams.Out << shown << ": " << NameText(note) << "\n";
     }
 }

@@ -10,6 +10,7 @@
 #include "door/door_directory.h"
 #include "door/door_run.h"
 #include "platform/file_errors.h"
+#include "platform/platform_owner.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -40,7 +41,7 @@ int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostrea
     CliInput input;
     std::vector<std::string> arguments;
     NamedCommands named;
-    if (UsageProblem problem = ArgumentsForParser(argc, argv, arguments, named, input); !problem.Message.empty())
+    if (UsageProblem problem = ParseArguments(argc, argv, arguments, named, input); !problem.Message.empty())
         return UsageError(err, problem.Message, problem.HelpFor);
     if (named.ParserPrints) {
         CLI::App app;
@@ -58,11 +59,13 @@ int RunCommandLine(int argc, char** argv, const CliProgram& program, std::ostrea
         if (std::string problem = command.Ready(input); !problem.empty())
             return UsageError(err, problem, CommandPathName(command));
     if (!EnterDirectory(input.Directory, err)) return ExitStatus::FileError;
-    SetOnlyThisMachine(input.OnlyThisMachine);
+    DoorRun door = program.Door;
+    door.OnlyThisMachine = input.OnlyThisMachine;
     if (!command.Run) {
         request.RunConsole = true;
+        request.Door = door;
         return ExitStatus::Done;
     }
-    AttachSystemClock();
-    return command.Run(input, CliStreams{out, err, input.Directory});
+    PlatformOwner platform(SystemClockBackend());
+    return command.Run(input, CliStreams{out, err, input.Directory, door});
 }

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cli/cli_table.h"  // CliProgram
+#include "door/door_run.h"
 
 struct CliRequest {
     bool RunConsole = false;  // no command was given: open the console
+    DoorRun Door;             // how the console's door-file transactions go
 };
 
 // Returns the exit status.

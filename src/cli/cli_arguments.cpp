@@ -174,8 +174,8 @@ void Fill(const CliArgument& argument, const std::string& value, CliInput& input
 
 }  // namespace
 
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
-                                CliInput& input) {
+UsageProblem ParseArguments(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
+                            CliInput& input) {
     named = NamedCommands{};
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Every command's options, gathered only for an argument the command's own do not match.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_input.h"
+#include "cli/cli_status.h"
 
 struct CliCommand;
 
@@ -24,11 +24,11 @@ struct NamedCommands {
     bool ParserPrints = false;
 };
 
-// Fills `input` from the arguments as the table binds them, so that a command
-// runs without the parser, whose set-up costs more than most commands' own work;
-// the parser takes `arguments` only for the help and the version: the arguments
-// last first as it takes them, where a value that begins with "-" but no letter
-// (-.5, "-> hi <-") gets a "--" before it, and `bvconfig help [COMMAND [ACTION]]`
-// becomes `COMMAND ACTION --help`.
-UsageProblem ArgumentsForParser(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
-                                CliInput& input);
+// The program's one parser: fills `input` from the arguments as the table binds
+// them and finds every usage error, so that a command runs without CLI11, whose
+// set-up costs more than most commands' own work. CLI11 takes `arguments` only
+// to print the help and the version: the arguments as it takes them, where a
+// value that begins with "-" but no letter (-.5, "-> hi <-") gets a "--"
+// before it, and `bvconfig help [COMMAND [ACTION]]` becomes `COMMAND ACTION --help`.
+UsageProblem ParseArguments(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
+                            CliInput& input);

@@ -37,10 +37,11 @@ int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStre
     return ExitStatus::FileError;
 }
 
-LockWaitNotice WaitNotice(CliStreams streams) {
-    return [streams](const std::string& file) {
+DoorRun DoorRunOf(CliStreams streams) {
+    LockWaitNotice notice = [streams](const std::string& file) {
         PrintMessage(streams.Err, DoorWaitText(ShownPath(streams, file)));
     };
+    return WithNotice(streams.Door, std::move(notice));
 }
 
 int ReportDoorFailure(const DoorResult& result, CliStreams streams) {
@@ -60,7 +61,7 @@ int ReportDoorOutcome(const DoorResult& result, CliStreams streams) {
 int LoadSettings(DoorSettingsRecord& settings, CliStreams streams) {
     settings = DefaultSettings();
     if (int status = RequireDoorDirectory(ConfigFileName, DoorFileUse::Read, false, streams)) return status;
-    DoorResult read = ReadDoorSettingsFile(settings, WaitNotice(streams));
+    DoorResult read = ReadDoorSettingsFile(settings, DoorRunOf(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     PutSettingsInUse(settings);
     return ExitStatus::Done;
@@ -73,7 +74,7 @@ int SaveSettingsChange(const std::function<void(DoorSettingsRecord& on_disk)>& c
             change(on_disk);
             return true;
         },
-        WaitNotice(streams));
+        DoorRunOf(streams));
     return ReportDoorOutcome(saved, streams);
 }
 

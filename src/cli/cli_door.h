@@ -27,8 +27,8 @@ enum class DoorFileUse {
 // the way out.
 int RequireDoorDirectory(const char* name, DoorFileUse use, bool create, CliStreams streams);
 
-// A lock wait, told on standard error while it lasts.
-LockWaitNotice WaitNotice(CliStreams streams);
+// The run's door settings, telling a lock wait on standard error while it lasts.
+DoorRun DoorRunOf(CliStreams streams);
 
 // "nodes/3/BRIVELLE.CFG: cannot write: Permission denied" on standard error;
 // 75 for a lock that stayed held, else 74.

@@ -3,7 +3,6 @@
 #pragma once
 #include <string>
 
-#include "cli/cli_input.h"
 #include "cli/cli_status.h"
 
 int RunConfigList(const CliInput& input, CliStreams streams);

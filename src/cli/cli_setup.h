@@ -7,7 +7,7 @@
 #include "cli/cli_table.h"
 
 // Sets up `app` as the program's row and adds the commands `named` (the rows
-// ArgumentsForParser gives, the program's first) and those right below the last
+// ParseArguments gives, the program's first) and those right below the last
 // of them, each argument bound to `input`. Returns the parser of each row, in
 // the table's order; null for a row not set up.
 std::vector<CLI::App*> SetUpParser(CLI::App& app, CliInput& input, const CliProgram& program,

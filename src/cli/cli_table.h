@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/cli_input.h"
 #include "cli/cli_status.h"
 
 // What main tells the command line of the program, each fact stated where it
@@ -18,6 +17,7 @@
 struct CliProgram {
     std::string Version;
     int MenuIdleLimitSeconds = 0;
+    DoorRun Door;  // the door core's settings before the options (tests shorten the lock wait)
 };
 
 // Where an argument's value goes; std::monostate for the parser's own flags:

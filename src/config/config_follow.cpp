@@ -46,11 +46,11 @@ std::string ChangedOnDiskText(const Console& console, const std::vector<const Se
 void PollConfigFile(Console& console) {
     ConfigFileFollowState& follow = console.ConfigFollow;
     DoorFileStamp now = StampDoorFile(ConfigFileName);
-    WatchChangesOf(now.Path);
+    WatchChangesOf(console.Watch, now.Path);
     if (now == follow.Seen || DoorFileBeingChanged(ConfigFileName)) return;
     DoorSettingsRecord on_disk = UnwrittenSettings();
     // Read only: an empty file stays, and a failure is retried at the next poll.
-    if (!ReadDoorSettingsFile(on_disk, {}).Ok) return;
+    if (!ReadDoorSettingsFile(on_disk, console.Door).Ok) return;
     follow.Seen = now;
     // Only news is told: a file written back as it was (a save that failed and
     // put the old content back) leaves the status row to what stands there.

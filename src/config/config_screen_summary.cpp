@@ -79,7 +79,7 @@ std::string TimeLimitConversion(float limit) {
     return minutes + " Minutes)(" + hours + " Hour" + (whole_hours > 1 ? "s" : "") + ")";
 }
 
-void DrawConfigSummary(const Console& console) {
+void DrawConfigSummary(Console& console) {
     const DoorSettingsRecord& s = console.DoorSettings;
     Locate(5, 1);
     Label(console, "Minimum [A]ccess Level to Post:");

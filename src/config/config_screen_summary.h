@@ -7,7 +7,7 @@
 
 // Draws the console's settings from row 5; it only draws (the screen raises a start-up
 // delay below 3 to 3 before, as it shows it).
-void DrawConfigSummary(const Console& console);
+void DrawConfigSummary(Console& console);
 
 // A number as this screen prints it: a blank (or the minus sign), the digits, a blank.
 std::string ShownNumber(float value);

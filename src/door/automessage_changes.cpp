@@ -111,7 +111,7 @@ AutoMessageApplied ApplyAutoMessageChange(const std::vector<std::string>& now, c
     return AutoMessageApplied::Applied;
 }
 
-AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWaitNotice& notice) {
+AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const DoorRun& run) {
     AutoMessageSaved saved;
     auto apply = [&](std::vector<std::string>& lines) {
         std::vector<std::string> written;
@@ -122,17 +122,17 @@ AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWai
         lines = std::move(written);
         return true;
     };
-    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineTruncateLength, ListedLineLimit, true, KeepAutoMessageLine}, apply, notice);
+    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineTruncateLength, ListedLineLimit, true, KeepAutoMessageLine}, apply, run);
     return saved;
 }
 
-DoorResult KillAutoMessages(const LockWaitNotice& notice) {
+DoorResult KillAutoMessages(const DoorRun& run) {
     auto empty = [](std::vector<std::string>& lines) {
         if (lines.empty()) return false;  // nothing there: nothing to write
         lines.clear();
         return true;
     };
-    DoorResult result = UpdateDoorFile(AutoMessageFileName, empty, 0, 1, nullptr, notice);
+    DoorResult result = UpdateDoorFile(AutoMessageFileName, empty, 0, 1, nullptr, run);
     // The posts are gone; an empty file that cannot be deleted still means
     // none, and the next listing tries again.
     bool has_content = false;

@@ -59,11 +59,11 @@ enum class AutoMessageApplied {
 AutoMessageApplied ApplyAutoMessageChange(const std::vector<std::string>& now, const AutoMessageChange& change,
                                           std::vector<std::string>& lines);
 
-AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const LockWaitNotice& notice);
+AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const DoorRun& run);
 
 // Mass kill: the file emptied, as confirmed, whatever it holds now; through a
 // symbolic link the target is emptied and the link kept. An ordinary file that
 // no other program holds, and that would be created again alike (TestDoorFile),
 // is then deleted, as the listing deletes an empty file
 // (a failure of that delete is no failure of the kill).
-DoorResult KillAutoMessages(const LockWaitNotice& notice);
+DoorResult KillAutoMessages(const DoorRun& run);

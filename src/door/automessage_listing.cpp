@@ -44,15 +44,15 @@ AutoMessageListing ListAutoMessages(const std::vector<std::string>& last_lines, 
     return listing;
 }
 
-DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& notice) {
+DoorResult ReadAutoMessages(AutoMessageListing& listing, const DoorRun& run) {
     std::vector<std::string> lines;
     bool any_line = false;
-    DoorResult result = ReadDoorLines(AutoMessageFileName, ListingLineRules(any_line), lines, notice);
+    DoorResult result = ReadDoorLines(AutoMessageFileName, ListingLineRules(any_line), lines, run);
     listing = ListAutoMessages(result.Ok ? lines : std::vector<std::string>{}, result.Ok && any_line, CurrentYear());
     return result;
 }
 
-DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned) {
+DoorResult PruneAutoMessages(const DoorRun& run, bool* pruned) {
     if (pruned) *pruned = false;
     bool any_line = false;
     bool wrote = false;
@@ -70,7 +70,7 @@ DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned) {
         wrote = true;
         return true;
     };
-    DoorResult result = UpdateDoorLines(AutoMessageFileName, ListingLineRules(any_line), change, notice);
+    DoorResult result = UpdateDoorLines(AutoMessageFileName, ListingLineRules(any_line), change, run);
     if (pruned) *pruned = result.Ok && wrote;
     return result;
 }

@@ -37,12 +37,12 @@ AutoMessageListing ListAutoMessages(const std::vector<std::string>& last_lines, 
 
 // Reads BRIVELLE.DAT under the shared lock into `listing`, the year rule taken
 // from the system date. Changes nothing, not even an empty file.
-DoorResult ReadAutoMessages(AutoMessageListing& listing, const LockWaitNotice& notice);
+DoorResult ReadAutoMessages(AutoMessageListing& listing, const DoorRun& run);
 
 // Drops from the file, as it is now, the window's posts that fail; the file
 // keeps only its kept lines then, as the door rewrites it. Writes nothing when
 // none fails. `pruned` tells whether anything was written.
-DoorResult PruneAutoMessages(const LockWaitNotice& notice, bool* pruned = nullptr);
+DoorResult PruneAutoMessages(const DoorRun& run, bool* pruned = nullptr);
 
 // What the listing makes of each line of BRIVELLE.DAT as read (each cut to
 // LineTruncateLength + 1 bytes, so that a longer one shows): the lines it cuts, cleans or

@@ -217,7 +217,7 @@ void PutSettingsInUse(DoorSettingsRecord& settings) {
 
 int ColourNumber(float colour) { return static_cast<int>(RoundToWhole(colour) & 31); }
 
-DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice,
+DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const DoorRun& run,
                                 std::vector<ConfigLineNote>* notes) {
     bool has_content = false;
     const char* action = "open";
@@ -226,7 +226,7 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     std::vector<std::string> lines;
     if (has_content) {
         size_t limit = notes ? ConfigFileLineLimit + 1 : ConfigFileLineLimit;
-        DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, limit, notice);
+        DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, limit, run);
         if (!read.Ok) return read;
     }
     ApplyConfigLines(lines, settings, notes);
@@ -235,15 +235,15 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     return {};
 }
 
-DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNotice& notice,
+DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const DoorRun& run,
                                 std::vector<ConfigLineNote>* notes) {
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, ConfigFileLineLimit + 1, notice);
+    DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, ConfigFileLineLimit + 1, run);
     if (read.Ok) ApplyConfigLines(lines, settings, notes);
     return read;
 }
 
-ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice) {
+ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const DoorRun& run) {
     ConfigSave save;
     DoorSettingsRecord merged;
     std::vector<std::string> written;
@@ -261,7 +261,7 @@ ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
         }
         lines = written = ConfigFileLines(merged);
         return true;
-    }, ConfigLineKeep, ConfigFileLineLimit, notice);
+    }, ConfigLineKeep, ConfigFileLineLimit, run);
     if (!save.Result.Ok) {
         save.TakenFromFile.clear();
         return save;
@@ -273,7 +273,7 @@ ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
 }
 
 DoorResult UpdateDoorSettings(const std::function<bool(DoorSettingsRecord& settings)>& change,
-                              const LockWaitNotice& notice) {
+                              const DoorRun& run) {
     return UpdateDoorFile(ConfigFileName, [&](std::vector<std::string>& lines) {
         const DoorSettingsRecord before = FileSettings(lines);
         DoorSettingsRecord after = before;
@@ -299,5 +299,5 @@ DoorResult UpdateDoorSettings(const std::function<bool(DoorSettingsRecord& setti
             }
         }
         return changed;
-    }, ConfigLineKeep, ConfigUpdateLineLimit, notice);
+    }, ConfigLineKeep, ConfigUpdateLineLimit, run);
 }

@@ -59,12 +59,12 @@ struct LoadedConfig {
 // The existence test (a missing file stays missing, an empty one is deleted),
 // then the file laid over `settings` under the shared lock. `settings` is left
 // as it was on a failure.
-DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice,
+DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const DoorRun& run,
                                 std::vector<ConfigLineNote>* notes = nullptr);
 
 // The file laid over `settings` under the shared lock, for a look at it: no
 // existence test, so nothing on disk changes, not even an empty file.
-DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const LockWaitNotice& notice,
+DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const DoorRun& run,
                                 std::vector<ConfigLineNote>* notes = nullptr);
 
 // Key S: writes, on top of the settings in the file now, those the sysop changed
@@ -75,10 +75,10 @@ struct ConfigSave {
     DoorResult Result;
     std::vector<const SettingRule*> TakenFromFile;  // changed in the file meanwhile, and kept
 };
-ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const LockWaitNotice& notice);
+ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& loaded, const DoorRun& run);
 
 // `change` gets the file's settings as they are now (over UnwrittenSettings) and
 // returns false to write nothing. Only the lines of the settings it changed are
 // replaced; every other line of the file stays as it was.
 DoorResult UpdateDoorSettings(const std::function<bool(DoorSettingsRecord& settings)>& change,
-                              const LockWaitNotice& notice);
+                              const DoorRun& run);

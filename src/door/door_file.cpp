@@ -69,9 +69,9 @@ DoorResult WithNote(DoorResult result, const std::string& file, const std::strin
 
 // Settles a journal left beside the file, as a change of its own; a user who
 // may not write the file reads it as it is, and is told.
-DoorResult SettleJournalOf(const std::string& named, const LockWaitNotice& notice) {
+DoorResult SettleJournalOf(const std::string& named, const DoorRun& run) {
     DoorLines none;
-    return UpdateDoorLines(named, none, [](std::vector<std::string>&) { return false; }, notice);
+    return UpdateDoorLines(named, none, [](std::vector<std::string>&) { return false; }, run);
 }
 
 // After a failed read under the lock the lock goes; true when another machine
@@ -102,7 +102,7 @@ DoorResult RoundsRunOut(const std::string& named, int stale) {
 }  // namespace
 
 DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vector<std::string>& lines,
-                         const LockWaitNotice& notice) {
+                         const DoorRun& run) {
     lines.clear();
     const std::string named = DoorFilePath(name);
     std::string note;
@@ -111,7 +111,7 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
         LockedDoorFile file;
         DoorResult failure;
-        switch (LockDoorFile(named, false, notice, file, failure)) {
+        switch (LockDoorFile(named, false, run, file, failure)) {
             case DoorLocking::Missing: return {};
             case DoorLocking::Failed: return failure;
             case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
@@ -121,7 +121,7 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
         if (!settled && DoorJournalPresent(file)) {
             CloseDoorFile(file);
             settled = true;
-            DoorResult settle = SettleJournalOf(named, notice);
+            DoorResult settle = SettleJournalOf(named, run);
             if (settle.LockTimedOut) return settle;
             note = !settle.Ok ? "a change interrupted earlier could not be settled: " + DoorReasonText(settle)
                               : settle.Note;
@@ -144,13 +144,13 @@ DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vect
 
 DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                            const std::function<bool(std::vector<std::string>& lines)>& change,
-                           const LockWaitNotice& notice) {
+                           const DoorRun& run) {
     const std::string named = DoorFilePath(name);
     int stale = 0;
     for (int attempt = 0; attempt < MaximumAttempts; ++attempt) {
         LockedDoorFile file;
         DoorResult failure;
-        switch (LockDoorFile(named, true, notice, file, failure)) {
+        switch (LockDoorFile(named, true, run, file, failure)) {
             case DoorLocking::Stale: PauseAfterReplaced(stale++); continue;
             case DoorLocking::Missing:
             case DoorLocking::Retry: continue;
@@ -180,6 +180,7 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
         rewrite.Base = file.Path.Base;
         rewrite.Held = file.Held;
         rewrite.New = JoinLines(lines);
+        rewrite.Hook = run.RewriteHook;
         rewrite.OldWhole = file.Held.st_size <= OldWholeLimit;
         off_t old_read = rewrite.OldWhole ? file.Held.st_size
                                           : std::min<off_t>(file.Held.st_size, static_cast<off_t>(rewrite.New.size()));
@@ -199,23 +200,23 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
 }
 
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
-                        const LockWaitNotice& notice) {
-    return ReadDoorLines(name, {keep, max_lines, false, nullptr}, lines, notice);
+                        const DoorRun& run) {
+    return ReadDoorLines(name, {keep, max_lines, false, nullptr}, lines, run);
 }
 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const LockWaitNotice& notice) {
-    return UpdateDoorLines(name, {keep, max_lines, false, nullptr}, change, notice);
+                          size_t keep, size_t max_lines, const DoorRun& run) {
+    return UpdateDoorLines(name, {keep, max_lines, false, nullptr}, change, run);
 }
 
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
-                        const DoorLineFilter& filter, const LockWaitNotice& notice) {
-    return ReadDoorLines(name, {keep, max_lines, false, filter}, lines, notice);
+                        const DoorLineFilter& filter, const DoorRun& run) {
+    return ReadDoorLines(name, {keep, max_lines, false, filter}, lines, run);
 }
 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice) {
-    return UpdateDoorLines(name, {keep, max_lines, false, filter}, change, notice);
+                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run) {
+    return UpdateDoorLines(name, {keep, max_lines, false, filter}, change, run);
 }
 
 std::vector<KeptDoorJournal> KeptDoorJournals(std::string_view name) {

@@ -21,9 +21,8 @@
 #include <vector>
 
 #include "door/door_journal_file.h"
-#include "door/door_lock_notice.h"
-#include "door/door_result.h"
 #include "door/door_run.h"
+#include "door/door_result.h"
 
 // Sees each line as it is read (cut to the kept length) and may change it;
 // false drops it.
@@ -39,23 +38,23 @@ struct DoorLines {
 
 // Takes the shared lock and reads the lines. A missing file gives no lines and succeeds.
 DoorResult ReadDoorLines(std::string_view name, const DoorLines& rule, std::vector<std::string>& lines,
-                         const LockWaitNotice& notice);
+                         const DoorRun& run);
 // Takes the exclusive lock; `change` gets the lines as they are now and returns
 // false to write nothing. A missing file is created with the program's name for
 // `name` and mode 0666 less the umask.
 DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                            const std::function<bool(std::vector<std::string>& lines)>& change,
-                           const LockWaitNotice& notice);
+                           const DoorRun& run);
 
 // The same, for the first `max_lines` lines each cut to `keep` bytes.
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
-                        const LockWaitNotice& notice);
+                        const DoorRun& run);
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const LockWaitNotice& notice);
+                          size_t keep, size_t max_lines, const DoorRun& run);
 DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
-                        const DoorLineFilter& filter, const LockWaitNotice& notice);
+                        const DoorLineFilter& filter, const DoorRun& run);
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const LockWaitNotice& notice);
+                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run);
 
 // The DOS existence test of the door's own files: `has_content` is true when the
 // file holds something; an empty file is deleted, under its exclusive lock and

@@ -8,11 +8,11 @@
 
 const char* const OnlyThisMachineOption = "--only-this-machine";
 
-bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused) {
-    if (DoorRun().OnlyThisMachine) return true;
+bool MayChangeHere(const DoorRun& run, const std::string& named, const std::string& target, DoorResult& refused) {
+    if (run.OnlyThisMachine) return true;
     FileSystem fs;
     // A directory that cannot be looked at fails the change on its own, with its own reason.
-    if (DescribeFileSystem(DirectoryOf(target), fs) != 0 || !LosesUpdates(fs)) return true;
+    if (DescribeFileSystem(DirectoryOf(target), fs, run.MountTable) != 0 || !LosesUpdates(fs)) return true;
     refused = DoorFailure(named, "write", ENOLCK);
     refused.Override = OnlyThisMachineOption;
     const std::string alone = std::string("give ") + OnlyThisMachineOption + " if no other machine writes the door files";

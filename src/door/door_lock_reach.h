@@ -8,10 +8,11 @@
 #include <string>
 
 #include "door/door_result.h"
+#include "door/door_run.h"
 
 // The option that says so, named by the refusal.
 extern const char* const OnlyThisMachineOption;
 
 // False, with `refused` filled, when a change of `target` (links followed) may
 // not be made; `named` is the file as the sysop knows it.
-bool MayChangeHere(const std::string& named, const std::string& target, DoorResult& refused);
+bool MayChangeHere(const DoorRun& run, const std::string& named, const std::string& target, DoorResult& refused);

@@ -46,8 +46,6 @@ void PauseAfterReplaced(int replaced_in_a_row) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1 << shift));
 }
 
-double DoorLockWaitSeconds() { return std::chrono::duration<double>(DoorRun().LockWait).count(); }
-
 DoorResult DoorFileTrust(const DoorPath& path, const struct stat& file) {
     if (const DoorLink* link = UntrustedLink(path, true, file.st_uid)) return LinkRefused(*link, true, file.st_uid);
     if (file.st_nlink > 1) {
@@ -62,7 +60,7 @@ DoorResult DoorFileTrust(const DoorPath& path, const struct stat& file) {
     return {};
 }
 
-DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
+DoorLocking LockDoorFile(const std::string& named, bool write, const DoorRun& run, LockedDoorFile& file,
                          DoorResult& failure) {
     file = LockedDoorFile{};
     if (!OpenDoorPath(named, file.Path)) {
@@ -72,7 +70,7 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     }
     const int directory = file.Path.Directory.Get();
     const char* base = file.Path.Base.c_str();
-    if (write && !MayChangeHere(named, file.Path.Target, failure)) return DoorLocking::Failed;
+    if (write && !MayChangeHere(run, named, file.Path.Target, failure)) return DoorLocking::Failed;
     struct stat found {};
     bool exists = fstatat(directory, base, &found, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno == ESTALE) return DoorLocking::Stale;
@@ -106,9 +104,9 @@ DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNot
     fcntl(file.Descriptor.Get(), F_SETFL, fcntl(file.Descriptor.Get(), F_GETFL) & ~O_NONBLOCK);
 
     FileLockWait wait;
-    wait.LimitSeconds = DoorLockWaitSeconds();
+    wait.LimitSeconds = std::chrono::duration<double>(run.LockWait).count();
     wait.NoticeAfterSeconds = std::chrono::duration<double>(LockWaitNoticeDelay).count();
-    if (notice) wait.Notice = [&] { notice(named); };
+    if (run.Notice) wait.Notice = [&] { run.Notice(named); };
     int locked = WaitForFileLock(file.Descriptor.Get(), write ? F_WRLCK : F_RDLCK, wait);
     if (int fault = locked == 0 ? TakeFileFault(FileStep::DoorLock) : 0) locked = fault;
     if (locked != 0) {

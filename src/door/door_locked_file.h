@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "door/door_lock_notice.h"
+#include "door/door_run.h"
 #include "door/door_path.h"
 #include "door/door_result.h"
 #include "platform/owned_descriptor.h"
@@ -31,7 +31,7 @@ enum class DoorLocking {
 
 // With `write`, the exclusive lock on a descriptor open for writing, creating
 // a missing file; else the shared lock.
-DoorLocking LockDoorFile(const std::string& named, bool write, const LockWaitNotice& notice, LockedDoorFile& file,
+DoorLocking LockDoorFile(const std::string& named, bool write, const DoorRun& run, LockedDoorFile& file,
                          DoorResult& failure);
 // Lets go of the file before its owner ends (the lock goes with the descriptors).
 void CloseDoorFile(LockedDoorFile& file);
@@ -49,5 +49,3 @@ bool DoorFileReplaced(int error);
 // network client's cache of the old file has expired before the attempts run out.
 void PauseAfterReplaced(int replaced_in_a_row);
 
-// The longest wait for a lock, as set (tests shorten it).
-double DoorLockWaitSeconds();

@@ -7,8 +7,6 @@
 #include <cerrno>
 
 #include "door/door_journal_file.h"
-#include "door/door_rewrite_hooks.h"
-#include "door/door_run.h"
 #include "platform/content_hash.h"
 #include "platform/files.h"
 #include "platform/signal_hold.h"
@@ -77,11 +75,11 @@ bool Restore(const DoorRewrite& rewrite, bool truncated) {
     return fsync(rewrite.Descriptor) == 0;
 }
 
-}  // namespace
-
-void RunDoorRewriteHook(DoorRewriteStep step) {
-    if (DoorRewriteHook hook = DoorRun().RewriteHook) hook(step);
+void RunHook(const DoorRewrite& rewrite, DoorRewriteStep step) {
+    if (rewrite.Hook) rewrite.Hook(step);
 }
+
+}  // namespace
 
 DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {
     DoorRewritten done;
@@ -107,13 +105,13 @@ DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {
     }
 
     EndingSignalsHeld held;
-    RunDoorRewriteHook(DoorRewriteStep::JournalWritten);
+    RunHook(rewrite, DoorRewriteStep::JournalWritten);
     int error = Reserve(fd, old_length, new_length);
     bool truncated = false;
     if (error == 0) {
         error = WriteDoorBytes(fd, rewrite.New, 0);
         if (error == 0) {
-            RunDoorRewriteHook(DoorRewriteStep::ContentWritten);
+            RunHook(rewrite, DoorRewriteStep::ContentWritten);
             if (new_length < old_length && (error = Truncate(fd, new_length)) != 0) done.Step = "truncate";
             truncated = error == 0 && new_length < old_length;
             if (error == 0 && (error = Sync(fd)) != 0) done.Step = "fsync";
@@ -128,7 +126,7 @@ DoorRewritten RewriteDoorFile(const DoorRewrite& rewrite) {
         // a journal it would finish the failed change from.
         done.Undo = MakeDoorUndoRecord(rewrite.Directory, rewrite.Base) == 0;
     }
-    RunDoorRewriteHook(DoorRewriteStep::Done);
+    RunHook(rewrite, DoorRewriteStep::Done);
     return done;
 }
 

@@ -12,6 +12,11 @@
 
 #include "door/door_journal.h"
 
+// The steps of a rewrite at which a test may stop the program (a kill between
+// the write and the cut) or let another program wait for the lock.
+enum class DoorRewriteStep { JournalWritten, ContentWritten, Done };
+using DoorRewriteHook = void (*)(DoorRewriteStep step);
+
 struct DoorRewrite {
     int Descriptor = -1;        // open for writing, under the exclusive lock
     int Directory = -1;         // the directory that holds it, where the journal goes
@@ -20,6 +25,7 @@ struct DoorRewrite {
     std::string Old;            // its content, or (OldWhole false) its first bytes
     bool OldWhole = true;
     std::string New;
+    DoorRewriteHook Hook = nullptr;  // called at each step; tests only
 };
 
 struct DoorRewritten {

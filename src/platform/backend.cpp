@@ -7,43 +7,34 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
-namespace {
+std::string ReadKey() { return Backend().ReadKey(); }
+bool KeyPending() { return Backend().KeyPending(); }
+int SkipKeyPending(int wanted) { return Backend().SkipKeyPending ? Backend().SkipKeyPending(wanted) : 0; }
 
-PlatformBackend Attached;
-
-}  // namespace
-
-void AttachBackend(const PlatformBackend& backend) { Attached = backend; }
-const PlatformBackend& Backend() { return Attached; }
-
-std::string ReadKey() { return Attached.ReadKey(); }
-bool KeyPending() { return Attached.KeyPending(); }
-int SkipKeyPending(int wanted) { return Attached.SkipKeyPending ? Attached.SkipKeyPending(wanted) : 0; }
-
-void AwaitEvent(double deadline) { Attached.AwaitEvent(deadline); }
-double ElapsedSeconds() { return Attached.ElapsedSeconds(); }
+void AwaitEvent(double deadline) { Backend().AwaitEvent(deadline); }
+double ElapsedSeconds() { return Backend().ElapsedSeconds(); }
 double RoughElapsedSeconds() {
-    return Attached.RoughElapsedSeconds ? Attached.RoughElapsedSeconds() : Attached.ElapsedSeconds();
+    return Backend().RoughElapsedSeconds ? Backend().RoughElapsedSeconds() : Backend().ElapsedSeconds();
 }
 
 std::string DateText() {
-    ClockReading now = Attached.ReadClock();
+    ClockReading now = Backend().ReadClock();
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.Month % 100, now.Day % 100, now.Year % 10000);
     return text;
 }
 
 std::string TimeText() {
-    ClockReading now = Attached.ReadClock();
+    ClockReading now = Backend().ReadClock();
     int seconds = static_cast<int>(now.SecondsSinceMidnight);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
     return text;
 }
 
-int CurrentYear() { return Attached.ReadClock().Year; }
+int CurrentYear() { return Backend().ReadClock().Year; }
 
 double SecondsSinceMidnight() {
-    double seconds = Attached.ReadClock().SecondsSinceMidnight;
+    double seconds = Backend().ReadClock().SecondsSinceMidnight;
     return std::floor(seconds * TicksPerSecond) / TicksPerSecond;
 }

@@ -46,9 +46,15 @@ struct PlatformBackend {
     // One tone (frequency in Hz, length in seconds); in background mode it is
     // queued and the call returns at once.
     void (*SoundTone)(double frequency, double seconds, bool background) = nullptr;
+    // The record of the backend that filled the table (the terminal's state,
+    // the simulation's script), for its functions; a tapped copy keeps it.
+    void* State = nullptr;
 };
 
+// Puts `backend` in place of the current platform's (a test taps it so);
+// platform/platform_owner.cpp holds both.
 void AttachBackend(const PlatformBackend& backend);
+// The current platform's backend; with no owner alive, one that has nothing.
 const PlatformBackend& Backend();
 
 inline void BackendBusy() {

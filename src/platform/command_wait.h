@@ -3,6 +3,10 @@
 // (platform/change_watch), SIGINT or SIGTERM comes, or the reader of its output
 // has gone, so `| head -1` ends it at once even while nothing happens.
 #pragma once
+#include <csignal>
+
+#include "platform/change_watch.h"
+#include "platform/owned_descriptor.h"
 
 enum class CommandWake {
     Due,           // the time asked for has passed
@@ -11,8 +15,23 @@ enum class CommandWake {
     OutputClosed,  // the output's reader has gone (or it hung up)
 };
 
-// From now on SIGINT and SIGTERM only end the waits (a signal ignored by
-// whoever started the program stays ignored).
-void CatchCommandEndSignals();
+// While it lives SIGINT and SIGTERM only end the waits (a signal ignored by
+// whoever started the program stays ignored); at its end the handlers before
+// it are back and its wake pipe is closed.
+class CommandEndSignals {
+public:
+    CommandEndSignals();
+    CommandEndSignals(const CommandEndSignals&) = delete;
+    CommandEndSignals& operator=(const CommandEndSignals&) = delete;
+    ~CommandEndSignals();
+    // Readable once an ending signal came; -1 when no pipe could be had.
+    int WakeDescriptor() const { return WakeRead.Get(); }
+
+private:
+    OwnedDescriptor WakeRead, WakeWrite;
+    struct sigaction Previous[2] = {};
+    bool Installed[2] = {};
+};
+
 // Blocks for at most `seconds`.
-CommandWake AwaitCommandEvent(double seconds, int output);
+CommandWake AwaitCommandEvent(const CommandEndSignals& ends, ChangeWatch& watch, double seconds, int output);

@@ -1,5 +1,4 @@
 #include "platform/file_system.h"
-#include "platform/file_system_testing.h"
 #include "platform/owned_descriptor.h"
 
 #include <dirent.h>
@@ -19,8 +18,6 @@
 #include <string_view>
 
 namespace {
-
-std::string MountTable = "/proc/self/mountinfo";
 
 // The mount table writes a space, tab, line end or backslash of a path as \ and three octal digits.
 std::string Unescaped(std::string_view field) {
@@ -258,8 +255,6 @@ std::vector<SharingFault> GlusterFaults(const std::string& command_line, const s
     return faults;
 }
 
-void SetMountTableForTests(const std::string& path) { MountTable = path.empty() ? "/proc/self/mountinfo" : path; }
-
 bool ParseMountLine(const std::string& line, MountEntry& entry) {
     // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS
     // Split by hand: a string stream a line cost a command more than all its own work.
@@ -314,13 +309,13 @@ FileSystem ClassifyMount(const MountEntry& entry) {
     return fs;
 }
 
-int DescribeFileSystem(const std::string& path, FileSystem& found) {
+int DescribeFileSystem(const std::string& path, FileSystem& found, const std::string& mount_table) {
     found = FileSystem{};
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return errno;
     char resolved[PATH_MAX];
     const std::string real = realpath(path.c_str(), resolved) ? resolved : path;
-    std::ifstream table(MountTable);
+    std::ifstream table(mount_table);
     // The mount of the path's device; where several are (bind mounts), or none
     // is (a btrfs subvolume has a device of its own), the deepest one holding the path.
     MountEntry best;

@@ -35,8 +35,9 @@ struct FileSystem {
 bool LosesUpdates(const FileSystem& fs);
 
 // Describes the file system holding `path` (which must exist): 0, or the errno
-// of its stat. Without a readable mount table, statfs alone tells the kind.
-int DescribeFileSystem(const std::string& path, FileSystem& found);
+// of its stat. The mounts are read from `mount_table` (the process's own, or a
+// test's); without a readable one, statfs alone tells the kind.
+int DescribeFileSystem(const std::string& path, FileSystem& found, const std::string& mount_table);
 
 // One line of /proc/self/mountinfo taken apart; false for a line not of its form.
 struct MountEntry {

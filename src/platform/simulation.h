@@ -3,9 +3,12 @@
 // real time and no test sleeps.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform_owner.h"
 
 struct SimulationStart {
     int Rows = 25;
@@ -15,12 +18,25 @@ struct SimulationStart {
     double SecondsSinceMidnight = 12 * 3600 + 0.5;
 };
 
-// Attaches the simulated backend and gives a fresh screen model.
-void StartSimulation(const SimulationStart& start = {});
-// Detaches the backend (the simulation's, or one a test tapped from it) and
-// drops the script, so what runs next (a real lock wait) waits for real; the
-// test harness calls it after every test.
-void EndSimulation();
+struct Simulation;
+
+// The simulated platform, owned by the test that makes it: while it lives the
+// screen calls draw on its fresh screen model and the script calls below reach
+// it; at its end its backend (or one a test tapped from it) and its script go,
+// so what runs next (a real lock wait) waits for real, however the test ended.
+class SimulatedPlatform {
+public:
+    explicit SimulatedPlatform(const SimulationStart& start = {});
+    SimulatedPlatform(const SimulatedPlatform&) = delete;
+    SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
+    ~SimulatedPlatform();
+
+private:
+    std::unique_ptr<Simulation> State;
+    PlatformOwner Owner;
+};
+
+// The calls below act on the innermost simulated platform alive.
 
 // Every byte of `text` is one key press ("\r" is Enter, "\x1b" Esc).
 void ScriptKeys(std::string_view text);
@@ -46,7 +62,7 @@ struct RecordedTone {
 };
 const std::vector<RecordedTone>& RecordedTones();
 
-// Simulated elapsed seconds since StartSimulation.
+// Simulated elapsed seconds since the simulation started.
 double SimulatedElapsed();
 // Moves the simulated clock on by itself, as if the program took this long.
 void AdvanceSimulatedClock(double seconds);

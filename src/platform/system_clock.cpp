@@ -22,9 +22,9 @@ ClockReading SystemClockReading() {
     return reading;
 }
 
-void AttachSystemClock() {
+PlatformBackend SystemClockBackend() {
     PlatformBackend backend;
     backend.ReadClock = SystemClockReading;
     backend.ElapsedSeconds = MonotonicSeconds;
-    AttachBackend(backend);
+    return backend;
 }

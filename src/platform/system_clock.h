@@ -6,5 +6,5 @@
 ClockReading SystemClockReading();
 // Seconds of the machine's monotonic clock, for pauses and deadlines.
 double MonotonicSeconds();
-// Attaches a backend that has the clock and nothing else: no keys, no screen.
-void AttachSystemClock();
+// A backend that has the clock and nothing else: no keys, no terminal.
+PlatformBackend SystemClockBackend();

@@ -6,100 +6,46 @@
 
 namespace {
 
-TextScreen TheScreen;
-
-ScreenCell* RowCells(int row) {
-    return TheScreen.SlotCells.data() +
-           static_cast<size_t>(TheScreen.RowSlot[static_cast<size_t>(row - 1)]) * static_cast<size_t>(TheScreen.Columns);
+ScreenCell* RowCells(TextScreen& s, int row) {
+    return s.SlotCells.data() +
+           static_cast<size_t>(s.RowSlot[static_cast<size_t>(row - 1)]) * static_cast<size_t>(s.Columns);
 }
 
-ScreenCell& MutableCell(int row, int column) { return RowCells(row)[column - 1]; }
-
-void BlankRow(int row) {
-    ScreenCell blank{' ', static_cast<unsigned char>(TheScreen.Foreground), static_cast<unsigned char>(TheScreen.Background)};
-    std::fill_n(RowCells(row), TheScreen.Columns, blank);
+void BlankRow(TextScreen& s, int row) {
+    ScreenCell blank{' ', static_cast<unsigned char>(s.Foreground), static_cast<unsigned char>(s.Background)};
+    std::fill_n(RowCells(s, row), s.Columns, blank);
 }
 
-bool InBand(int row) { return row >= TheScreen.BandTop && row <= TheScreen.BandBottom; }
+bool InBand(const TextScreen& s, int row) { return row >= s.BandTop && row <= s.BandBottom; }
 
-void ScrollBandUp() {
-    TextScreen& s = TheScreen;
+void ScrollBandUp(TextScreen& s) {
     auto first = s.RowSlot.begin() + (s.BandTop - 1);
     std::rotate(first, first + 1, s.RowSlot.begin() + s.BandBottom);
-    BlankRow(s.BandBottom);
+    BlankRow(s, s.BandBottom);
 }
 
 // Column 1 of the next row; on the band's last row the band scrolls instead.
-void NextRow() {
-    TextScreen& s = TheScreen;
+void NextRow(TextScreen& s) {
     s.CursorColumn = 1;
     if (s.CursorRow == s.BandBottom) {
-        ScrollBandUp();
+        ScrollBandUp(s);
     } else if (s.CursorRow < s.Rows) {
         ++s.CursorRow;
     }
 }
 
-void Changed() {
-    ++TheScreen.Revision;
-}
-
-}  // namespace
-
-TextScreen& Screen() { return TheScreen; }
-
-void ResetScreen(int rows) {
-    TextScreen fresh;
-    fresh.Rows = std::max(rows, 25);
-    fresh.BandBottom = fresh.Rows - 1;
-    fresh.SlotCells.assign(static_cast<size_t>(fresh.Columns * fresh.Rows), ScreenCell{});
-    fresh.RowSlot.resize(static_cast<size_t>(fresh.Rows));
-    for (int row = 0; row < fresh.Rows; ++row) fresh.RowSlot[static_cast<size_t>(row)] = row;
-    fresh.Revision = TheScreen.Revision + 1;
-    TheScreen = std::move(fresh);
-}
-
-const ScreenCell& CellAt(int row, int column) { return MutableCell(row, column); }
-
-void SetForeground(int colour) { TheScreen.Foreground = colour & 31; }
-
-void SetColours(int foreground, int background) {
-    TheScreen.Foreground = foreground & 31;
-    TheScreen.Background = background & 7;
-}
-
-void Locate(int row, int column) {
-    TextScreen& s = TheScreen;
-    s.CursorRow = std::clamp(row, 1, s.Rows);
-    s.CursorColumn = std::clamp(column, 1, s.Columns);
-    s.WrapPending = false;
-    s.AbsorbLineEnd = false;
-    Changed();
-}
-
-void ShowCursor(bool shown) {
-    if (TheScreen.CursorVisible != shown) {
-        TheScreen.CursorVisible = shown;
-        Changed();
-    }
-}
-
-int CursorRow() { return TheScreen.CursorRow; }
-int CursorColumn() { return TheScreen.CursorColumn; }
-
-void PrintGlyph(unsigned char glyph) {
-    TextScreen& s = TheScreen;
+void PrintGlyphOn(TextScreen& s, unsigned char glyph) {
     ++s.Revision;
     if (s.WrapPending) {
         s.WrapPending = false;
-        NextRow();
+        NextRow(s);
     }
     s.AbsorbLineEnd = false;
-    MutableCell(s.CursorRow, s.CursorColumn) =
+    RowCells(s, s.CursorRow)[s.CursorColumn - 1] =
         ScreenCell{glyph, static_cast<unsigned char>(s.Foreground), static_cast<unsigned char>(s.Background)};
     if (s.CursorColumn < s.Columns) {
         ++s.CursorColumn;
-    } else if (InBand(s.CursorRow) && s.CursorRow < s.BandBottom) {
+    } else if (InBand(s, s.CursorRow) && s.CursorRow < s.BandBottom) {
         s.CursorColumn = 1;
         ++s.CursorRow;
         s.AbsorbLineEnd = true;
@@ -109,61 +55,109 @@ void PrintGlyph(unsigned char glyph) {
     }
 }
 
+}  // namespace
+
+void ResetScreen(int rows) {
+    TextScreen fresh;
+    fresh.Rows = std::max(rows, 25);
+    fresh.BandBottom = fresh.Rows - 1;
+    fresh.SlotCells.assign(static_cast<size_t>(fresh.Columns * fresh.Rows), ScreenCell{});
+    fresh.RowSlot.resize(static_cast<size_t>(fresh.Rows));
+    for (int row = 0; row < fresh.Rows; ++row) fresh.RowSlot[static_cast<size_t>(row)] = row;
+    fresh.Revision = Screen().Revision + 1;
+    Screen() = std::move(fresh);
+}
+
+const ScreenCell& CellAt(int row, int column) { return RowCells(Screen(), row)[column - 1]; }
+
+void SetForeground(int colour) { Screen().Foreground = colour & 31; }
+
+void SetColours(int foreground, int background) {
+    TextScreen& s = Screen();
+    s.Foreground = foreground & 31;
+    s.Background = background & 7;
+}
+
+void Locate(int row, int column) {
+    TextScreen& s = Screen();
+    s.CursorRow = std::clamp(row, 1, s.Rows);
+    s.CursorColumn = std::clamp(column, 1, s.Columns);
+    s.WrapPending = false;
+    s.AbsorbLineEnd = false;
+    ++s.Revision;
+}
+
+void ShowCursor(bool shown) {
+    TextScreen& s = Screen();
+    if (s.CursorVisible != shown) {
+        s.CursorVisible = shown;
+        ++s.Revision;
+    }
+}
+
+int CursorRow() { return Screen().CursorRow; }
+int CursorColumn() { return Screen().CursorColumn; }
+
+void PrintGlyph(unsigned char glyph) { PrintGlyphOn(Screen(), glyph); }
+
 void PrintText(std::string_view text) {
-    for (char c : text) PrintGlyph(static_cast<unsigned char>(c));
+    TextScreen& s = Screen();
+    for (char c : text) PrintGlyphOn(s, static_cast<unsigned char>(c));
 }
 
 void PrintLineEnd() {
-    TextScreen& s = TheScreen;
+    TextScreen& s = Screen();
     if (s.WrapPending) {
         s.WrapPending = false;
-        if (InBand(s.CursorRow)) {
-            NextRow();
+        if (InBand(s, s.CursorRow)) {
+            NextRow(s);
         } else {
             s.CursorColumn = 1;
             if (s.CursorRow < s.Rows) ++s.CursorRow;
         }
     } else if (s.AbsorbLineEnd) {
         s.AbsorbLineEnd = false;
-    } else if (InBand(s.CursorRow)) {
-        NextRow();
+    } else if (InBand(s, s.CursorRow)) {
+        NextRow(s);
     } else {
         s.CursorColumn = 1;
         if (s.CursorRow < s.Rows) ++s.CursorRow;
     }
-    Changed();
+    ++s.Revision;
     BackendBusy();
 }
 
 void SetScrollBand(int top, int bottom) {
-    TextScreen& s = TheScreen;
+    TextScreen& s = Screen();
     s.BandTop = std::clamp(top, 1, s.Rows);
     s.BandBottom = std::clamp(bottom, s.BandTop, s.Rows);
     s.CursorRow = s.BandTop;
     s.CursorColumn = 1;
     s.WrapPending = false;
     s.AbsorbLineEnd = false;
-    Changed();
+    ++s.Revision;
 }
 
 void ClearBand() {
-    TextScreen& s = TheScreen;
-    for (int row = s.BandTop; row <= s.BandBottom; ++row) BlankRow(row);
+    TextScreen& s = Screen();
+    for (int row = s.BandTop; row <= s.BandBottom; ++row) BlankRow(s, row);
     s.CursorRow = s.BandTop;
     s.CursorColumn = 1;
     s.WrapPending = false;
     s.AbsorbLineEnd = false;
-    Changed();
+    ++s.Revision;
 }
 
 std::string RowText(int row) {
+    TextScreen& s = Screen();
+    const ScreenCell* cells = RowCells(s, row);
     std::string text;
-    for (int column = 1; column <= TheScreen.Columns; ++column) text += static_cast<char>(CellAt(row, column).Glyph);
+    for (int column = 1; column <= s.Columns; ++column) text += static_cast<char>(cells[column - 1].Glyph);
     return text;
 }
 
 int ScreenRowsThatFit() {
-    const int rows = TheScreen.Rows;
+    const int rows = Screen().Rows;
     if (!Backend().RowsThatFit) return rows;
     return std::clamp(Backend().RowsThatFit(), std::min(LeastTerminalRows, rows), rows);
 }

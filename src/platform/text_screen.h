@@ -37,6 +37,7 @@ struct TextScreen {
 inline constexpr int LeastTerminalColumns = 80;
 inline constexpr int LeastTerminalRows = 25;
 
+// The screen model of the current platform (platform/platform_owner.h owns it).
 TextScreen& Screen();
 // A fresh, blank model of 80 columns and `rows` rows (at least 25).
 void ResetScreen(int rows);

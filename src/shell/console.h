@@ -11,7 +11,10 @@
 #include "door/automessage_listing.h"
 #include "door/config_file.h"
 #include "door/door_file_stamp.h"
+#include "door/door_run.h"
 #include "door/door_settings_record.h"
+#include "platform/change_watch.h"
+#include "platform/random.h"
 
 struct NameListsRecord {
     // Indexed from 1 like the DOS tables; entry 0 is unused.
@@ -85,6 +88,9 @@ struct Console {
     bool DoorStatusShown = false;  // a door file's status stands on the status row
     AutoMessageStateRecord AutoMessages;
     ConfigFileFollowState ConfigFollow;
+    RandomGenerator Random;  // the shared one: start-up and every frame rule seed it
+    DoorRun Door;            // how the door-file transactions go, as the command line set it
+    ChangeWatch Watch;       // wakes the menu wait of a screen that follows a door file
 };
 
 // The column just past the right edge, to which rows are blanked.

@@ -3,13 +3,13 @@
 #include "shell/door_file_status.h"
 
 DoorResult LoadDoorSettings(Console& console, const LockWaitNotice& notice) {
-    DoorResult result = LoadDoorSettingsFile(console.DoorSettings, console.DoorSettingsLoaded, notice);
+    DoorResult result = LoadDoorSettingsFile(console.DoorSettings, console.DoorSettingsLoaded, WithNotice(console.Door, notice));
     if (!result.Ok && !result.LockTimedOut) EndWithDoorFailure(result);
     return result;
 }
 
 ConfigSave SaveDoorSettings(Console& console, const LockWaitNotice& notice) {
-    return SaveDoorSettingsFile(console.DoorSettings, console.DoorSettingsLoaded, notice);
+    return SaveDoorSettingsFile(console.DoorSettings, console.DoorSettingsLoaded, WithNotice(console.Door, notice));
 }
 
 void ApplySettingDefaults(Console& console) {

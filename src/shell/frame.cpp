@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "door/automessage_date.h"
 #include "door/number_text.h"
@@ -42,7 +43,7 @@ TitleLineColours SettingLineColours(const Console& console) {
     return {0, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4)};
 }
 
-void DrawFrame(const Console& console) {
+void DrawFrame(Console& console) {
     SetScrollBand(1, console.ScreenRows);
     ClearBand();
     ColourText(console.ProgramName + " v" + console.ProgramVersion + HeaderBanner, 15, 15, 7, 8, 0);
@@ -69,8 +70,8 @@ void ClearPromptRow(const Console& console) {
     ClearToColumn(RightEdge(console));
 }
 
-void FrameRule(const Console& console) {
-    FadeRule(LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4),
+void FrameRule(Console& console) {
+    FadeRule(console.Random, LineColour(console, 1), LineColour(console, 2), LineColour(console, 3), LineColour(console, 4),
              console.RuleWidth);
 }
 
@@ -87,8 +88,9 @@ void WaitMenuKey(Console& console, std::string& key) { WaitMenuKey(console, key,
 void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll) {
     key.clear();
     console.MenuWait.IdleSeconds = 0;
+    std::optional<ChangeWatchOffered> offered;
     if (poll) {
-        StartChangeWatch();
+        offered.emplace(console.Watch);
         poll();
     }
     for (;;) {
@@ -99,7 +101,6 @@ void WaitMenuKey(Console& console, std::string& key, const MenuWaitPoll& poll) {
         // The wait ended on a key, the next second or a change in the directory.
         if (poll) poll();
     }
-    if (poll) SetChangeWatchActive(false);
     key = UpperCase(key);
 }
 

@@ -20,7 +20,7 @@ inline constexpr int MenuIdleLimitSeconds = 120;
 
 // The frame drawn afresh in the line colours (the main-menu preparation applies
 // the setting defaults first).
-void DrawFrame(const Console& console);
+void DrawFrame(Console& console);
 // Colours[index] of DoorSettings as a console colour.
 int LineColour(const Console& console, int index);
 // The four line colours of DoorSettings, for the title lettering.
@@ -30,7 +30,7 @@ void ClearWorkArea(const Console& console);
 // Blanks row 3, where menus and prompts stand; the cursor stays at its column 1.
 void ClearPromptRow(const Console& console);
 // A full-width fading rule in the line colours, on a row of its own.
-void FrameRule(const Console& console);
+void FrameRule(Console& console);
 // The gauge between the brackets at columns 71 and 80 of row 1.
 void IdleGauge(const Console& console, double done, double total);
 // Waits for one key, counting idle seconds; the key comes back in upper case.

@@ -34,6 +34,7 @@
 
 #include "doortext/codepage437.h"
 #include "platform/backend.h"
+#include "platform/platform_owner.h"
 #include "platform/change_watch.h"
 #include "platform/keyboard.h"
 #include "platform/owned_descriptor.h"
@@ -88,20 +89,24 @@ struct FrameCapture {
 
 inline constexpr int EndSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
 
-// What the signal handlers write, in the types a handler may write, and the
-// handlers they replaced.
-struct TerminalSignals {
-    // Both read by the lock wait's watcher thread too (it looks for the end, and
-    // repaints after a resize): an atomic that needs no lock is safe in a signal
-    // handler and between threads.
+// What the signal handlers write: all they reach, each an atomic that needs no
+// lock, so safe in a handler and between threads (the lock wait's watcher
+// thread looks for the end, and repaints after a resize). The program's only
+// mutable globals here: a handler is given no argument to reach a record by.
+struct TerminalSignalFlags {
     std::atomic<int> EndSignal{0};
     std::atomic<bool> Resized{false};
+    std::atomic<int> WakeWrite{-1};  // the wake pipe's write end while the handlers are installed
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// The wake pipe and the handlers the terminal's replaced.
+struct TerminalSignals {
     OwnedDescriptor WakeRead, WakeWrite;  // the wake pipe's ends
     struct sigaction Previous[EndSignalCount] = {};
     bool Installed[EndSignalCount] = {};
     struct sigaction PreviousResize = {};
 };
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 struct TerminalState {
     screen* Curses = nullptr;  // while RunOnTerminal runs
@@ -114,17 +119,19 @@ struct TerminalState {
     std::atomic<bool> BellWanted{false};  // set by the tone thread, rung at the next paint
     std::string* FinalScreenText = nullptr;  // where tputs puts the final screen
     TerminalSignals Signals;
+    SpeakerState Speaker;  // last: its tone thread, which rings through the rest, ends first
 };
 
+// The terminal's state, owned by RunOnTerminal and reached through the backend it attached.
 TerminalState& Terminal();
 
 namespace {
 
-TerminalState State;
+TerminalSignalFlags SignalFlags;
 
 }  // namespace
 
-TerminalState& Terminal() { return State; }
+TerminalState& Terminal() { return *static_cast<TerminalState*>(Backend().State); }
 
 // What the terminal shows of the model at its size now.
 bool TerminalTooSmall();               // below the least size: the notice shows, keys are dropped
@@ -159,7 +166,7 @@ static_assert(sizeof EndSignals / sizeof EndSignals[0] == EndSignalCount);
 
 void Wake() {
     int saved = errno;
-    const int wake = Terminal().Signals.WakeWrite.Get();
+    const int wake = SignalFlags.WakeWrite.load();
     if (wake >= 0) {
         char byte = 1;
         // A full pipe already wakes the waits; losing this byte loses nothing.
@@ -170,12 +177,12 @@ void Wake() {
 
 void OnEndSignal(int signal) {
     int none = 0;
-    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
+    SignalFlags.EndSignal.compare_exchange_strong(none, signal);
     Wake();
 }
 
 void OnResize(int) {
-    Terminal().Signals.Resized.store(true);
+    SignalFlags.Resized.store(true);
     Wake();
 }
 
@@ -189,6 +196,9 @@ void InstallTerminalSignals() {
         s.WakeRead.Reset(ends[0]);
         s.WakeWrite.Reset(ends[1]);
     }
+    SignalFlags.EndSignal.store(0);
+    SignalFlags.Resized.store(false);
+    SignalFlags.WakeWrite.store(s.WakeWrite.Get());
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // file reads and writes go on undisturbed
@@ -208,17 +218,18 @@ void RestoreTerminalSignals() {
     for (int i = 0; i < EndSignalCount; ++i)
         if (s.Installed[i]) sigaction(EndSignals[i], &s.Previous[i], nullptr);
     sigaction(SIGWINCH, &s.PreviousResize, nullptr);
+    SignalFlags.WakeWrite.store(-1);  // the pipe closes with its owner
 }
 
-int PendingEndSignal() { return Terminal().Signals.EndSignal.load(); }
+int PendingEndSignal() { return SignalFlags.EndSignal.load(); }
 
 void NoteEndSignal(int signal) {
     int none = 0;
-    Terminal().Signals.EndSignal.compare_exchange_strong(none, signal);
+    SignalFlags.EndSignal.compare_exchange_strong(none, signal);
 }
 
 // Read and cleared in one step: a resize that comes between the two is not lost.
-bool TakeResize() { return Terminal().Signals.Resized.exchange(false); }
+bool TakeResize() { return SignalFlags.Resized.exchange(false); }
 
 int WakeDescriptor() { return Terminal().Signals.WakeRead.Get(); }
 
@@ -762,12 +773,13 @@ void WaitForEvent(double deadline) {
         if (left <= 0) return;
         double wait = std::min(SecondsToNextWholeSecond() + 0.001, left);
         // Past the change watch's pause, the wait goes on with it offered again.
-        double pause = ChangeWatchPause();
+        ChangeWatch* watch = CurrentPlatform().Watch;
+        double pause = watch ? ChangeWatchPause(*watch) : 0;
         bool paused = pause > 0 && pause < wait;
         if (paused) wait = pause;
         int timeout = static_cast<int>(std::ceil(wait * 1000));
         // Unused places get -1, which poll passes over.
-        pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {ChangeWatchDescriptor(), POLLIN, 0}};
+        pollfd waits[3] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}, {watch ? ChangeWatchDescriptor(*watch) : -1, POLLIN, 0}};
         int ready = poll(waits, 3, timeout);
         if (ready == 0 && paused) continue;
         if (ready == 0) return;  // the second changed or the deadline came
@@ -778,7 +790,7 @@ void WaitForEvent(double deadline) {
         if (waits[1].revents) DrainWakes();
         if (waits[2].revents) {
             // A door file may have changed: the waiting screen looks now.
-            DrainChangeWatch();
+            DrainChangeWatch(*watch);
             return;
         }
         if (HungUp(waits[0].revents)) {
@@ -831,14 +843,15 @@ double TerminalRoughElapsed() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - times.Start;
 }
 
-void PlayQueuedTone(double frequency, double seconds) { PlayToneOnDevice(frequency, seconds, RequestBell); }
-
 void TerminalSoundTone(double frequency, double seconds, bool background) {
+    SpeakerState& speaker = Terminal().Speaker;
     if (background) {
-        QueueTone(PlayQueuedTone, frequency, seconds);
+        // Played on the tone thread, which asks the main thread for the bell.
+        QueueTone(speaker.Player, [&speaker](double f, double s) { PlayToneOnDevice(speaker.Device, f, s, RequestBell); },
+                  frequency, seconds);
     } else {
-        DrainTones();  // tones keep their order
-        PlayToneOnDevice(frequency, seconds, RingBellNow);
+        DrainTones(speaker.Player);  // tones keep their order
+        PlayToneOnDevice(speaker.Device, frequency, seconds, RingBellNow);
     }
 }
 
@@ -891,7 +904,7 @@ private:
     bool Left = false;
 };
 
-ProgramEnd RunProgram(void (*program)()) {
+ProgramEnd RunProgram(const std::function<void()>& program) {
     try {
         program();
     } catch (const ProgramEnd& end) {
@@ -904,31 +917,7 @@ ProgramEnd RunProgram(void (*program)()) {
     return ProgramEnd{};
 }
 
-}  // namespace
-
-int RunOnTerminal(void (*program)(), PinnedRows pinned) {
-    TerminalTimes& times = Terminal().Times;
-    Terminal().Pinned = pinned;
-    // Only the character set: numbers in the door files never take a locale's decimal comma.
-    std::setlocale(LC_CTYPE, "");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("bvconfig: needs a terminal on standard input and output\n", stderr);
-        return 1;
-    }
-    // Before ncurses starts, so that it leaves these signals to us.
-    InstallTerminalSignals();
-    if (!StartTerminal()) {
-        RestoreTerminalSignals();
-        const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "bvconfig: cannot use the terminal type \"%s\"\n", type ? type : "");
-        return 1;
-    }
-    CursesSession session;
-    ResetScreen(std::max(LINES, LeastTerminalRows));
-    times.Start = MonotonicSeconds();
-    // Start-up counts as a step: it shows itself once it has run for a frame.
-    times.NextBusyPaint = times.Start + BusyPaintInterval;
-
+PlatformBackend TerminalBackend(TerminalState& state) {
     PlatformBackend backend;
     backend.ReadKey = TerminalReadKey;
     backend.KeyPending = TerminalKeyPending;
@@ -942,13 +931,43 @@ int RunOnTerminal(void (*program)(), PinnedRows pinned) {
     backend.SoundTone = TerminalSoundTone;
     backend.RowsThatFit = ModelRowsThatFit;
     backend.EndPending = [] { return PendingEndSignal() != 0; };
-    AttachBackend(backend);
+    backend.State = &state;
+    return backend;
+}
+
+}  // namespace
+
+int RunOnTerminal(const std::function<void()>& program, PinnedRows pinned) {
+    // Only the character set: numbers in the door files never take a locale's decimal comma.
+    std::setlocale(LC_CTYPE, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("bvconfig: needs a terminal on standard input and output\n", stderr);
+        return 1;
+    }
+    TerminalState state;
+    state.Pinned = pinned;
+    // The screen and the terminal's state are reached through it until the end.
+    PlatformOwner platform(TerminalBackend(state));
+    // Before ncurses starts, so that it leaves these signals to us.
+    InstallTerminalSignals();
+    if (!StartTerminal()) {
+        RestoreTerminalSignals();
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "bvconfig: cannot use the terminal type \"%s\"\n", type ? type : "");
+        return 1;
+    }
+    CursesSession session;
+    ResetScreen(std::max(LINES, LeastTerminalRows));
+    TerminalTimes& times = state.Times;
+    times.Start = MonotonicSeconds();
+    // Start-up counts as a step: it shows itself once it has run for a frame.
+    times.NextBusyPaint = times.Start + BusyPaintInterval;
 
     ProgramEnd end = RunProgram(program);
 
     // No tone outlives the program; one ended by a signal does not wait for them.
-    if (end.Signal) MuteTones();
-    DrainTones();
+    if (end.Signal) MuteTones(state.Speaker.Device);
+    DrainTones(state.Speaker.Player);
     session.Leave();
     // A hung-up terminal has nobody left to read the last screen.
     if (end.Signal != SIGHUP) PrintFinalScreen();

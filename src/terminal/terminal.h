@@ -7,7 +7,8 @@
 // A terminal shorter than the model (but of the least size) shows the model's
 // `pinned` rows at its top and bottom, and as many rows between as fit.
 #pragma once
+#include <functional>
 
 #include "terminal/terminal_size.h"
 
-int RunOnTerminal(void (*program)(), PinnedRows pinned = {});
+int RunOnTerminal(const std::function<void()>& program, PinnedRows pinned = {});

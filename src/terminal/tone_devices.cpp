@@ -52,32 +52,28 @@ bool StandardInputIsConsole() {
     return isatty(STDIN_FILENO) && ioctl(STDIN_FILENO, KDGKBTYPE, &type) == 0 && ioctl(STDIN_FILENO, KIOCSOUND, 0) == 0;
 }
 
-void OpenToneOutput() {
-    ToneDevice& device = Speaker().Device;
-    device.Descriptor = OpenSpeakerDevice();
-    if (device.Descriptor >= 0) {
+void OpenToneOutput(ToneDevice& device) {
+    device.SpeakerInput.Reset(OpenSpeakerDevice());
+    if (device.SpeakerInput.IsOpen()) {
         device.Output = ToneOutput::Speaker;
     } else if (StandardInputIsConsole()) {
         device.Output = ToneOutput::Console;
-        device.Descriptor = STDIN_FILENO;
     }
 }
 
-bool SpeakerTone(int hertz) {
-    ToneDevice& device = Speaker().Device;
+bool SpeakerTone(ToneDevice& device, int hertz) {
     input_event event = {};
     event.type = EV_SND;
     event.code = SND_TONE;
     event.value = hertz;
-    return write(device.Descriptor, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+    return write(device.SpeakerInput.Get(), &event, sizeof event) == static_cast<ssize_t>(sizeof event);
 }
 
 // Starts (hertz > 0) or stops the tone; false when the device refuses.
-bool SetTone(int hertz) {
-    ToneDevice& device = Speaker().Device;
+bool SetTone(ToneDevice& device, int hertz) {
     switch (device.Output) {
-    case ToneOutput::Speaker: return SpeakerTone(hertz);
-    case ToneOutput::Console: return ioctl(device.Descriptor, KIOCSOUND, hertz > 0 ? PitClock / hertz : 0) == 0;
+    case ToneOutput::Speaker: return SpeakerTone(device, hertz);
+    case ToneOutput::Console: return ioctl(STDIN_FILENO, KIOCSOUND, hertz > 0 ? PitClock / hertz : 0) == 0;
     case ToneOutput::Bell: return false;
     }
     return false;
@@ -85,9 +81,8 @@ bool SetTone(int hertz) {
 
 }  // namespace
 
-void PlayToneOnDevice(double frequency, double seconds, void (*ring)()) {
-    ToneDevice& device = Speaker().Device;
-    std::call_once(device.Opened, OpenToneOutput);
+void PlayToneOnDevice(ToneDevice& device, double frequency, double seconds, const std::function<void()>& ring) {
+    std::call_once(device.Opened, [&device] { OpenToneOutput(device); });
     auto start = std::chrono::steady_clock::now();
     auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds > 0 ? seconds : 0));
@@ -97,7 +92,7 @@ void PlayToneOnDevice(double frequency, double seconds, void (*ring)()) {
     if (device.Muting) return;
     bool sounding = false;
     if (hertz > 0 && device.Output != ToneOutput::Bell) {
-        sounding = SetTone(hertz);
+        sounding = SetTone(device, hertz);
         if (!sounding) device.Output = ToneOutput::Bell;  // the device went away: fall back for good
     }
     if (hertz > 0 && device.Output == ToneOutput::Bell) {
@@ -105,15 +100,14 @@ void PlayToneOnDevice(double frequency, double seconds, void (*ring)()) {
         if (new_burst && ring) ring();
     }
     device.Muted.wait_until(hold, start + length, [&] { return device.Muting; });
-    if (sounding) SetTone(0);
+    if (sounding) SetTone(device, 0);
     if (hertz > 0) {
         device.Sounded = true;
         device.LastToneEnd = std::chrono::steady_clock::now();
     }
 }
 
-void MuteTones() {
-    ToneDevice& device = Speaker().Device;
+void MuteTones(ToneDevice& device) {
     std::lock_guard<std::mutex> hold(device.Lock);
     device.Muting = true;
     device.Muted.notify_all();

@@ -34,8 +34,8 @@ void ProgressBar(double done, double total, int width, int fill, int edge, int e
     if (line_end == 1) PrintLineEnd();
 }
 
-void FadeRule(int colour1, int colour2, int colour3, int colour4, int length) {
-    SeedRandom(SecondsSinceMidnight());
+void FadeRule(RandomGenerator& random, int colour1, int colour2, int colour3, int colour4, int length) {
+    SeedRandom(random, SecondsSinceMidnight());
     if (CursorColumn() != 1) PrintLineEnd();
     const std::string rule(1, Glyph::Rule);
     if (colour1 == colour2 && colour2 == colour3 && colour3 == colour4) {
@@ -52,7 +52,7 @@ void FadeRule(int colour1, int colour2, int colour3, int colour4, int length) {
     PrintText(rule);
     if (colour4 != colour3) {
         for (int i = 0; i < length; ++i) {
-            int r = static_cast<int>(std::floor(RandomNumber() * 2.0f + 1.0f));
+            int r = static_cast<int>(std::floor(RandomNumber(random) * 2.0f + 1.0f));
             SetForeground(r == 2 ? colour3 : colour4);
             PrintText(rule);
         }
@@ -68,8 +68,8 @@ void FadeRule(int colour1, int colour2, int colour3, int colour4, int length) {
     PrintLineEnd();
 }
 
-void SweepText(std::string_view text, int row, int final_colour, int centre) {
-    int band = static_cast<int>(std::floor(RandomNumber() * 7.0f + 1.0f));
+void SweepText(RandomGenerator& random, std::string_view text, int row, int final_colour, int centre) {
+    int band = static_cast<int>(std::floor(RandomNumber(random) * 7.0f + 1.0f));
     text = text.substr(0, 80);
     int length = static_cast<int>(text.size());
     int offset = centre == 1 ? (80 - length) / 2 : 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "doortext/text_cleaning.h"  // CleanText, CleanedText for the screens
+#include "platform/random.h"
 #include "textscan/letter_case.h"     // UpperCase for the screens
 
 // Code page 437 characters the screens use.
@@ -18,8 +19,8 @@ inline constexpr char Dot = '\xF9';           // ∙
 
 void ShowStatus(std::string_view text, int colour, int line_end);
 void ProgressBar(double done, double total, int width, int fill, int edge, int empty, int line_end);
-void FadeRule(int colour1, int colour2, int colour3, int colour4, int length);
-void SweepText(std::string_view text, int row, int final_colour, int centre);
+void FadeRule(RandomGenerator& random, int colour1, int colour2, int colour3, int colour4, int length);
+void SweepText(RandomGenerator& random, std::string_view text, int row, int final_colour, int centre);
 void ClearToColumn(int column);
 void PrintHalfBlock(int colour);
 void MeasureScreen(int& columns, int& rows, int report);

@@ -8,10 +8,10 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
 #include "door/door_file.h"
@@ -190,13 +190,12 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     const PlatformBackend plain = Backend();
     // Another program holds the lock past the wait: L says so.
-    SetDoorLockWait(std::chrono::milliseconds(50));
+    TheConsole.Door.LockWait = std::chrono::milliseconds(50);
     static pid_t holder = -1;
     OnKey("L", [] { holder = StartNode({"hold", "BRIVELLE.CFG", "30"}, true); });
     ScriptKeys("CLR");
     RunOutcome outcome = Run();
     AttachBackend(plain);
-    SetDoorLockWait(DoorLockWait);
     if (holder > 0) {
         kill(holder, SIGTERM);
         waitpid(holder, nullptr, 0);
@@ -210,8 +209,9 @@ TEST_F(MainMenuTest, AFailedLoadsStatusGoesWhenTheConfigurationScreenIsLeft) {
 }
 
 TEST(ShowDateTest, ShortAndLongForms) {
+    std::optional<SimulatedPlatform> simulated;
     Console TheConsole;
-    ResetProgramState(TheConsole);
+    ResetProgramState(simulated, TheConsole);
     const struct {
         const char* Date;
         const char* Short;

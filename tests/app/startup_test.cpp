@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "app/startup.h"
-#include "door/door_file_testing.h"
 #include "door/door_run.h"
 #include "platform/text_screen.h"
 #include "shell/console.h"
@@ -84,9 +83,8 @@ TEST_F(StartUpTest, AnUnreadableConfigurationFileIsReported) {
 TEST_F(StartUpTest, AConfigurationFileLockedPastTheWaitEndsWithSeventyFive) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     const pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    TheConsole.Door.LockWait = std::chrono::milliseconds(100);
     RunOutcome outcome = RunRoutine([this] { StartUp(TheConsole); });
-    SetDoorLockWait(DoorLockWait);
     kill(node, SIGTERM);
     waitpid(node, nullptr, 0);
     EXPECT_TRUE(outcome.Ended);

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "automessage_fixture.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "automessage_fixture.h"
 #include "platform/backend.h"
 #include "support/door_node_process.h"
@@ -50,7 +49,6 @@ protected:
         AttachBackend(tapped);
     }
     void TearDown() override {
-        SetDoorLockWait(DoorLockWait);
         if (Holder > 0) {
             kill(Holder, SIGKILL);
             waitpid(Holder, nullptr, 0);
@@ -151,7 +149,7 @@ TEST_F(AutoMessageSharingTest, ALockHeldForAWhileIsWaitedForWithTheFileNamedThen
 }
 
 TEST_F(AutoMessageSharingTest, ALockNeverReleasedEndsNothingAndTheListingStays) {
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    TheConsole.Door.LockWait = std::chrono::milliseconds(100);
     WriteAutoMessages(NumberedPosts(1, 3));
     const std::string before = ReadFileBytes("BRIVELLE.DAT");
     OnKey("D", [this] { HoldLock(60); });

@@ -28,21 +28,21 @@ protected:
     static constexpr double Seed = 42;
     // The opening draws in their order, then the draws of each key.
     ExpectedPost Replay(const std::string& keys) {
-        SeedRandom(Seed);
+        SeedRandom(TheConsole.Random, Seed);
         ExpectedPost post;
-        post.Tagline = DrawListIndex(215);
-        post.Surname = DrawListIndex(390);
-        post.FirstName = DrawListIndex(290);
+        post.Tagline = DrawListIndex(TheConsole.Random, 215);
+        post.Surname = DrawListIndex(TheConsole.Random, 390);
+        post.FirstName = DrawListIndex(TheConsole.Random, 290);
         for (char key : keys) {
-            if (key == 'A') post.Tagline = DrawListIndex(215);
-            if (key == 'B') post.Surname = DrawListIndex(390);
-            if (key == 'B' || key == 'F') post.FirstName = DrawListIndex(290);
-            if (key == 'L') post.Surname = DrawListIndex(390);
+            if (key == 'A') post.Tagline = DrawListIndex(TheConsole.Random, 215);
+            if (key == 'B') post.Surname = DrawListIndex(TheConsole.Random, 390);
+            if (key == 'B' || key == 'F') post.FirstName = DrawListIndex(TheConsole.Random, 290);
+            if (key == 'L') post.Surname = DrawListIndex(TheConsole.Random, 390);
         }
         return post;
     }
     RunOutcome RunGenerator() {
-        SeedRandom(Seed);
+        SeedRandom(TheConsole.Random, Seed);
         return RunScreen(TheConsole, FakeAutoMessageGenerator);
     }
     void ExpectShown(const ExpectedPost& post, const std::string& why) {
@@ -52,10 +52,10 @@ protected:
 };
 
 TEST_F(MadeUpPostTest, DrawsCoverEveryEntryWithTheEndsHalfAsOften) {
-    SeedRandom(12345);
+    SeedRandom(TheConsole.Random, 12345);
     std::map<long long, int> counts;
     const int per_entry = 4000;
-    for (int i = 0; i < 290 * per_entry; ++i) ++counts[DrawListIndex(290)];
+    for (int i = 0; i < 290 * per_entry; ++i) ++counts[DrawListIndex(TheConsole.Random, 290)];
     EXPECT_EQ(counts.begin()->first, 1);
     EXPECT_EQ(counts.rbegin()->first, 290);
     EXPECT_EQ(counts.size(), 290u);
@@ -71,11 +71,11 @@ TEST_F(MadeUpPostTest, DrawsCoverEveryEntryWithTheEndsHalfAsOften) {
 }
 
 TEST_F(MadeUpPostTest, EachListIsDrawnOverItsWholeLength) {
-    SeedRandom(7);
+    SeedRandom(TheConsole.Random, 7);
     for (size_t entries : {215u, 390u}) {
         long long lowest = entries, highest = 0;
         for (int i = 0; i < 200000; ++i) {
-            long long index = DrawListIndex(entries);
+            long long index = DrawListIndex(TheConsole.Random, entries);
             lowest = std::min(lowest, index);
             highest = std::max(highest, index);
         }
@@ -123,7 +123,7 @@ TEST_F(MadeUpPostTest, SaveOnAnEmptyFileCreatesItWithThePost) {
 TEST_F(MadeUpPostTest, SaveAfterNineListedPostsDropsTheOldest) {
     WriteAutoMessages(NumberedPosts(1, 9));
     ScriptKeys("Fs");
-    SeedRandom(Seed);  // the listing draws nothing, so the generator opens on this seed
+    SeedRandom(TheConsole.Random, Seed);  // the listing draws nothing, so the generator opens on this seed
     RunOutcome outcome = RunEditor();
     EXPECT_TRUE(outcome.WaitingForKey);
     std::vector<std::string> expected = NumberedPosts(2, 9);

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "automessage_fixture.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace {

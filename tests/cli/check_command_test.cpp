@@ -9,7 +9,6 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
-#include "door/door_file_testing.h"
 #include "cli/cli_fixture.h"
 #include "door/door_file.h"
 #include "platform/content_hash.h"
@@ -203,10 +202,10 @@ TEST_F(CheckCommandTest, ALockHeldPastTheWaitExitsSeventyFive) {
     ASSERT_EQ(mkdir("nodes/3", 0755), 0);
     WriteFileBytes("nodes/3/BRIVELLE.CFG", "MS:600\r\n");
     pid_t node = StartNode({"hold", "nodes/3/BRIVELLE.CFG", "5"}, true);
-    SetDoorLockWait(std::chrono::milliseconds(500));  // past the notice's quarter second
-    CliOutcome set = RunCli({"-d", "nodes/3", "config", "set", "MS", "900"});
-    CliOutcome get = RunCli({"config", "get", "MS", "-d", "nodes/3"});
-    SetDoorLockWait(DoorLockWait);
+    DoorRun door;
+    door.LockWait = std::chrono::milliseconds(500);  // past the notice's quarter second
+    CliOutcome set = RunCli({"-d", "nodes/3", "config", "set", "MS", "900"}, door);
+    CliOutcome get = RunCli({"config", "get", "MS", "-d", "nodes/3"}, door);
     kill(node, SIGTERM);
     WaitFor(node);
     EXPECT_EQ(set.Status, 75);
@@ -223,9 +222,10 @@ namespace {
 class CheckFileSystemTest : public CliTest {
 protected:
     void TearDown() override {
-        ForgetMountTable();
+        ForgetMountTable(Door);
         CliTest::TearDown();
     }
+    DoorRun Door;  // names the test's mount table
 };
 
 // The GlusterFS client of the door directory as its mount shows it in .meta:
@@ -265,13 +265,13 @@ std::string DocumentedMountOptions() {
 // machines' changes with its fix; never a finding.
 TEST_F(CheckFileSystemTest, AGlusterClientIsJudgedByWhatItShowsAndNeverAFinding) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    MountCurrentDirectoryAs("ext4", "/dev/sda1");
-    EXPECT_EQ(RunCli({"check"}).Out, "");
-    EXPECT_EQ(RunCli({"check", "--json"}).Out, "[]\n");
+    MountCurrentDirectoryAs(Door, "ext4", "/dev/sda1");
+    EXPECT_EQ(RunCli({"check"}, Door).Out, "");
+    EXPECT_EQ(RunCli({"check", "--json"}, Door).Out, "[]\n");
 
-    MountCurrentDirectoryAs("fuse.glusterfs", "board:/door");
+    MountCurrentDirectoryAs(Door, "fuse.glusterfs", "board:/door");
     DescribeGlusterClient("", {"performance/md-cache", "performance/quick-read", "protocol/client"});
-    CliOutcome text = RunCli({"check"});
+    CliOutcome text = RunCli({"check"}, Door);
     EXPECT_EQ(text.Status, 0) << text.Err;
     std::vector<std::string> lines = OutputLines(text.Out);
     ASSERT_EQ(lines.size(), 7u) << text.Out;
@@ -289,7 +289,7 @@ TEST_F(CheckFileSystemTest, AGlusterClientIsJudgedByWhatItShowsAndNeverAFinding)
     EXPECT_EQ(lines[6], ".: changes are refused (see --only-this-machine)");
 
     WriteFileBytes("BRIVELLE.CFG", "XX:1\r\n");
-    CliOutcome json = RunCli({"check", "--json"});
+    CliOutcome json = RunCli({"check", "--json"}, Door);
     EXPECT_EQ(json.Status, 1) << "the file's finding, and only it, sets the status";
     nlohmann::json list = nlohmann::json::parse(json.Out);
     ASSERT_EQ(list.size(), 2u);
@@ -309,12 +309,12 @@ TEST_F(CheckFileSystemTest, AGlusterClientIsJudgedByWhatItShowsAndNeverAFinding)
 
     // Mounted as the manual's fstab line mounts it, on a volume set as it says.
     DescribeGlusterClient(DocumentedMountOptions(), {"protocol/client", "performance/write-behind"});
-    text = RunCli({"check"});
+    text = RunCli({"check"}, Door);
     lines = OutputLines(text.Out);
     ASSERT_EQ(lines.size(), 3u) << text.Out;
     EXPECT_EQ(lines[2], ".: the client's " + std::filesystem::current_path().string() +
                             "/.meta shows no cache that loses other machines' changes");
-    EXPECT_EQ(nlohmann::json::parse(RunCli({"check", "--json"}).Out)[1]["file_system"]["changes_refused"], false);
+    EXPECT_EQ(nlohmann::json::parse(RunCli({"check", "--json"}, Door).Out)[1]["file_system"]["changes_refused"], false);
 }
 
 // A change through a GlusterFS client that loses other machines' changes is
@@ -322,12 +322,12 @@ TEST_F(CheckFileSystemTest, AGlusterClientIsJudgedByWhatItShowsAndNeverAFinding)
 // machine writes the door files.
 TEST_F(CheckFileSystemTest, AChangeThroughAnIncoherentGlusterClientIsRefusedUntilAllowed) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    MountCurrentDirectoryAs("fuse.glusterfs", "board:/door");
+    MountCurrentDirectoryAs(Door, "fuse.glusterfs", "board:/door");
     DescribeGlusterClient("--entry-timeout=0 --direct-io-mode=enable", {"performance/md-cache"});
     for (const std::vector<std::string>& change :
          {std::vector<std::string>{"config", "set", "MS", "900"}, {"automsg", "post", "Hello"}}) {
         SCOPED_TRACE(change[0]);
-        CliOutcome refused = RunCli(change);
+        CliOutcome refused = RunCli(change, Door);
         EXPECT_EQ(refused.Status, 74);
         EXPECT_NE(refused.Err.find(": cannot write: GlusterFS at " + std::filesystem::current_path().string() +
                                    " loses other machines' changes: attribute-timeout=1 (the default), "
@@ -342,19 +342,19 @@ TEST_F(CheckFileSystemTest, AChangeThroughAnIncoherentGlusterClientIsRefusedUnti
     }
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
     EXPECT_FALSE(ProbeFile("BRIVELLE.DAT").Exists);
-    EXPECT_EQ(RunCli({"config", "get", "MS"}).Out, "600\n") << "reading is no change";
+    EXPECT_EQ(RunCli({"config", "get", "MS"}, Door).Out, "600\n") << "reading is no change";
 
     for (const char* allowed : {"--only-this-machine", "--force-local-locks"}) {
-        CliOutcome forced = RunCli({"config", "set", "MS", "900", allowed});
+        CliOutcome forced = RunCli({"config", "set", "MS", "900", allowed}, Door);
         EXPECT_EQ(forced.Status, 0) << forced.Err;
         EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
         WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
     }
-    EXPECT_NE(RunCli({"--only-this-machine", "check"}).Out.find(".: changes are made all the same (--only-this-machine)"),
+    EXPECT_NE(RunCli({"--only-this-machine", "check"}, Door).Out.find(".: changes are made all the same (--only-this-machine)"),
               std::string::npos);
 
     DescribeGlusterClient(DocumentedMountOptions(), {});
-    CliOutcome coherent = RunCli({"config", "set", "MS", "900"});
+    CliOutcome coherent = RunCli({"config", "set", "MS", "900"}, Door);
     EXPECT_EQ(coherent.Status, 0) << coherent.Err;
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
 }
@@ -377,12 +377,12 @@ TEST_F(CheckFileSystemTest, NfsNotesSayWhatTheMountTableShowsAndTheFix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Options);
-        MountCurrentDirectoryAs("nfs4", "filer:/bbs", c.Options);
-        std::vector<std::string> lines = OutputLines(RunCli({"check"}).Out);
+        MountCurrentDirectoryAs(Door, "nfs4", "filer:/bbs", c.Options);
+        std::vector<std::string> lines = OutputLines(RunCli({"check"}, Door).Out);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.After);
     }
-    CliOutcome refused = RunCli({"config", "set", "MS", "900"});
+    CliOutcome refused = RunCli({"config", "set", "MS", "900"}, Door);
     EXPECT_EQ(refused.Status, 74);
     EXPECT_NE(refused.Err.find("bvconfig: remount without nolock; or give --only-this-machine"), std::string::npos)
         << refused.Err;
@@ -390,8 +390,8 @@ TEST_F(CheckFileSystemTest, NfsNotesSayWhatTheMountTableShowsAndTheFix) {
 
 TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilForced) {
     WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
-    MountCurrentDirectoryAs("fuse.sshfs", "door@board:/bbs");
-    CliOutcome check = RunCli({"check"});
+    MountCurrentDirectoryAs(Door, "fuse.sshfs", "door@board:/bbs");
+    CliOutcome check = RunCli({"check"}, Door);
     EXPECT_EQ(check.Status, 0);
     EXPECT_NE(check.Out.find("on sshfs (fuse.sshfs door@board:/bbs at "), std::string::npos) << check.Out;
     EXPECT_NE(check.Out.find(": locks reach no other machine\n"), std::string::npos) << check.Out;
@@ -399,7 +399,7 @@ TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilFo
 
     for (const std::vector<std::string>& change :
          {std::vector<std::string>{"config", "set", "MS", "900"}, {"automsg", "post", "Hello"}}) {
-        CliOutcome refused = RunCli(change);
+        CliOutcome refused = RunCli(change, Door);
         EXPECT_EQ(refused.Status, 74);
         EXPECT_NE(refused.Err.find(": cannot write: locks on sshfs reach no other machine\n"), std::string::npos)
             << refused.Err;
@@ -408,11 +408,11 @@ TEST_F(CheckFileSystemTest, WhereLocksStayWithEachClientChangesAreRefusedUntilFo
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
     EXPECT_FALSE(ProbeFile("BRIVELLE.DAT").Exists);
 
-    CliOutcome forced = RunCli({"config", "set", "MS", "900", "--force-local-locks"});
+    CliOutcome forced = RunCli({"config", "set", "MS", "900", "--force-local-locks"}, Door);
     EXPECT_EQ(forced.Status, 0) << forced.Err;
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:900\r\n");
-    EXPECT_NE(RunCli({"--force-local-locks", "check"}).Out.find("changes are made all the same"), std::string::npos);
-    EXPECT_EQ(RunCli({"config", "set", "MS", "1000"}).Status, 74) << "the override lasts one run";
+    EXPECT_NE(RunCli({"--force-local-locks", "check"}, Door).Out.find("changes are made all the same"), std::string::npos);
+    EXPECT_EQ(RunCli({"config", "set", "MS", "1000"}, Door).Status, 74) << "the override lasts one run";
 }
 
 }  // namespace

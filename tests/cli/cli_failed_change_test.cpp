@@ -8,7 +8,6 @@
 
 #include "cli/cli_fixture.h"
 #include "platform/file_faults.h"
-#include "platform/file_faults_testing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "cli/cli_app.h"
 
 #include "platform/clock.h"
+#include "platform/file_faults.h"
+#include "platform/platform_owner.h"
 #include "platform/system_clock.h"
 #include "support/temp_directory.h"
 
@@ -24,7 +27,8 @@ struct CliOutcome {
     std::string Err;
 };
 
-inline CliOutcome RunCli(std::vector<std::string> arguments) {
+// `door`: the door settings the program starts with (a test shortens the lock wait).
+inline CliOutcome RunCli(std::vector<std::string> arguments, const DoorRun& door = {}) {
     arguments.insert(arguments.begin(), "bvconfig");
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
@@ -35,8 +39,8 @@ inline CliOutcome RunCli(std::vector<std::string> arguments) {
     std::ostringstream out, err;
     CliRequest request;
     CliOutcome outcome;
-    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), {.Version = "1.O", .MenuIdleLimitSeconds = 120}, out, err,
-                                    request);
+    outcome.Status = RunCommandLine(static_cast<int>(arguments.size()), argv.data(), {.Version = "1.O", .MenuIdleLimitSeconds = 120, .Door = door},
+                                    out, err, request);
     outcome.Console = request.RunConsole;
     outcome.Out = out.str();
     outcome.Err = err.str();
@@ -66,6 +70,7 @@ protected:
     void SetUp() override { Scratch = EnterScratchDirectory(); }
     void TearDown() override { LeaveScratchDirectory(Scratch); }
     ScratchDirectory Scratch;
+    FileFaultsInjected Faults;  // what the test makes the file steps fail with
 };
 
 // With the machine's clock, as a command runs, and the day posts are dated by.
@@ -73,9 +78,10 @@ class DatedCliTest : public CliTest {
 protected:
     void SetUp() override {
         CliTest::SetUp();
-        AttachSystemClock();
+        Clock.emplace(SystemClockBackend());
         Today = DateText();
         Year = std::to_string(CurrentYear());
     }
+    std::optional<PlatformOwner> Clock;  // the machine's clock, as a command has it
     std::string Today, Year;
 };

@@ -96,9 +96,9 @@ TEST_F(CliProcessesTest, SettingsOfManyProcessesADoorNodeAndAConsoleAreAllKept) 
                 DoorSettingsRecord settings;
                 LoadedConfig loaded;
                 for (int i = 1; i <= 10; ++i) {
-                    if (!LoadDoorSettingsFile(settings, loaded, nullptr).Ok) _exit(1);
+                    if (!LoadDoorSettingsFile(settings, loaded, {}).Ok) _exit(1);
                     settings.TopicSentence = "Topic " + std::to_string(i);
-                    if (!SaveDoorSettingsFile(settings, loaded, nullptr).Result.Ok) _exit(2);
+                    if (!SaveDoorSettingsFile(settings, loaded, {}).Result.Ok) _exit(2);
                 }
                 _exit(0);
             }

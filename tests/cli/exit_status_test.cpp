@@ -7,7 +7,6 @@
 #include <chrono>
 
 #include "cli/cli_fixture.h"
-#include "door/door_file_testing.h"
 #include "door/door_run.h"
 #include "support/door_node_process.h"
 
@@ -24,7 +23,6 @@ protected:
             kill(Holder, SIGTERM);
             WaitFor(Holder);
         }
-        SetDoorLockWait(DoorLockWait);
         CliTest::TearDown();
     }
     pid_t Holder = -1;
@@ -64,7 +62,8 @@ TEST_F(ExitStatusTest, EveryCommandExitsByOneRule) {
         {{"automsg", "watch", "--once"}, Before::PostsLocked, 75},
         {{"check"}, Before::PostsLocked, 75},
     };
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    DoorRun door;
+    door.LockWait = std::chrono::milliseconds(100);
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& a : c.Arguments) shown += a + " ";
@@ -80,7 +79,7 @@ TEST_F(ExitStatusTest, EveryCommandExitsByOneRule) {
         if (c.Setup == Before::ConfigLocked) WriteFileBytes("BRIVELLE.CFG", "MS:600\r\n");
         if (c.Setup == Before::ConfigLocked || c.Setup == Before::PostsLocked)
             Holder = StartNode({"hold", c.Setup == Before::ConfigLocked ? "BRIVELLE.CFG" : "BRIVELLE.DAT", "30"}, true);
-        CliOutcome outcome = RunCli(c.Arguments);
+        CliOutcome outcome = RunCli(c.Arguments, door);
         EXPECT_EQ(outcome.Status, c.Status) << outcome.Err;
         if (c.Status == 2) {
             EXPECT_NE(outcome.Err.find("for usage."), std::string::npos) << outcome.Err;

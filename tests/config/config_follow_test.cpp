@@ -4,6 +4,7 @@
 // node writing the file in place under the lock, or a write between two ticks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,9 @@ TEST(ChangedOnDiskTextTest, NamesTheSettingsThatFitTheRowElseNone) {
         {{rule("MS"), rule("TS")}, "BRIVELLE.CFG changed on disk: MS TS; S keeps your changes on top, L loads it"},
         {{rule("MS"), rule("TS"), rule("C2")}, "BRIVELLE.CFG changed on disk: S keeps your changes on top of it, L loads it"},
     };
+    std::optional<SimulatedPlatform> simulated;
     Console TheConsole;
-    ResetProgramState(TheConsole);
+    ResetProgramState(simulated, TheConsole);
     for (const Case& c : cases) {
         EXPECT_EQ(ChangedOnDiskText(TheConsole, c.Changed), c.Said);
         EXPECT_LE(c.Said.size(), static_cast<size_t>(DoorStatusRoom(TheConsole)));

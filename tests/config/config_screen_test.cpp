@@ -11,13 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "door/door_file_testing.h"
 #include "config/config_fixture.h"
 #include "config/config_save.h"
 #include "config/config_screen_summary.h"
 #include "door/door_file.h"
 #include "platform/backend.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/simulation.h"
@@ -201,9 +200,9 @@ TEST_F(ConfigTest, ASaveRefusedOnASharedMountNamesTheOverride) {
         SCOPED_TRACE(c.Type);
         WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
         TheConsole.DoorSettings.TopicSentence = "new";
-        MountCurrentDirectoryAs(c.Type, "board:door");
+        MountCurrentDirectoryAs(TheConsole.Door, c.Type, "board:door");
         RunOutcome outcome = RunConfig("S");
-        ForgetMountTable();
+        ForgetMountTable(TheConsole.Door);
         EXPECT_TRUE(outcome.WaitingForKey);
         EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), c.Row);
         EXPECT_LE(TrimmedRow(TheConsole.ScreenRows).size(), static_cast<size_t>(DoorStatusRoom(TheConsole)) + 2) << "not cut";
@@ -242,7 +241,7 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     TheConsole.DoorSettings.TopicSentence = "new";
     // Past the quarter second after which the wait is shown.
-    SetDoorLockWait(std::chrono::milliseconds(400));
+    TheConsole.Door.LockWait = std::chrono::milliseconds(400);
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     // The wait gives the terminal its chances to paint: the row is read at one.
     const PlatformBackend simulated = Backend();
@@ -254,7 +253,6 @@ TEST_F(ConfigTest, ALockNeverReleasedEndsNothingAndSPressedAgainSaves) {
     const std::string waiting = StatusWhileWaiting;
     kill(node, SIGTERM);
     WaitFor(node);
-    SetDoorLockWait(DoorLockWait);
     EXPECT_EQ(waiting, "\xFE BRIVELLE.CFG is locked by another program; waiting...");
     EXPECT_TRUE(outcome.WaitingForKey);
     EXPECT_EQ(TrimmedRow(TheConsole.ScreenRows), "\xFE Cannot lock BRIVELLE.CFG: locked by pid " + std::to_string(node));

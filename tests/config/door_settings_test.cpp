@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "config/config_save.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "doortext/numeric_value.h"
 #include "platform/program_end.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "config/config_fixture.h"
@@ -20,9 +21,10 @@ struct NumberCase {
     float Stored;
 };
 
-void CheckNumberCases(Console& console, const NumberCase* begin, const NumberCase* end) {
+void CheckNumberCases(std::optional<SimulatedPlatform>& simulated, Console& console, const NumberCase* begin,
+                      const NumberCase* end) {
     for (const NumberCase* c = begin; c != end; ++c) {
-        ResetProgramState(console);
+        ResetProgramState(simulated, console);
         ApplySettingDefaults(console);
         *c->Setting = Untouched;
         ScriptKeys(c->Keys);
@@ -70,7 +72,7 @@ TEST_F(ConfigTest, AccessLevelDelayTimeLimitAndFontRanges) {
         {"font: a letter counts as 0", TitleFontEditor, &s.TitleFont, "x", true, 0},
         {"font: empty gives 0", TitleFontEditor, &s.TitleFont, "\r", true, 0},
     };
-    CheckNumberCases(TheConsole, std::begin(cases), std::end(cases));
+    CheckNumberCases(Simulated, TheConsole, std::begin(cases), std::end(cases));
 }
 
 TEST_F(ConfigTest, ARefusedAnswerIsNotStoredOnTheWayToAGoodOne) {

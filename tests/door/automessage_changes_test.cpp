@@ -12,10 +12,10 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "door/automessage_changes.h"
 #include "door/automessage_listing.h"
 #include "door/door_fixture.h"
@@ -33,9 +33,10 @@ protected:
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        StartSimulation({25, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12 * 3600.0});
+        Simulated.emplace(SimulationStart{25, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 12 * 3600.0});
         DoorFixture::SetUp();
     }
+    std::optional<SimulatedPlatform> Simulated;
 };
 
 // Dated today, as the door node dates its posts, so the listing keeps them all.
@@ -62,7 +63,7 @@ std::string TextOf(const std::string& line) { return SplitPost(line).Text; }
 
 AutoMessageListing Listed() {
     AutoMessageListing listing;
-    DoorResult result = ReadAutoMessages(listing, nullptr);
+    DoorResult result = ReadAutoMessages(listing, {});
     EXPECT_TRUE(result.Ok) << DoorResultText(result);
     return listing;
 }
@@ -156,13 +157,13 @@ TEST_F(AutoMessageChangeTest, APostANodesPostPushedOutOfTheListingIsDeletedButNo
     AutoMessageListing seen = Listed();
     ASSERT_EQ(RunNode({"append", AutoMessageFileName, "1", "NODE"}), 0);
     const std::string before = ReadFileBytes(AutoMessageFileName);
-    AutoMessageSaved edited = SaveAutoMessages(ReplaceChange(seen, 1, Post("edited")), nullptr);
+    AutoMessageSaved edited = SaveAutoMessages(ReplaceChange(seen, 1, Post("edited")), {});
     ASSERT_TRUE(edited.Result.Ok) << DoorResultText(edited.Result);
     EXPECT_TRUE(edited.PostMissing);
     EXPECT_TRUE(edited.PostOutOfWindow);
     EXPECT_EQ(ReadFileBytes(AutoMessageFileName), before) << "nothing written";
 
-    AutoMessageSaved deleted = SaveAutoMessages(DeleteChange(seen, 1), nullptr);
+    AutoMessageSaved deleted = SaveAutoMessages(DeleteChange(seen, 1), {});
     ASSERT_TRUE(deleted.Result.Ok) << DoorResultText(deleted.Result);
     EXPECT_FALSE(deleted.PostMissing);
     std::vector<std::string> lines = FileLines();
@@ -175,7 +176,7 @@ TEST_F(AutoMessageChangeTest, ANodesPostDuringAListingIsKeptByAdd) {
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 3)));
     AutoMessageListing seen = Listed();
     ASSERT_EQ(RunNode({"append", AutoMessageFileName, "1", "NODE"}), 0);
-    AutoMessageSaved saved = SaveAutoMessages(AddChange(Post("mine")), nullptr);
+    AutoMessageSaved saved = SaveAutoMessages(AddChange(Post("mine")), {});
     ASSERT_TRUE(saved.Result.Ok) << DoorResultText(saved.Result);
     std::vector<std::string> lines = FileLines();
     ASSERT_EQ(lines.size(), 5u);
@@ -190,12 +191,12 @@ TEST_F(AutoMessageChangeTest, ADeleteAfterAnotherConsolesDeleteBringsNothingBack
     AutoMessageListing seen = Listed();
     EXPECT_EQ(OtherConsole([] {
                   AutoMessageListing theirs;
-                  if (!ReadAutoMessages(theirs, nullptr).Ok) return 1;
-                  AutoMessageSaved saved = SaveAutoMessages(DeleteChange(theirs, 1), nullptr);
+                  if (!ReadAutoMessages(theirs, {}).Ok) return 1;
+                  AutoMessageSaved saved = SaveAutoMessages(DeleteChange(theirs, 1), {});
                   return saved.Result.Ok && !saved.PostMissing ? 0 : 2;
               }),
               0);
-    AutoMessageSaved saved = SaveAutoMessages(DeleteChange(seen, 2), nullptr);
+    AutoMessageSaved saved = SaveAutoMessages(DeleteChange(seen, 2), {});
     ASSERT_TRUE(saved.Result.Ok);
     EXPECT_FALSE(saved.PostMissing);
     EXPECT_EQ(FileLines(), (std::vector<std::string>{Post("post 3")}));
@@ -206,13 +207,13 @@ TEST_F(AutoMessageChangeTest, AnEditOfAPostChangedMeanwhileWritesNothing) {
     AutoMessageListing seen = Listed();
     EXPECT_EQ(OtherConsole([] {
                   AutoMessageListing theirs;
-                  if (!ReadAutoMessages(theirs, nullptr).Ok) return 1;
-                  return SaveAutoMessages(ReplaceChange(theirs, 2, Post("theirs")), nullptr).Result.Ok ? 0 : 2;
+                  if (!ReadAutoMessages(theirs, {}).Ok) return 1;
+                  return SaveAutoMessages(ReplaceChange(theirs, 2, Post("theirs")), {}).Result.Ok ? 0 : 2;
               }),
               0);
     const std::string before = ReadFileBytes(AutoMessageFileName);
     for (const AutoMessageChange& change : {ReplaceChange(seen, 2, Post("mine")), DeleteChange(seen, 2)}) {
-        AutoMessageSaved saved = SaveAutoMessages(change, nullptr);
+        AutoMessageSaved saved = SaveAutoMessages(change, {});
         EXPECT_TRUE(saved.Result.Ok);
         EXPECT_TRUE(saved.PostMissing);
         EXPECT_EQ(ReadFileBytes(AutoMessageFileName), before) << "nothing written";
@@ -226,7 +227,7 @@ TEST_F(AutoMessageChangeTest, ALockHeldByAnotherProcessIsWaitedForThenTheChangeF
     pid_t node = StartNode({"hold", AutoMessageFileName, "0.3"}, true);
     std::vector<std::string> noticed;
     AutoMessageSaved saved =
-        SaveAutoMessages(AddChange(Post("after")), [&](const std::string& file) { noticed.push_back(file); });
+        SaveAutoMessages(AddChange(Post("after")), WithNotice({}, [&](const std::string& file) { noticed.push_back(file); }));
     EXPECT_EQ(WaitFor(node), 0);
     ASSERT_TRUE(saved.Result.Ok) << DoorResultText(saved.Result);
     EXPECT_EQ(noticed, std::vector<std::string>{AutoMessageFileName});
@@ -234,15 +235,15 @@ TEST_F(AutoMessageChangeTest, ALockHeldByAnotherProcessIsWaitedForThenTheChangeF
 }
 
 TEST_F(AutoMessageChangeTest, ALockNeverReleasedGivesUpWithNothingWritten) {
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    Run.LockWait = std::chrono::milliseconds(100);
     WriteFileBytes(AutoMessageFileName, CrLf(Plus(Numbered(1, 2), {"Old~01-01-2020~pruned"})));
     const std::string before = ReadFileBytes(AutoMessageFileName);
     pid_t node = StartNode({"hold", AutoMessageFileName, "30"}, true);
-    AutoMessageSaved saved = SaveAutoMessages(AddChange(Post("never")), nullptr);
-    DoorResult pruned = PruneAutoMessages(nullptr);
-    DoorResult killed = KillAutoMessages(nullptr);
+    AutoMessageSaved saved = SaveAutoMessages(AddChange(Post("never")), Run);
+    DoorResult pruned = PruneAutoMessages(Run);
+    DoorResult killed = KillAutoMessages(Run);
     AutoMessageListing listing;
-    DoorResult read = ReadAutoMessages(listing, nullptr);
+    DoorResult read = ReadAutoMessages(listing, Run);
     kill(node, SIGTERM);
     WaitFor(node);
     for (const DoorResult& result : {saved.Result, pruned, killed, read}) {
@@ -268,13 +269,13 @@ TEST_F(AutoMessageChangeTest, ReadingChangesNothingAndPruningDropsOnlyTheWindows
     EXPECT_EQ(listing.LastLines[listing.Pruned[0]], "Old~01-01-2020~in the window");
     EXPECT_TRUE(listing.HasPosts);
     bool pruned = false;
-    ASSERT_TRUE(PruneAutoMessages(nullptr, &pruned).Ok);
+    ASSERT_TRUE(PruneAutoMessages({}, &pruned).Ok);
     EXPECT_TRUE(pruned);
     std::vector<std::string> expected = Numbered(1, 2);
     expected.push_back("Old~01-01-2020~before the window");
     expected = Plus(expected, Numbered(3, 11));
     EXPECT_EQ(FileLines(), expected);
-    ASSERT_TRUE(PruneAutoMessages(nullptr, &pruned).Ok);
+    ASSERT_TRUE(PruneAutoMessages({}, &pruned).Ok);
     EXPECT_FALSE(pruned) << "nothing more to prune: nothing written";
 }
 
@@ -292,7 +293,7 @@ TEST_F(AutoMessageChangeTest, PostsAfterAnyNumberOfUnusableLinesAreFound) {
 // and adds the new one, as the listing showed them.
 TEST_F(AutoMessageChangeTest, APostToALongFileKeepsTheNewestPosts) {
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 20)));
-    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("new")), nullptr).Result.Ok);
+    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("new")), {}).Result.Ok);
     EXPECT_EQ(FileLines(), Plus(Numbered(13, 20), {Post("new")}));
 }
 
@@ -300,7 +301,7 @@ TEST_F(AutoMessageChangeTest, MassKillThroughASymbolicLinkEmptiesTheTargetAndKee
     std::filesystem::create_directory("shared");
     WriteFileBytes("shared/posts.dat", CrLf(Numbered(1, 3)));
     std::filesystem::create_symlink("shared/posts.dat", AutoMessageFileName);
-    ASSERT_TRUE(KillAutoMessages(nullptr).Ok);
+    ASSERT_TRUE(KillAutoMessages({}).Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(AutoMessageFileName));
     EXPECT_EQ(ReadFileBytes("shared/posts.dat"), "");
     AutoMessageListing listing = Listed();
@@ -308,9 +309,9 @@ TEST_F(AutoMessageChangeTest, MassKillThroughASymbolicLinkEmptiesTheTargetAndKee
 
     std::filesystem::remove(AutoMessageFileName);
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 3)));
-    ASSERT_TRUE(KillAutoMessages(nullptr).Ok);
+    ASSERT_TRUE(KillAutoMessages({}).Ok);
     EXPECT_FALSE(FileExists(AutoMessageFileName)) << "an ordinary file goes, as the listing deletes an empty one";
-    ASSERT_TRUE(KillAutoMessages(nullptr).Ok) << "nothing to kill";
+    ASSERT_TRUE(KillAutoMessages({}).Ok) << "nothing to kill";
     EXPECT_FALSE(FileExists(AutoMessageFileName));
 }
 
@@ -322,10 +323,10 @@ TEST_F(AutoMessageChangeTest, MassKillKeepsAFileThatCouldNotBeCreatedAgainAlike)
     WriteFileBytes(AutoMessageFileName, CrLf(Numbered(1, 3)));
     ASSERT_EQ(chown(AutoMessageFileName, 65534, 65534), 0);
     ASSERT_EQ(chmod(AutoMessageFileName, 0660), 0);
-    ASSERT_TRUE(KillAutoMessages(nullptr).Ok);
+    ASSERT_TRUE(KillAutoMessages({}).Ok);
     ASSERT_TRUE(FileExists(AutoMessageFileName)) << "emptied, kept";
     EXPECT_EQ(ReadFileBytes(AutoMessageFileName), "");
-    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("after")), nullptr).Result.Ok);
+    ASSERT_TRUE(SaveAutoMessages(AddChange(Post("after")), {}).Result.Ok);
     struct stat info {};
     ASSERT_EQ(stat(AutoMessageFileName, &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -363,13 +364,13 @@ TEST_F(AutoMessageChangeTest, ANodeRotatingWhileTheCoreChangesLosesNothing) {
     };
     for (int i = 1; i <= CoreCount; ++i) {
         const std::string mine = Post("core " + std::to_string(i));
-        ASSERT_TRUE(SaveAutoMessages(AddChange(mine), nullptr).Result.Ok);
+        ASSERT_TRUE(SaveAutoMessages(AddChange(mine), {}).Result.Ok);
         AutoMessageListing seen = Listed();
         check_node_run(seen);
         std::string last = mine;
         for (const ListedPost& listed : seen.Posts)
             if (listed.Line == mine) {
-                AutoMessageSaved saved = SaveAutoMessages(ReplaceChange(seen, listed.Number, mine + " e"), nullptr);
+                AutoMessageSaved saved = SaveAutoMessages(ReplaceChange(seen, listed.Number, mine + " e"), {});
                 ASSERT_TRUE(saved.Result.Ok);
                 if (!saved.PostMissing) {
                     ++edits;
@@ -381,7 +382,7 @@ TEST_F(AutoMessageChangeTest, ANodeRotatingWhileTheCoreChangesLosesNothing) {
         bool deleted = false;
         for (const ListedPost& listed : seen.Posts)
             if (listed.Line == last) {
-                AutoMessageSaved saved = SaveAutoMessages(DeleteChange(seen, listed.Number), nullptr);
+                AutoMessageSaved saved = SaveAutoMessages(DeleteChange(seen, listed.Number), {});
                 ASSERT_TRUE(saved.Result.Ok);
                 deleted = !saved.PostMissing;
             }
@@ -404,16 +405,16 @@ TEST_F(AutoMessageChangeTest, TwoCoresRacingLoseNothing) {
     auto console = [](const char* tag) {
         for (int i = 1; i <= Count; ++i) {
             const std::string mine = Post(std::string(tag) + " " + std::to_string(i));
-            if (!SaveAutoMessages(AddChange(mine), nullptr).Result.Ok) return 1;
+            if (!SaveAutoMessages(AddChange(mine), {}).Result.Ok) return 1;
             for (const std::string& now : {mine, mine + " e"}) {
                 AutoMessageListing seen;
-                if (!ReadAutoMessages(seen, nullptr).Ok) return 2;
+                if (!ReadAutoMessages(seen, {}).Ok) return 2;
                 int number = 0;
                 for (const ListedPost& listed : seen.Posts)
                     if (listed.Line == now) number = listed.Number;
                 if (number == 0) return 3;  // our own post lost
                 AutoMessageChange change = now == mine ? ReplaceChange(seen, number, mine + " e") : DeleteChange(seen, number);
-                AutoMessageSaved saved = SaveAutoMessages(change, nullptr);
+                AutoMessageSaved saved = SaveAutoMessages(change, {});
                 if (!saved.Result.Ok) return 4;
                 if (saved.PostMissing) return 5;
             }

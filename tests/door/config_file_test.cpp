@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "door/config_file.h"
 #include "support/temp_directory.h"
 #include "door/door_fixture.h"
@@ -93,12 +92,12 @@ TEST_F(ConfigFileTest, ASettingAnotherProgramRemovedStaysRemoved) {
 }
 
 TEST_F(ConfigFileTest, ASaveThatCannotLockWritesNothingAndKeepsTheEdits) {
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    Run.LockWait = std::chrono::milliseconds(100);
     WriteFileBytes("BRIVELLE.CFG", "TS:old\r\n");
     Start();
     settings.TopicSentence = "new";
     pid_t holder = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
-    ConfigSave save = SaveDoorSettingsFile(settings, loaded, {});
+    ConfigSave save = SaveDoorSettingsFile(settings, loaded, Run);
     kill(holder, SIGTERM);
     WaitFor(holder);
     EXPECT_TRUE(save.Result.LockTimedOut);
@@ -106,7 +105,7 @@ TEST_F(ConfigFileTest, ASaveThatCannotLockWritesNothingAndKeepsTheEdits) {
     EXPECT_EQ(loaded.Settings.TopicSentence, "old");
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:old\r\n");
     // Pressed again once the lock is free, the save goes through.
-    ASSERT_TRUE(SaveDoorSettingsFile(settings, loaded, {}).Result.Ok);
+    ASSERT_TRUE(SaveDoorSettingsFile(settings, loaded, Run).Result.Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "TS:new\r\n");
 }
 

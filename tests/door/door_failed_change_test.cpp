@@ -11,7 +11,6 @@
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "platform/file_faults.h"
-#include "platform/file_faults_testing.h"
 #include "support/door_node_process.h"
 
 namespace {
@@ -21,12 +20,7 @@ constexpr size_t Lines = 1000;
 
 const std::string Old = "AC:10\r\nTS:the old topic of the board\r\nMS:600\r\n";
 
-struct FailedChangeTest : DoorFixture {
-    void TearDown() override {
-        ClearFileFaults();
-        DoorFixture::TearDown();
-    }
-};
+using FailedChangeTest = DoorFixture;
 
 DoorResult Change(const std::vector<std::string>& lines) {
     return UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {

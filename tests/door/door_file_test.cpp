@@ -20,11 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "door/door_file.h"
 #include "door/door_fixture.h"
 #include "support/door_node_process.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "support/temp_directory.h"
 
@@ -39,7 +38,7 @@ DoorResult Append(const std::string& name, const std::string& line, const LockWa
     return UpdateDoorFile(name, [&](std::vector<std::string>& lines) {
         lines.push_back(line);
         return true;
-    }, Keep, Lines, notice);
+    }, Keep, Lines, WithNotice({}, notice));
 }
 
 struct stat StatOf(const std::string& path) {
@@ -441,16 +440,16 @@ TEST_F(DoorFileTest, ABriefWaitForTheLockGivesNoNotice) {
 }
 
 TEST_F(DoorFileTest, ALockNeverReleasedGivesUpAfterTheWaitWithNothingWritten) {
-    SetDoorLockWait(std::chrono::milliseconds(150));
+    Run.LockWait = std::chrono::milliseconds(150);
     WriteFileBytes("BRIVELLE.CFG", "old\r\n");
     pid_t node = StartNode({"hold", "BRIVELLE.CFG", "30"}, true);
     bool changed = false;
     DoorResult result = UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>&) {
         changed = true;
         return true;
-    }, Keep, Lines, {});
+    }, Keep, Lines, Run);
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, Run);
     kill(node, SIGTERM);
     WaitFor(node);
     EXPECT_FALSE(result.Ok);

@@ -1,5 +1,4 @@
-// Each door test in a scratch directory of its own, with the lock wait as the
-// program has it however the test shortened it.
+// Each door test in a scratch directory of its own, with door settings of its own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door_file_testing.h"
 #include "door/door_file.h"
+#include "door/door_run.h"
+#include "platform/file_faults.h"
 #include "support/temp_directory.h"
 
 // The names of this directory's entries that hold `marker` (".bvconfig" for
@@ -25,12 +25,9 @@ class DoorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch = EnterScratchDirectory();
-        SetDoorLockWait(DoorLockWait);
     }
-    void TearDown() override {
-        SetDoorLockWait(DoorLockWait);
-        SetDoorRewriteHook(nullptr);
-        LeaveScratchDirectory(scratch);
-    }
+    void TearDown() override { LeaveScratchDirectory(scratch); }
     ScratchDirectory scratch;
+    DoorRun Run;  // the test's own: it shortens the lock wait or sets a hook here
+    FileFaultsInjected Faults;  // what the test makes the file steps fail with
 };

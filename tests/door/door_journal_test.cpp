@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "door/door_file.h"
-#include "door/door_file_testing.h"
 #include "door/door_fixture.h"
 #include "door/door_journal.h"
 #include "door/door_journal_file.h"
@@ -123,11 +122,10 @@ std::vector<std::string> JournalsHere() { return EntriesHolding(".bvconfig-journ
 void DieRewriting(DoorRewriteStep step, const std::vector<std::string>& lines) {
     EXPECT_EQ(InChild([&] {
                   DieAt = step;
-                  SetDoorRewriteHook(Die);
                   UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {
                       now = lines;
                       return true;
-                  }, Keep, Lines, {});
+                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);
@@ -176,11 +174,10 @@ TEST_F(DoorJournalFileTest, AnEndingSignalWaitsUntilTheRewriteIsOver) {
     pid_t child = fork();
     if (child == 0) {
         signal(SIGTERM, SIG_DFL);
-        SetDoorRewriteHook(TerminateMidway);
         UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
             now = {"AC:20"};
             return true;
-        }, Keep, Lines, {});
+        }, Keep, Lines, DoorRun{.RewriteHook = TerminateMidway, .Notice = {}});
         _exit(0);  // not reached: the held signal ends it once the rewrite is over
     }
     int status = 0;
@@ -228,11 +225,10 @@ TEST_F(DoorJournalFileTest, AJournalOfTheFilesWritingGroupIsTaken) {
     EXPECT_EQ(InChild([] {
                   if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 99;
                   DieAt = DoorRewriteStep::ContentWritten;
-                  SetDoorRewriteHook(Die);
                   UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
                       now = {"AC:20"};
                       return true;
-                  }, Keep, Lines, {});
+                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);

@@ -26,18 +26,18 @@ protected:
     int Descriptor = -1;
 };
 
-DoorResult Append() {
+DoorResult Append(const DoorRun& run) {
     return UpdateDoorFile("BRIVELLE.DAT", [](std::vector<std::string>& lines) {
         lines.push_back("B~01-01-2026~two");
         return true;
-    }, 1024, 1000, {});
+    }, 1024, 1000, run);
 }
 
 TEST_F(DoorLockHolderTest, TheHoldersPidIsNamedWhereTheFileSystemTellsIt) {
     WriteFileBytes("BRIVELLE.DAT", "A~01-01-2026~one\r\n");
-    SetDoorLockWait(std::chrono::milliseconds(100));
+    Run.LockWait = std::chrono::milliseconds(100);
     Holder = StartNode({"hold", "BRIVELLE.DAT", "30"}, true);
-    DoorResult held = Append();
+    DoorResult held = Append(Run);
     EXPECT_TRUE(held.LockTimedOut);
     EXPECT_EQ(held.LockHolder, Holder);
     EXPECT_EQ(DoorReasonText(held), "locked by pid " + std::to_string(Holder));
@@ -52,7 +52,7 @@ TEST_F(DoorLockHolderTest, TheHoldersPidIsNamedWhereTheFileSystemTellsIt) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(Descriptor, F_OFD_SETLK, &lock), 0);
-    DoorResult unnamed = Append();
+    DoorResult unnamed = Append(Run);
     EXPECT_TRUE(unnamed.LockTimedOut);
     EXPECT_EQ(unnamed.LockHolder, 0);
     EXPECT_EQ(DoorResultText(unnamed), "BRIVELLE.DAT: cannot lock: locked by another program");

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "door/door_file.h"
-#include "door/door_file_testing.h"
 #include "door/door_fixture.h"
 #include "support/door_node_process.h"
 #include "support/temp_directory.h"
@@ -27,11 +26,11 @@ constexpr uid_t DoorUser = 65534;
 
 using DoorSharingTest = DoorFixture;
 
-DoorResult Append(const std::string& name, const std::string& line) {
+DoorResult Append(const std::string& name, const std::string& line, const DoorRun& run = {}) {
     return UpdateDoorFile(name, [&](std::vector<std::string>& lines) {
         lines.push_back(line);
         return true;
-    }, Keep, Lines, {});
+    }, Keep, Lines, run);
 }
 
 struct stat StatOf(const std::string& path) {
@@ -73,9 +72,7 @@ void StartNodeDuringRewrite(DoorRewriteStep step) {
 TEST_F(DoorSharingTest, ANodeWaitingForTheLockDuringASaveKeepsItsPost) {
     WriteFileBytes("BRIVELLE.DAT", "Old~12-01-2026~old\r\n");
     WaitingNode = -1;
-    SetDoorRewriteHook(StartNodeDuringRewrite);
-    DoorResult saved = Append("BRIVELLE.DAT", "Mine~12-01-2026~mine");
-    SetDoorRewriteHook(nullptr);
+    DoorResult saved = Append("BRIVELLE.DAT", "Mine~12-01-2026~mine", DoorRun{.RewriteHook = StartNodeDuringRewrite, .Notice = {}});
     ASSERT_GT(WaitingNode, 0);
     EXPECT_EQ(WaitFor(WaitingNode), 0);
     ASSERT_TRUE(saved.Ok) << DoorResultText(saved);

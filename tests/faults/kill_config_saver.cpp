@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
     DoorSettingsRecord settings;
     LoadedConfig loaded;
     if (count == 0) {
-        DoorResult result = LoadDoorSettingsFile(settings, loaded, nullptr);
+        DoorResult result = LoadDoorSettingsFile(settings, loaded, {});
         return result.Ok && result.Note.empty() ? 0 : 1;
     }
     for (long i = 0; count < 0 || i < count; ++i) {
-        DoorResult result = LoadDoorSettingsFile(settings, loaded, nullptr);
+        DoorResult result = LoadDoorSettingsFile(settings, loaded, {});
         if (result.Ok) {
             settings.TopicSentence = settings.TopicSentence == a ? b : a;
-            result = SaveDoorSettingsFile(settings, loaded, nullptr).Result;
+            result = SaveDoorSettingsFile(settings, loaded, {}).Result;
         }
         if (!result.Ok) {
             std::fprintf(stderr, "%s\n", DoorResultText(result).c_str());

@@ -14,19 +14,19 @@
 int main(int argc, char** argv) {
     if (argc < 2 || chdir(argv[1]) != 0) return 2;
     long count = argc > 2 ? std::atol(argv[2]) : -1;
-    StartSimulation();  // the clock only dates the posts' check; the files are real
+    SimulatedPlatform simulation;  // the clock only dates the posts' check; the files are real
     const std::string a = KillPost(2, 'A'), b = KillPost(2, 'B');
     if (count == 0) {
         AutoMessageListing listing;
-        DoorResult result = ReadAutoMessages(listing, nullptr);
+        DoorResult result = ReadAutoMessages(listing, {});
         return result.Ok && result.Note.empty() ? 0 : 1;
     }
     for (long i = 0; count < 0 || i < count; ++i) {
         AutoMessageListing listing;
-        DoorResult result = ReadAutoMessages(listing, nullptr);
+        DoorResult result = ReadAutoMessages(listing, {});
         if (result.Ok) {
             const std::string& seen = ShownSlotAt(listing, 2);
-            result = SaveAutoMessages(ReplaceChange(listing, 2, seen == a ? b : a), nullptr).Result;
+            result = SaveAutoMessages(ReplaceChange(listing, 2, seen == a ? b : a), {}).Result;
         }
         if (!result.Ok) {
             std::fprintf(stderr, "%s\n", DoorResultText(result).c_str());

@@ -16,7 +16,7 @@
 #include "app/main_menu.h"
 #include "automsg/automessage_file.h"
 #include "platform/backend.h"
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/simulation.h"
 #include "shell/console.h"

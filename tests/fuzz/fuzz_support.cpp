@@ -28,7 +28,7 @@ Console& FuzzConsole() {
 
 void EnterFuzzDirectory() {
     if (!ScratchPath.empty()) return;
-    StartSimulation();
+    static SimulatedPlatform simulation;  // for the whole run of the fuzzer
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/bvconfig-fuzz.XXXXXX";
     if (!mkdtemp(pattern.data())) {

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "platform/file_system.h"
-#include "platform/file_system_testing.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -162,10 +161,7 @@ TEST(FileSystemTest, TheCommandLineIsTakenFromTheClientsMetaFile) {
 class GlusterMetaTest : public ::testing::Test {
 protected:
     void SetUp() override { Scratch = EnterScratchDirectory(); }
-    void TearDown() override {
-        SetMountTableForTests("");
-        LeaveScratchDirectory(Scratch);
-    }
+    void TearDown() override { LeaveScratchDirectory(Scratch); }
     ScratchDirectory Scratch;
 };
 
@@ -181,9 +177,9 @@ TEST_F(GlusterMetaTest, AGlusterMountIsJudgedByItsMetaDirectory) {
         out << "1 0 " << major(here.st_dev) << ":" << minor(here.st_dev) << " / " << real
             << " rw - fuse.glusterfs board:/door rw,user_id=0\n";
     }
-    SetMountTableForTests(std::string(real) + "/mountinfo");
+    const std::string table = std::string(real) + "/mountinfo";
     FileSystem fs;
-    ASSERT_EQ(DescribeFileSystem(".", fs), 0);
+    ASSERT_EQ(DescribeFileSystem(".", fs, table), 0);
     EXPECT_TRUE(fs.Faults.empty());
     EXPECT_FALSE(LosesUpdates(fs));
     ASSERT_EQ(fs.Notes.size(), 1u);
@@ -199,7 +195,7 @@ TEST_F(GlusterMetaTest, AGlusterMountIsJudgedByItsMetaDirectory) {
     std::ofstream(".meta/graphs/active/door-client-0/type") << "protocol/client\n";
     std::ofstream(".meta/cmdline") << "{ \n  \"Cmdlinestr\": \"glusterfs --volfile-server=board --volfile-id=/door "
                                       "--attribute-timeout=0 --direct-io-mode=enable " << real << "\"\n}";
-    ASSERT_EQ(DescribeFileSystem(".", fs), 0);
+    ASSERT_EQ(DescribeFileSystem(".", fs, table), 0);
     EXPECT_EQ(Settings(fs.Faults),
               (std::vector<std::string>{"entry-timeout=1 (the default)", "performance.stat-prefetch on"}));
     EXPECT_EQ(fs.Faults[1].Fix, "gluster volume set door performance.stat-prefetch off") << "the volume of the source";
@@ -221,19 +217,17 @@ TEST(FileSystemTest, APathIsOnTheMountOfItsDeviceElseOnTheDeepestOneHoldingIt) {
             << "3 1 " << device << " / /nowhere rw - xfs /dev/other rw\n"     // the device, but not holding the path
             << "4 1 " << device << " / " << real << " rw - fuse.sshfs door@board:/bbs rw\n";
     }
-    SetMountTableForTests(table);
     FileSystem fs;
-    EXPECT_EQ(DescribeFileSystem(".", fs), 0);
+    EXPECT_EQ(DescribeFileSystem(".", fs, table), 0);
     EXPECT_EQ(fs.Name, "sshfs");
     EXPECT_EQ(fs.MountPoint, real);
     {
         std::ofstream out(table);
         out << "1 0 250:1 / / rw - ext4 /dev/root rw\n2 1 250:2 / " << real << " rw - btrfs /dev/sub rw\n";
     }
-    EXPECT_EQ(DescribeFileSystem(".", fs), 0);
+    EXPECT_EQ(DescribeFileSystem(".", fs, table), 0);
     EXPECT_EQ(fs.Type, "btrfs") << "a subvolume's own device is in no line: the deepest mount holding it";
-    EXPECT_EQ(DescribeFileSystem("no such dir", fs), ENOENT);
-    SetMountTableForTests("");
+    EXPECT_EQ(DescribeFileSystem("no such dir", fs, table), ENOENT);
     LeaveScratchDirectory(scratch);
 }
 

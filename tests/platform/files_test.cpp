@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "platform/program_end.h"
@@ -17,10 +17,8 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override { scratch = EnterScratchDirectory(); }
-    void TearDown() override {
-        ClearFileFaults();
-        LeaveScratchDirectory(scratch);
-    }
+    void TearDown() override { LeaveScratchDirectory(scratch); }
+    FileFaultsInjected Faults;
     std::vector<std::string> ReadAll(const std::string& name, size_t keep = 1000) {
         LineReader reader;
         EXPECT_EQ(OpenLineReader(reader, name), 0);

@@ -8,12 +8,13 @@
 
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
+#include "support/simulated_test.h"
 #include "support/golden.h"
 #include "support/temp_directory.h"
 
 namespace {
 
-class GoldenTest : public ::testing::Test {
+class GoldenTest : public SimulatedTest {
 protected:
     void SetUp() override {
         if (const char* update = std::getenv("BV_UPDATE_GOLDEN")) Saved = update;

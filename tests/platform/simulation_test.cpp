@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/file_faults.h"
 #include "platform/keyboard.h"
+#include "platform/platform_owner.h"
 #include "platform/simulation.h"
+#include "platform/system_clock.h"
+#include "platform/text_screen.h"
+#include "support/simulated_test.h"
 
 namespace {
 
-TEST(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
+class SimulationTest : public SimulatedTest {};
+
+TEST_F(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
     StartSimulation({25, 2026, 12, 22, 3600});
     EXPECT_EQ(TimeText(), "01:00:00");
     EXPECT_EQ(DateText(), "12-22-2026");
@@ -20,7 +27,7 @@ TEST(SimulationTest, TheClockMovesOnlyWhileTheProgramWaits) {
     EXPECT_EQ(ReadKey(), "x");
 }
 
-TEST(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
+TEST_F(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
     StartSimulation();
     EXPECT_THROW(AwaitEvent(), ScriptEnded);
     double deadline = ElapsedSeconds() + 2.5;
@@ -28,7 +35,7 @@ TEST(SimulationTest, AWaitWithoutKeysLeftEndsTheScript) {
     EXPECT_DOUBLE_EQ(ElapsedSeconds(), 2.5);
 }
 
-TEST(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
+TEST_F(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
     StartSimulation({25, 2026, 12, 22, 100.25});
     ScriptWait(10);
     AwaitEvent();
@@ -37,7 +44,7 @@ TEST(SimulationTest, EveryWaitEndsAtTheNextSecondOfTheClock) {
     EXPECT_DOUBLE_EQ(ElapsedSeconds(), 1.75);
 }
 
-TEST(SimulationTest, MidnightTurnsTheDateAndPausesStillMeasureElapsedTime) {
+TEST_F(SimulationTest, MidnightTurnsTheDateAndPausesStillMeasureElapsedTime) {
     StartSimulation({25, 2026, 12, 31, 86399.5});
     ScriptWait(1);
     while (!ScriptFinished()) AwaitEvent();
@@ -45,6 +52,46 @@ TEST(SimulationTest, MidnightTurnsTheDateAndPausesStillMeasureElapsedTime) {
     EXPECT_EQ(TimeText(), "00:00:00");
     EXPECT_LT(SecondsSinceMidnight(), 1);
     EXPECT_DOUBLE_EQ(ElapsedSeconds(), 1);
+}
+
+// What a test attached ends with it: a tapped backend included, so a real lock
+// wait after it waits for real, not in simulated time.
+TEST(PlatformOwnerTest, AnOwnersEndPutsBackThePlatformBeforeIt) {
+    EXPECT_EQ(Backend().PassLockWait, nullptr) << "no platform before the test";
+    {
+        PlatformOwner clock(SystemClockBackend());
+        EXPECT_EQ(Backend().ReadClock, SystemClockReading);
+        {
+            SimulatedPlatform simulation({.Rows = 30});
+            PlatformBackend tapped = Backend();
+            tapped.RowsThatFit = [] { return 26; };
+            AttachBackend(tapped);
+            EXPECT_NE(Backend().PassLockWait, nullptr);
+            EXPECT_EQ(Screen().Rows, 30);
+            ScriptKeys("x");
+            EXPECT_EQ(ReadKey(), "x");
+        }
+        EXPECT_EQ(Backend().ReadClock, SystemClockReading) << "the clock's platform again";
+        EXPECT_EQ(Backend().PassLockWait, nullptr);
+        EXPECT_EQ(Backend().RowsThatFit, nullptr) << "the tap went with the simulation";
+        EXPECT_EQ(Screen().Rows, 25);
+    }
+    EXPECT_EQ(Backend().ReadClock, nullptr);
+}
+
+TEST(FileFaultsTest, FaultsEndWithTheirOwnerAndTheOneBeforeIsBack) {
+    EXPECT_EQ(TakeFileFault(FileStep::Write), 0) << "none outside a test's faults";
+    FileFaultsInjected outer;
+    InjectFileFault(FileStep::Write, 5, 2);
+    {
+        FileFaultsInjected inner;
+        EXPECT_EQ(TakeFileFault(FileStep::Write), 0) << "the inner one starts clear";
+        InjectFileFault(FileStep::Write, 28);
+        EXPECT_EQ(TakeFileFault(FileStep::Write), 28);
+    }
+    EXPECT_EQ(TakeFileFault(FileStep::Write), 5);
+    ClearFileFaults();
+    EXPECT_EQ(TakeFileFault(FileStep::Write), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
+#include "support/simulated_test.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct WrapCase {
     bool Scrolled;  // the marker put on row 1 moved up out of the band
 };
 
-class TextScreenTest : public ::testing::Test {
+class TextScreenTest : public SimulatedTest {
 protected:
     void SetUp() override {
         StartSimulation();

@@ -1,5 +1,5 @@
 // A mount table of the test's own, naming the current directory's file system
-// as any kind the test wants (sshfs, GlusterFS) for the code that asks.
+// as any kind the test wants (sshfs, GlusterFS) to the transactions of a run.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "door/door_run.h"
 #include "platform/file_system.h"
-#include "platform/file_system_testing.h"
 
-// Writes the table beside the test's scratch directory and points the platform at it.
-inline void MountCurrentDirectoryAs(const std::string& type, const std::string& source,
+// Writes the table beside the test's scratch directory and names it in `run`.
+inline void MountCurrentDirectoryAs(DoorRun& run, const std::string& type, const std::string& source,
                                     const std::string& options = "rw") {
     struct stat here {};
     char real[PATH_MAX];
@@ -25,11 +25,11 @@ inline void MountCurrentDirectoryAs(const std::string& type, const std::string& 
     out << "1 0 " << major(here.st_dev) << ":" << minor(here.st_dev) << " / " << real << " rw - " << type << " "
         << source << " " << options << "\n";
     out.close();
-    SetMountTableForTests(table);
+    run.MountTable = table;
 }
 
-inline void ForgetMountTable() {
+inline void ForgetMountTable(DoorRun& run) {
     char real[PATH_MAX];
     if (realpath(".", real)) std::remove((std::string(real) + ".mountinfo").c_str());
-    SetMountTableForTests("");
+    run.MountTable = DoorRun{}.MountTable;
 }

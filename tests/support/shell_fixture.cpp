@@ -1,6 +1,6 @@
 #include "support/shell_fixture.h"
 
-#include "platform/file_faults_testing.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/built_in_data.h"
@@ -23,10 +23,11 @@ Console StartingConsole(int rows) {
     return console;
 }
 
-void ResetProgramState(Console& console, const SimulationStart& start) {
-    StartSimulation(start);
+void ResetProgramState(std::optional<SimulatedPlatform>& simulated, Console& console, const SimulationStart& start) {
+    simulated.reset();
+    simulated.emplace(start);
     console = StartingConsole(start.Rows);
-    SeedRandom(1);
+    SeedRandom(console.Random, 1);
     ClearFileFaults();
 }
 
@@ -40,7 +41,6 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    ClearFileFaults();
     LeaveScratchDirectory(Scratch);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text_screen.h"
 #include "support/run_outcome.h"
 #include "support/screen_checks.h"
+#include "support/simulated_test.h"
 #include "toolkit/field_editor.h"
 
 namespace {
@@ -14,9 +15,15 @@ struct Asked {
     RunOutcome Outcome;
 };
 
+class EditFieldTest : public SimulatedTest {
+protected:
+    Asked Ask(std::string_view prompt, std::string_view default_answer, int length, int required,
+              const std::vector<std::string>& keys);
+};
+
 // Asks on row 3 with the scripted keys; the answer is what EditField returned.
-Asked Ask(std::string_view prompt, std::string_view default_answer, int length, int required,
-          const std::vector<std::string>& keys) {
+Asked EditFieldTest::Ask(std::string_view prompt, std::string_view default_answer, int length, int required,
+                         const std::vector<std::string>& keys) {
     StartSimulation();
     for (const std::string& key : keys) ScriptKey(key);
     Locate(3, 1);
@@ -36,7 +43,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
-TEST(EditFieldTest, AFileNameFieldTakesTheUpperHalfOfTheCodePage) {
+TEST_F(EditFieldTest, AFileNameFieldTakesTheUpperHalfOfTheCodePage) {
     const struct {
         FieldKeys Keys;
         const char* Typed;
@@ -60,7 +67,7 @@ TEST(EditFieldTest, AFileNameFieldTakesTheUpperHalfOfTheCodePage) {
     }
 }
 
-TEST(EditFieldTest, AnswersDefaultsAndCleaning) {
+TEST_F(EditFieldTest, AnswersDefaultsAndCleaning) {
     const struct {
         const char* Name;
         const char* Default;
@@ -91,7 +98,7 @@ TEST(EditFieldTest, AnswersDefaultsAndCleaning) {
     }
 }
 
-TEST(EditFieldTest, RequiredWithoutDefaultWaitsForText) {
+TEST_F(EditFieldTest, RequiredWithoutDefaultWaitsForText) {
     Asked asked = Ask("AutoMessage", "", 76, 1, Typed("\r\x1b"));
     EXPECT_TRUE(asked.Outcome.WaitingForKey);
     asked = Ask("AutoMessage", "", 76, 1, Typed("\r\x1bhi\r"));
@@ -100,7 +107,7 @@ TEST(EditFieldTest, RequiredWithoutDefaultWaitsForText) {
 
 // Where Esc backs out, it ends the field whatever was typed, and even where an
 // empty answer is refused; Enter keeps taking the default.
-TEST(EditFieldTest, EscBacksOutWhereTheCallerAsksForIt) {
+TEST_F(EditFieldTest, EscBacksOutWhereTheCallerAsksForIt) {
     const struct {
         const char* Name;
         const char* Default;
@@ -134,7 +141,7 @@ TEST(EditFieldTest, EscBacksOutWhereTheCallerAsksForIt) {
     }
 }
 
-TEST(EditFieldTest, LayoutWithDefaultAndTheFinishedAnswerInGreen) {
+TEST_F(EditFieldTest, LayoutWithDefaultAndTheFinishedAnswerInGreen) {
     Asked asked = Ask("Name", "UNKNOWN", 40, 0, Typed("\r"));
     EXPECT_EQ(TextAt(3, 1, 16), "Name [UNKNOWN]: ");
     EXPECT_EQ(ForegroundAt(3, 1), 15);
@@ -151,7 +158,7 @@ TEST(EditFieldTest, LayoutWithDefaultAndTheFinishedAnswerInGreen) {
     EXPECT_EQ(Screen().Foreground, 15);
 }
 
-TEST(EditFieldTest, ALongFieldCountsDownAndScrollsHorizontally) {
+TEST_F(EditFieldTest, ALongFieldCountsDownAndScrollsHorizontally) {
     StartSimulation();
     Locate(3, 1);
     std::string answer;
@@ -174,7 +181,7 @@ TEST(EditFieldTest, ALongFieldCountsDownAndScrollsHorizontally) {
     EXPECT_EQ(TextAt(3, 77, 79), "\xF9" "15");
 }
 
-TEST(EditFieldTest, TheCounterStartsAtTheLimitCutTo999) {
+TEST_F(EditFieldTest, TheCounterStartsAtTheLimitCutTo999) {
     StartSimulation();
     Locate(3, 1);
     RunRoutine([] {
@@ -193,7 +200,7 @@ TEST(EditFieldTest, TheCounterStartsAtTheLimitCutTo999) {
     EXPECT_EQ(BackgroundAt(3, 75), 0);
 }
 
-TEST(EditFieldTest, AFieldStartsOnARowOfItsOwn) {
+TEST_F(EditFieldTest, AFieldStartsOnARowOfItsOwn) {
     StartSimulation();
     Locate(3, 10);
     ScriptKeys("\r");

@@ -3,11 +3,14 @@
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "support/screen_checks.h"
+#include "support/simulated_test.h"
 #include "toolkit/menu_bar.h"
+
+class MenuBarTest : public SimulatedTest {};
 
 namespace {
 
-TEST(MenuBarTest, HotKeysInTheirColourBracketsGreyTheRestWhite) {
+TEST_F(MenuBarTest, HotKeysInTheirColourBracketsGreyTheRestWhite) {
     const struct {
         const char* Text;
         const char* Colours;
@@ -32,7 +35,7 @@ TEST(MenuBarTest, HotKeysInTheirColourBracketsGreyTheRestWhite) {
     }
 }
 
-TEST(MenuBarTest, AnEightyColumnBarWithALineEndGoesToTheNextRow) {
+TEST_F(MenuBarTest, AnEightyColumnBarWithALineEndGoesToTheNextRow) {
     StartSimulation();
     Locate(3, 1);
     MenuBar(std::string(80, '-'), 11, 1);

@@ -4,19 +4,24 @@
 #include "platform/simulation.h"
 #include "platform/text_screen.h"
 #include "support/screen_checks.h"
+#include "support/simulated_test.h"
 #include "toolkit/screen_primitives.h"
 
 namespace {
 
 const unsigned char Block = 254;
 
-class PrimitivesTest : public ::testing::Test {
+class MeasureScreenTest : public SimulatedTest {};
+class PauseTest : public SimulatedTest {};
+
+class PrimitivesTest : public SimulatedTest {
 protected:
     void SetUp() override {
         StartSimulation();
         SetScrollBand(1, 24);
         Locate(1, 1);
     }
+    RandomGenerator Random;
 };
 
 TEST_F(PrimitivesTest, ShowStatusStartsOnARowOfItsOwn) {
@@ -65,7 +70,7 @@ TEST_F(PrimitivesTest, ProgressBarFillsInProportion) {
 
 TEST_F(PrimitivesTest, FadeRuleIsSymmetricAndSpeckled) {
     Locate(2, 1);
-    FadeRule(15, 11, 9, 1, 74);
+    FadeRule(Random, 15, 11, 9, 1, 74);
     EXPECT_EQ(TrimmedRow(2), std::string(80, '\xC4'));
     EXPECT_EQ(CursorRow(), 3);
     EXPECT_EQ(CursorColumn(), 1);
@@ -81,31 +86,31 @@ TEST_F(PrimitivesTest, FadeRuleIsSymmetricAndSpeckled) {
 
 TEST_F(PrimitivesTest, FadeRuleWithEqualColours) {
     Locate(2, 7);
-    FadeRule(4, 4, 4, 4, 10);
+    FadeRule(Random, 4, 4, 4, 4, 10);
     EXPECT_EQ(TrimmedRow(3), std::string(16, '\xC4'));
     EXPECT_EQ(RowColours(3).substr(0, 16), std::string(16, '4'));
     Locate(5, 1);
-    FadeRule(15, 11, 9, 9, 10);
+    FadeRule(Random, 15, 11, 9, 9, 10);
     EXPECT_EQ(RowColours(5).substr(0, 16), "fb9" + std::string(10, '9') + "9bf");
     EXPECT_EQ(TrimmedRow(5).size(), 16u);
 }
 
 TEST_F(PrimitivesTest, RulesWithinOneClockReadingShareTheirSpeckle) {
     Locate(2, 1);
-    FadeRule(15, 11, 9, 1, 74);
+    FadeRule(Random, 15, 11, 9, 1, 74);
     Locate(4, 1);
-    FadeRule(15, 11, 9, 1, 74);
+    FadeRule(Random, 15, 11, 9, 1, 74);
     EXPECT_EQ(RowColours(2), RowColours(4));
 }
 
 TEST_F(PrimitivesTest, SweepTextEndsInTheFinalColourCentred) {
     std::string title(76, 'x');
-    SweepText(title, 25, 8, 1);
+    SweepText(Random, title, 25, 8, 1);
     EXPECT_EQ(TextAt(25, 3, 78), title);
     EXPECT_EQ(TextAt(25, 1, 2), "  ");
     for (int column = 3; column <= 78; ++column) EXPECT_EQ(ForegroundAt(25, column), 8);
     EXPECT_FALSE(Screen().CursorVisible);
-    SweepText(std::string(81, 'y'), 20, 7, 0);
+    SweepText(Random, std::string(81, 'y'), 20, 7, 0);
     EXPECT_EQ(RowText(20), std::string(80, 'y'));
     EXPECT_EQ(TrimmedRow(21), "");
 }
@@ -130,7 +135,7 @@ TEST_F(PrimitivesTest, PrintHalfBlockLeavesTheColourForWhatFollows) {
     EXPECT_EQ(Screen().Foreground, 12);
 }
 
-TEST(MeasureScreenTest, FindsColumnsAndTheLastScrollingRow) {
+TEST_F(MeasureScreenTest, FindsColumnsAndTheLastScrollingRow) {
     for (int rows : {25, 50}) {
         StartSimulation({rows});
         Locate(1, 1);
@@ -191,7 +196,7 @@ TEST_F(ColourTextTest, ColoursEachCharacterByItsClass) {
     EXPECT_EQ(CursorRow(), 4);
 }
 
-TEST(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
+TEST_F(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
     StartSimulation();
     ScriptKeys("ab");
     Pause(0.1, 0);
@@ -199,7 +204,7 @@ TEST(PauseTest, ANonInterruptiblePauseSwallowsKeys) {
     EXPECT_NEAR(SimulatedElapsed(), 0.09, 1e-6);
 }
 
-TEST(PauseTest, AnInterruptiblePauseEndsAtAKeyAndLeavesIt) {
+TEST_F(PauseTest, AnInterruptiblePauseEndsAtAKeyAndLeavesIt) {
     StartSimulation();
     ScriptWait(0.4);
     ScriptKeys("q");

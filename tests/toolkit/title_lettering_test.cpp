@@ -11,6 +11,7 @@
 #include "platform/text_screen.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
+#include "support/simulated_test.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void SetLineColours(const LineColours& c) { Lines = {0, c.C1, c.C2, c.C3, c.C4};
 // The last row of the scrolling area of a 25-row screen.
 constexpr int ScreenRows = 24;
 
-class TitleLettering : public ::testing::Test {
+class TitleLettering : public SimulatedTest {
 protected:
     void SetUp() override {
         StartSimulation();
