@@ -27,7 +27,7 @@ namespace {
 // A file of more lines is watched by its newest ones.
 constexpr size_t WatchedLines = 10000;
 
-// The usable lines of the file, as the listing keeps them (cut and cleaned).
+// The usable lines of the file, as the listing reads them (cut and cleaned).
 struct WatchedFile {
     std::vector<std::string> Lines;
     bool AnyLine = false;
@@ -36,12 +36,12 @@ struct WatchedFile {
 DoorResult ReadWatchedFile(WatchedFile& file, const DoorRun& run) {
     file = WatchedFile{};
     DoorLines rule;
-    rule.Keep = LineTruncateLength;
+    rule.LineLength = LineTruncateLength;
     rule.MaxLines = WatchedLines;
     rule.Last = true;
     rule.Filter = [&file](std::string& line) {
         file.AnyLine = true;
-        return KeepAutoMessageLine(line);
+        return CleanUsableLine(line);
     };
     // No notice: a moment's wait says nothing; a watcher has nobody to tell.
     return ReadDoorLines(AutoMessageFileName, rule, file.Lines, run);

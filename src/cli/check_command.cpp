@@ -41,15 +41,15 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
     int number = 0;
     DoorLineFilter filter = [&](std::string& line) {
         ++number;
-        if (line.size() > ConfigLineKeep) {
+        if (line.size() > ConfigLineLengthLimit) {
             long_lines.push_back(number);
-            line.resize(ConfigLineKeep);
+            line.resize(ConfigLineLengthLimit);
         }
         if (static_cast<size_t>(number) > ConfigFileLineLimit + 1) line = std::string();
         return true;
     };
     DoorResult read =
-        ReadDoorFile(ConfigFileName, lines, ConfigLineKeep + 1, ConfigUpdateLineLimit + 1, filter, DoorRunOf(streams));
+        ReadDoorFile(ConfigFileName, lines, ConfigLineLengthLimit + 1, ConfigUpdateLineLimit + 1, filter, DoorRunOf(streams));
     if (int status = ReportDoorOutcome(read, streams)) return status;
     const size_t all_lines = lines.size();
     lines.resize(std::min(all_lines, ConfigFileLineLimit + 1));
@@ -57,7 +57,7 @@ int CheckConfigFile(std::vector<Finding>& findings, CliStreams streams) {
     std::vector<ConfigLineNote> notes;
     ApplyConfigLines(lines, settings, &notes);
     const std::string file = ShownPath(streams, DoorFilePath(ConfigFileName));
-    const std::string keep = std::to_string(ConfigLineKeep);
+    const std::string keep = std::to_string(ConfigLineLengthLimit);
     for (int line : long_lines)
         notes.push_back({line, "longer than " + keep + " bytes: 'config set' cuts it to " + keep});
     if (all_lines > ConfigUpdateLineLimit)

@@ -122,7 +122,7 @@ AutoMessageSaved SaveAutoMessages(const AutoMessageChange& change, const DoorRun
         lines = std::move(written);
         return true;
     };
-    saved.Result = UpdateDoorLines(AutoMessageFileName, {LineTruncateLength, ListedLineLimit, true, KeepAutoMessageLine}, apply, run);
+    saved.Result = UpdateDoorLines(AutoMessageFileName, {.LineLength = LineTruncateLength, .MaxLines = ListedLineLimit, .Last = true, .Filter = CleanUsableLine}, apply, run);
     return saved;
 }
 

@@ -8,18 +8,21 @@
 
 namespace {
 
-// The last 17 usable lines are kept, each cut and cleaned: nodes append
-// their posts at the end, so the newest are there, however long the file.
+// The last 17 usable lines, each cut and cleaned: nodes append their posts
+// at the end, so the newest are there, however long the file.
 DoorLines ListingLineRules(bool& any_line) {
-    return {LineTruncateLength, ListedLineLimit, true, [&any_line](std::string& line) {
+    return {.LineLength = LineTruncateLength,
+            .MaxLines = ListedLineLimit,
+            .Last = true,
+            .Filter = [&any_line](std::string& line) {
                 any_line = true;
-                return KeepAutoMessageLine(line);
+                return CleanUsableLine(line);
             }};
 }
 
 }  // namespace
 
-bool KeepAutoMessageLine(std::string& line) {
+bool CleanUsableLine(std::string& line) {
     CleanText(line);
     return !line.empty() && line.find('~') != std::string::npos;
 }
@@ -87,7 +90,7 @@ std::vector<AutoMessageLineNote> AutoMessageLineNotes(const std::vector<std::str
         }
         if (!std::all_of(line.begin(), line.end(), [](char c) { return IsDoorFileCharacter(static_cast<unsigned char>(c)); }))
             notes.push_back({i, DroppedCharactersNote});
-        if (!KeepAutoMessageLine(line)) {
+        if (!CleanUsableLine(line)) {
             notes.push_back({i, "ignored: empty, or no \"~\""});
             continue;
         }

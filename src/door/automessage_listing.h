@@ -29,7 +29,7 @@ struct AutoMessageListing {
 
 // The load's rule for one line as read: cleaned in place; false when the
 // listing skips it.
-bool KeepAutoMessageLine(std::string& line);
+bool CleanUsableLine(std::string& line);
 
 // The listing of kept lines; a failing line still uses up its number, so the
 // numbers of the valid posts may skip.

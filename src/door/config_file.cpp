@@ -117,9 +117,9 @@ const SettingRule* ApplyLine(const std::string& raw, DoorSettingsRecord& setting
         rule->Text(settings) = value.substr(0, rule->StoredLength);
         return rule;
     }
-    std::string kept = value.substr(0, rule->StoredLength);
-    if (!BeginsWithNumber(kept)) Note(notes, number, "not a number: read as 0");
-    float n = ReadNumber(*rule, kept);
+    std::string stored = value.substr(0, rule->StoredLength);
+    if (!BeginsWithNumber(stored)) Note(notes, number, "not a number: read as 0");
+    float n = ReadNumber(*rule, stored);
     if (rule->Read == NumberRead::WholeSizeClamped) {
         float whole = WholeAndClamped(*rule, n);
         if (whole != n) Note(notes, number, "read as " + NumberText(whole) + " (" + AcceptedAnswers(*rule) + ")");
@@ -226,7 +226,7 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
     std::vector<std::string> lines;
     if (has_content) {
         size_t limit = notes ? ConfigFileLineLimit + 1 : ConfigFileLineLimit;
-        DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, limit, run);
+        DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineLengthLimit, limit, run);
         if (!read.Ok) return read;
     }
     ApplyConfigLines(lines, settings, notes);
@@ -238,7 +238,7 @@ DoorResult LoadDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
 DoorResult ReadDoorSettingsFile(DoorSettingsRecord& settings, const DoorRun& run,
                                 std::vector<ConfigLineNote>* notes) {
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineKeep, ConfigFileLineLimit + 1, run);
+    DoorResult read = ReadDoorFile(ConfigFileName, lines, ConfigLineLengthLimit, ConfigFileLineLimit + 1, run);
     if (read.Ok) ApplyConfigLines(lines, settings, notes);
     return read;
 }
@@ -261,7 +261,7 @@ ConfigSave SaveDoorSettingsFile(DoorSettingsRecord& settings, LoadedConfig& load
         }
         lines = written = ConfigFileLines(merged);
         return true;
-    }, ConfigLineKeep, ConfigFileLineLimit, run);
+    }, ConfigLineLengthLimit, ConfigFileLineLimit, run);
     if (!save.Result.Ok) {
         save.TakenFromFile.clear();
         return save;
@@ -299,5 +299,5 @@ DoorResult UpdateDoorSettings(const std::function<bool(DoorSettingsRecord& setti
             }
         }
         return changed;
-    }, ConfigLineKeep, ConfigUpdateLineLimit, run);
+    }, ConfigLineLengthLimit, ConfigUpdateLineLimit, run);
 }

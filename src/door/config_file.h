@@ -14,9 +14,9 @@
 inline constexpr size_t ConfigFileLineLimit = 100;
 // Each line is read up to this many bytes: far more than any setting keeps
 // after cleaning, so a line of megabytes costs no memory.
-inline constexpr size_t ConfigLineKeep = 64 * 1024;
+inline constexpr size_t ConfigLineLengthLimit = 64 * 1024;
 // An update keeps the lines after the 100th too (no reader looks at them) up to
-// this many, each cut to ConfigLineKeep.
+// this many, each cut to ConfigLineLengthLimit.
 inline constexpr size_t ConfigUpdateLineLimit = 10000;
 
 // A line the reader ignores, cuts, clamps or overrides, for a check of the file.

@@ -33,7 +33,7 @@ int ReadLines(int fd, const std::string& file, const DoorLines& rule, std::vecto
     AttachLineReader(reader, fd, file);
     std::string line;
     std::deque<std::string> last;
-    while ((rule.Last || lines.size() < rule.MaxLines) && ReadLine(reader, line, rule.Keep)) {
+    while ((rule.Last || lines.size() < rule.MaxLines) && ReadLine(reader, line, rule.LineLength)) {
         if (rule.Filter && !rule.Filter(line)) continue;
         if (!rule.Last) {
             lines.push_back(line);
@@ -199,24 +199,24 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
     return RoundsRunOut(named, stale);
 }
 
-DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t line_length, size_t max_lines,
                         const DoorRun& run) {
-    return ReadDoorLines(name, {keep, max_lines, false, nullptr}, lines, run);
+    return ReadDoorLines(name, {.LineLength = line_length, .MaxLines = max_lines, .Last = false, .Filter = nullptr}, lines, run);
 }
 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorRun& run) {
-    return UpdateDoorLines(name, {keep, max_lines, false, nullptr}, change, run);
+                          size_t line_length, size_t max_lines, const DoorRun& run) {
+    return UpdateDoorLines(name, {.LineLength = line_length, .MaxLines = max_lines, .Last = false, .Filter = nullptr}, change, run);
 }
 
-DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t line_length, size_t max_lines,
                         const DoorLineFilter& filter, const DoorRun& run) {
-    return ReadDoorLines(name, {keep, max_lines, false, filter}, lines, run);
+    return ReadDoorLines(name, {.LineLength = line_length, .MaxLines = max_lines, .Last = false, .Filter = filter}, lines, run);
 }
 
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run) {
-    return UpdateDoorLines(name, {keep, max_lines, false, filter}, change, run);
+                          size_t line_length, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run) {
+    return UpdateDoorLines(name, {.LineLength = line_length, .MaxLines = max_lines, .Last = false, .Filter = filter}, change, run);
 }
 
 std::vector<KeptDoorJournal> KeptDoorJournals(std::string_view name) {

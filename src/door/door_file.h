@@ -24,15 +24,15 @@
 #include "door/door_run.h"
 #include "door/door_result.h"
 
-// Sees each line as it is read (cut to the kept length) and may change it;
+// Sees each line as it is read (cut to its line length) and may change it;
 // false drops it.
 using DoorLineFilter = std::function<bool(std::string& line)>;
 
 // Which lines of the file a transaction sees.
 struct DoorLines {
-    size_t Keep = 0;       // bytes kept of each line
-    size_t MaxLines = 0;   // lines kept (after the filter)
-    bool Last = false;     // the last MaxLines lines the filter keeps, not the first
+    size_t LineLength = 0; // bytes read of each line, the rest cut
+    size_t MaxLines = 0;   // lines read (after the filter)
+    bool Last = false;     // the last MaxLines lines the filter passes, not the first
     DoorLineFilter Filter;
 };
 
@@ -46,15 +46,15 @@ DoorResult UpdateDoorLines(std::string_view name, const DoorLines& rule,
                            const std::function<bool(std::vector<std::string>& lines)>& change,
                            const DoorRun& run);
 
-// The same, for the first `max_lines` lines each cut to `keep` bytes.
-DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+// The same, for the first `max_lines` lines each cut to `line_length` bytes.
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t line_length, size_t max_lines,
                         const DoorRun& run);
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorRun& run);
-DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t keep, size_t max_lines,
+                          size_t line_length, size_t max_lines, const DoorRun& run);
+DoorResult ReadDoorFile(std::string_view name, std::vector<std::string>& lines, size_t line_length, size_t max_lines,
                         const DoorLineFilter& filter, const DoorRun& run);
 DoorResult UpdateDoorFile(std::string_view name, const std::function<bool(std::vector<std::string>& lines)>& change,
-                          size_t keep, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run);
+                          size_t line_length, size_t max_lines, const DoorLineFilter& filter, const DoorRun& run);
 
 // The DOS existence test of the door's own files: `has_content` is true when the
 // file holds something; an empty file is deleted, under its exclusive lock and

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t Keep = 1024;
+constexpr size_t LineLength = 1024;
 constexpr size_t Lines = 1000;
 
 const std::string Old = "AC:10\r\nTS:the old topic of the board\r\nMS:600\r\n";
@@ -26,10 +26,10 @@ DoorResult Change(const std::vector<std::string>& lines) {
     return UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {
         now = lines;
         return true;
-    }, Keep, Lines, {});
+    }, LineLength, Lines, {});
 }
 
-DoorResult Read(std::vector<std::string>& lines) { return ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {}); }
+DoorResult Read(std::vector<std::string>& lines) { return ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {}); }
 
 const struct {
     const char* Why;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr size_t Keep = 1024;
+constexpr size_t LineLength = 1024;
 constexpr size_t Lines = 1000;
 
 using DoorFileTest = DoorFixture;
@@ -38,7 +38,7 @@ DoorResult Append(const std::string& name, const std::string& line, const LockWa
     return UpdateDoorFile(name, [&](std::vector<std::string>& lines) {
         lines.push_back(line);
         return true;
-    }, Keep, Lines, WithNotice({}, notice));
+    }, LineLength, Lines, WithNotice({}, notice));
 }
 
 struct stat StatOf(const std::string& path) {
@@ -79,7 +79,7 @@ TEST_F(DoorFileTest, TheDoorFileIsFoundIgnoringCase) {
     ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& lines) {
         lines.clear();
         return true;
-    }, Keep, Lines, {}).Ok);
+    }, LineLength, Lines, {}).Ok);
     EXPECT_EQ(ReadFileBytes("brivelle.cfg"), "");
 }
 
@@ -87,9 +87,9 @@ TEST_F(DoorFileTest, AChangeThatDeclinesWritesNothingAndCreatesNothing) {
     WriteFileBytes("BRIVELLE.CFG", "TS:x\r\n");
     struct stat before = StatOf("BRIVELLE.CFG");
     auto decline = [](std::vector<std::string>&) { return false; };
-    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", decline, Keep, Lines, {}).Ok);
+    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", decline, LineLength, Lines, {}).Ok);
     EXPECT_EQ(StatOf("BRIVELLE.CFG").st_ino, before.st_ino);
-    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.DAT", decline, Keep, Lines, {}).Ok);
+    ASSERT_TRUE(UpdateDoorFile("BRIVELLE.DAT", decline, LineLength, Lines, {}).Ok);
     EXPECT_FALSE(FileExists("BRIVELLE.DAT"));
 }
 
@@ -101,7 +101,7 @@ TEST_F(DoorFileTest, AMissingFileIsCreatedWithTheProgramsNameAndTheUmask) {
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "MS:600\r\n");
     EXPECT_EQ(StatOf("BRIVELLE.CFG").st_mode & 07777, 0640u);
     std::vector<std::string> lines;
-    EXPECT_TRUE(ReadDoorFile("BRIVELLE.DAT", lines, Keep, Lines, {}).Ok);
+    EXPECT_TRUE(ReadDoorFile("BRIVELLE.DAT", lines, LineLength, Lines, {}).Ok);
     EXPECT_TRUE(lines.empty());
 }
 
@@ -316,7 +316,7 @@ TEST_F(DoorFileTest, AReadOnlyFileSystemIsReportedAndNothingChanges) {
     }
     DoorResult result = Append("ro/BRIVELLE.CFG", "new");
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile("ro/BRIVELLE.CFG", lines, Keep, Lines, {});
+    DoorResult read = ReadDoorFile("ro/BRIVELLE.CFG", lines, LineLength, Lines, {});
     std::string bytes = ReadFileBytes("ro/BRIVELLE.CFG");
     umount("ro");
     EXPECT_FALSE(result.Ok);
@@ -331,7 +331,7 @@ TEST_F(DoorFileTest, ADoorFileThatIsNotARegularFileIsReportedByWhatItIs) {
     ASSERT_EQ(mkfifo("BRIVELLE.CFG", 0600), 0);
     symlink("/dev/null", "BRIVELLE.DAT");
     std::vector<std::string> lines;
-    DoorResult fifo_read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+    DoorResult fifo_read = ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {});
     DoorResult fifo_write = Append("BRIVELLE.CFG", "x");
     DoorResult device = Append("BRIVELLE.DAT", "x");
     EXPECT_EQ(DoorResultText(fifo_read), "BRIVELLE.CFG: cannot open: Not a regular file (a FIFO)");
@@ -447,9 +447,9 @@ TEST_F(DoorFileTest, ALockNeverReleasedGivesUpAfterTheWaitWithNothingWritten) {
     DoorResult result = UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>&) {
         changed = true;
         return true;
-    }, Keep, Lines, Run);
+    }, LineLength, Lines, Run);
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, Run);
+    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, Run);
     kill(node, SIGTERM);
     WaitFor(node);
     EXPECT_FALSE(result.Ok);
@@ -508,7 +508,7 @@ TEST_F(DoorFileTest, RacingWritersLoseNoChangeAndTearNoLine) {
     EXPECT_EQ(WaitFor(second), 0);
     EXPECT_EQ(WaitFor(node), 0);
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadDoorFile("BRIVELLE.DAT", lines, Keep, Lines, {}).Ok);
+    ASSERT_TRUE(ReadDoorFile("BRIVELLE.DAT", lines, LineLength, Lines, {}).Ok);
     std::multiset<std::string> seen(lines.begin(), lines.end());
     ASSERT_EQ(lines.size(), 3u * Count);
     for (int i = 1; i <= Count; ++i) {
@@ -548,7 +548,7 @@ TEST_F(DoorFileTest, AnInjectedFaultKeepsTheOldFileAndLeavesNoJournal) {
             if (c.Shrink) lines = {"new"};
             else lines.push_back("a new line, longer than the old ones together");
             return true;
-        }, Keep, Lines, {});
+        }, LineLength, Lines, {});
         ClearFileFaults();
         EXPECT_FALSE(result.Ok);
         EXPECT_EQ(result.Error, c.Error);

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr size_t Keep = 1024;
+constexpr size_t LineLength = 1024;
 constexpr size_t Lines = 1000;
 
 int Shell(const std::string& command) {
@@ -170,14 +170,14 @@ DoorResult Post(const std::string& name) {
     return UpdateDoorFile(name, [](std::vector<std::string>& lines) {
         lines.push_back("Sysop~12-01-2026~root's post");
         return true;
-    }, Keep, Lines, {});
+    }, LineLength, Lines, {});
 }
 
 DoorResult SetTimeLimit() {
     return UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& lines) {
         lines.push_back("MS:600");
         return true;
-    }, Keep, Lines, {});
+    }, LineLength, Lines, {});
 }
 
 TEST_F(HostileDoorUserTest, HardLinksToRootsFilesAreRefused) {
@@ -199,7 +199,7 @@ TEST_F(HostileDoorUserTest, HardLinksToRootsFilesAreRefused) {
         ASSERT_EQ(chdir("door"), 0);
         DoorResult changed = row.Change();
         std::vector<std::string> lines;
-        DoorResult read = ReadDoorFile(row.Name, lines, Keep, Lines, {});
+        DoorResult read = ReadDoorFile(row.Name, lines, LineLength, Lines, {});
         ASSERT_EQ(chdir(Here.c_str()), 0);
         const std::string refusal = std::string(row.Name) + " is a file owned by root (uid 0) with 2 hard links, in a "
                                                             "directory " + UserText() + " may write; not followed";

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr size_t Keep = 1024;
+constexpr size_t LineLength = 1024;
 constexpr size_t Lines = 1000;
 
 DoorJournal JournalOf(const std::string& old_content, const std::string& new_content, bool tail_kept = true) {
@@ -125,7 +125,7 @@ void DieRewriting(DoorRewriteStep step, const std::vector<std::string>& lines) {
                   UpdateDoorFile("BRIVELLE.CFG", [&](std::vector<std::string>& now) {
                       now = lines;
                       return true;
-                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
+                  }, LineLength, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);
@@ -150,7 +150,7 @@ TEST_F(DoorJournalFileTest, TheNextRunFinishesOrDropsWhatADeadWriterLeft) {
         DieRewriting(c.Step, c.New);
         EXPECT_EQ(JournalsHere().size(), 1u);
         std::vector<std::string> lines;
-        DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+        DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {});
         ASSERT_TRUE(read.Ok) << DoorResultText(read);
         EXPECT_EQ(read.Note, "");
         std::string expected = old;
@@ -177,7 +177,7 @@ TEST_F(DoorJournalFileTest, AnEndingSignalWaitsUntilTheRewriteIsOver) {
         UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
             now = {"AC:20"};
             return true;
-        }, Keep, Lines, DoorRun{.RewriteHook = TerminateMidway, .Notice = {}});
+        }, LineLength, Lines, DoorRun{.RewriteHook = TerminateMidway, .Notice = {}});
         _exit(0);  // not reached: the held signal ends it once the rewrite is over
     }
     int status = 0;
@@ -195,7 +195,7 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
     EXPECT_EQ(WaitFor(StartNode({"--ordinary", "set", "BRIVELLE.CFG", "SY:", "node", "1"}, false)), 0);
     const std::string after_node = ReadFileBytes("BRIVELLE.CFG");
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {});
+    DoorResult read = ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {});
     ASSERT_TRUE(read.Ok) << DoorResultText(read);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node);
     std::vector<KeptDoorJournal> kept = KeptDoorJournals("BRIVELLE.CFG");
@@ -210,7 +210,7 @@ TEST_F(DoorJournalFileTest, AJournalIsNeverAppliedOverALaterChange) {
     ASSERT_TRUE(UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
         now.push_back("MS:600");
         return true;
-    }, Keep, Lines, {}).Ok);
+    }, LineLength, Lines, {}).Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), after_node + "MS:600\r\n");
 }
 
@@ -228,13 +228,13 @@ TEST_F(DoorJournalFileTest, AJournalOfTheFilesWritingGroupIsTaken) {
                   UpdateDoorFile("BRIVELLE.CFG", [](std::vector<std::string>& now) {
                       now = {"AC:20"};
                       return true;
-                  }, Keep, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
+                  }, LineLength, Lines, DoorRun{.RewriteHook = Die, .Notice = {}});
                   return 1;
               }),
               0);
     ASSERT_EQ(JournalsHere().size(), 1u);
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {}).Ok);
+    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {}).Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), "AC:20\r\n");
     EXPECT_TRUE(JournalsHere().empty());
 }
@@ -253,7 +253,7 @@ TEST_F(DoorJournalFileTest, AJournalOfAnotherUserIsNotTrustedForRootsFile) {
     WriteFileBytes(".BRIVELLE.CFG.bvconfig-journal", EncodeDoorJournal(planted));
     ASSERT_EQ(chown(".BRIVELLE.CFG.bvconfig-journal", 65534, 65534), 0);
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, Keep, Lines, {}).Ok);
+    ASSERT_TRUE(ReadDoorFile("BRIVELLE.CFG", lines, LineLength, Lines, {}).Ok);
     EXPECT_EQ(ReadFileBytes("BRIVELLE.CFG"), old);
     EXPECT_EQ(lines, std::vector<std::string>{"AC:10"});
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr size_t Keep = 1024;
+constexpr size_t LineLength = 1024;
 constexpr size_t Lines = 1000;
 constexpr uid_t DoorUser = 65534;
 
@@ -30,7 +30,7 @@ DoorResult Append(const std::string& name, const std::string& line, const DoorRu
     return UpdateDoorFile(name, [&](std::vector<std::string>& lines) {
         lines.push_back(line);
         return true;
-    }, Keep, Lines, run);
+    }, LineLength, Lines, run);
 }
 
 struct stat StatOf(const std::string& path) {
@@ -141,7 +141,7 @@ TEST_P(DoorLinkOwnerTest, ALinkIsFollowedOnlyWhereItsOwnerCouldWriteTheFile) {
 
     DoorResult saved = Append("BRIVELLE.DAT", "New~12-01-2026~new");
     std::vector<std::string> lines;
-    DoorResult read = ReadDoorFile("BRIVELLE.DAT", lines, Keep, Lines, {});
+    DoorResult read = ReadDoorFile("BRIVELLE.DAT", lines, LineLength, Lines, {});
     EXPECT_EQ(saved.Ok, c.Followed) << DoorResultText(saved);
     EXPECT_EQ(DoorResultText(saved), c.Refusal);
     EXPECT_TRUE(std::filesystem::is_symlink("BRIVELLE.DAT"));
