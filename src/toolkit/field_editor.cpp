@@ -65,18 +65,10 @@ void TrimBlanks(std::string& text) {
     }
 }
 
-}  // namespace
-
-bool EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
-               int maximum_length, int required, FieldKeys keys, FieldEscape escape) {
-    SetColours(15, 0);
-    ShowCursor(true);
-    std::string default_answer = CleanedText(std::string(default_text));
-    std::string prompt = CleanedText(std::string(prompt_text));
-    prompt = prompt.substr(0, default_answer.empty() ? 69 : 63);
+// Draws the question and its empty box on a row of its own; the cursor is left
+// at the box's first cell.
+Field OpenField(const std::string& prompt, const std::string& default_answer, int maximum_length) {
     std::string shown_default = default_answer.substr(0, static_cast<size_t>(65 - static_cast<int>(prompt.size())));
-    std::string answer;
-
     Field field;
     field.Limit = std::min(maximum_length, 999);
     if (CursorColumn() != 1) PrintLineEnd();
@@ -100,49 +92,97 @@ bool EditField(std::string_view prompt_text, std::string_view default_text, std:
         PrintText("]");
     }
     Locate(field.Row, field.BoxStart);
+    return field;
+}
 
-    while (static_cast<int>(answer.size()) != field.Limit) {
+// The answer as typed so far and the rules of the question.
+struct Answering {
+    Field Box;
+    std::string Answer;
+    std::string DefaultAnswer;
+    int Required = 0;
+    FieldKeys Keys = FieldKeys::Printable;
+    FieldEscape Escape = FieldEscape::Answers;
+};
+
+// What a key did to the question.
+enum class KeyOutcome { Edited, Answered, BackedOut };
+
+// Enter, or Esc where it answers: an empty answer to a required question takes
+// the default, or the key is ignored when there is none.
+KeyOutcome EndAnswer(Answering& asking) {
+    if (asking.Required == 1 && asking.Answer.empty()) {
+        if (asking.DefaultAnswer.empty()) return KeyOutcome::Edited;
+        asking.Answer = asking.DefaultAnswer;
+        return KeyOutcome::Answered;
+    }
+    if (asking.Keys == FieldKeys::WithUpperHalf) TrimBlanks(asking.Answer);
+    else CleanText(asking.Answer);
+    return KeyOutcome::Answered;
+}
+
+KeyOutcome TakeKey(Answering& asking, unsigned char code) {
+    if (code == 27 && asking.Escape == FieldEscape::BacksOut) return KeyOutcome::BackedOut;
+    if (code == 13 || code == 27) return EndAnswer(asking);
+    if (code == 8) {
+        if (!asking.Answer.empty()) asking.Answer.pop_back();
+        Echo(asking.Box, asking.Answer, true, 0);
+    } else if (Accepted(code, asking.Keys)) {
+        asking.Answer += static_cast<char>(code);
+        Echo(asking.Box, asking.Answer, false, static_cast<char>(code));
+    }
+    return KeyOutcome::Edited;
+}
+
+// Reads keys until the answer is ended or backed out of, or it fills the field.
+KeyOutcome ReadAnswer(Answering& asking) {
+    while (static_cast<int>(asking.Answer.size()) != asking.Box.Limit) {
         std::string key = ReadKey();
         if (key.empty()) {
             AwaitEvent();
             continue;
         }
-        unsigned char code = static_cast<unsigned char>(key[0]);
         if (key.size() != 1) continue;  // extended keys
-        if (code == 27 && escape == FieldEscape::BacksOut) {
-            // Nothing is shown as the answer: the caller draws the screen it returns to.
-            ShowCursor(false);
-            SetColours(15, 0);
-            PrintLineEnd();
-            result.clear();
-            return false;
-        }
-        if (code == 13 || code == 27) {
-            if (required == 1 && answer.empty()) {
-                if (default_answer.empty()) continue;
-                answer = default_answer;
-                break;
-            }
-            if (keys == FieldKeys::WithUpperHalf) TrimBlanks(answer);
-            else CleanText(answer);
-            break;
-        }
-        if (code == 8) {
-            if (!answer.empty()) answer.pop_back();
-            Echo(field, answer, true, 0);
-        } else if (Accepted(code, keys)) {
-            answer += static_cast<char>(code);
-            Echo(field, answer, false, static_cast<char>(code));
-        }
+        KeyOutcome outcome = TakeKey(asking, static_cast<unsigned char>(key[0]));
+        if (outcome != KeyOutcome::Edited) return outcome;
     }
+    return KeyOutcome::Answered;
+}
 
-    if (answer.empty() && !default_answer.empty()) answer = default_answer;
+// The answer given, in the box where it was typed.
+void ShowAnswer(const Field& field, const std::string& answer) {
     Locate(field.Row, field.BoxStart);
     ShowCursor(false);
     SetColours(10, 1);
     PrintText(std::string_view(answer).substr(0, static_cast<size_t>(std::max(field.Visible, 0))));
     SetColours(15, 0);
     PrintLineEnd();
-    result = answer;
+}
+
+}  // namespace
+
+bool EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
+               int maximum_length, int required, FieldKeys keys, FieldEscape escape) {
+    SetColours(15, 0);
+    ShowCursor(true);
+    std::string default_answer = CleanedText(std::string(default_text));
+    std::string prompt = CleanedText(std::string(prompt_text)).substr(0, default_answer.empty() ? 69 : 63);
+    Answering asking{.Box = OpenField(prompt, default_answer, maximum_length),
+                     .Answer = "",
+                     .DefaultAnswer = default_answer,
+                     .Required = required,
+                     .Keys = keys,
+                     .Escape = escape};
+    if (ReadAnswer(asking) == KeyOutcome::BackedOut) {
+        // Nothing is shown as the answer: the caller draws the screen it returns to.
+        ShowCursor(false);
+        SetColours(15, 0);
+        PrintLineEnd();
+        result.clear();
+        return false;
+    }
+    if (asking.Answer.empty() && !asking.DefaultAnswer.empty()) asking.Answer = asking.DefaultAnswer;
+    ShowAnswer(asking.Box, asking.Answer);
+    result = asking.Answer;
     return true;
 }
