@@ -67,7 +67,7 @@ void TrimBlanks(std::string& text) {
 
 // Draws the question and its empty box on a row of its own; the cursor is left
 // at the box's first cell.
-Field OpenField(const std::string& prompt, const std::string& default_answer, int maximum_length) {
+Field DrawQuestion(const std::string& prompt, const std::string& default_answer, int maximum_length) {
     std::string shown_default = default_answer.substr(0, static_cast<size_t>(65 - static_cast<int>(prompt.size())));
     Field field;
     field.Limit = std::min(maximum_length, 999);
@@ -95,8 +95,8 @@ Field OpenField(const std::string& prompt, const std::string& default_answer, in
     return field;
 }
 
-// The answer as typed so far and the rules of the question.
-struct Answering {
+// The question being answered: its field, the answer typed so far and its rules.
+struct Question {
     Field Box;
     std::string Answer;
     std::string DefaultAnswer;
@@ -105,52 +105,53 @@ struct Answering {
     FieldEscape Escape = FieldEscape::Answers;
 };
 
-// What a key did to the question.
-enum class KeyOutcome { Edited, Answered, BackedOut };
+// What a key did to the question; Typing: the field waits for the next key.
+enum class KeyOutcome { Typing, Answered, BackedOut };
 
 // Enter, or Esc where it answers: an empty answer to a required question takes
 // the default, or the key is ignored when there is none.
-KeyOutcome EndAnswer(Answering& asking) {
-    if (asking.Required == 1 && asking.Answer.empty()) {
-        if (asking.DefaultAnswer.empty()) return KeyOutcome::Edited;
-        asking.Answer = asking.DefaultAnswer;
+KeyOutcome EndAnswer(Question& question) {
+    if (question.Required == 1 && question.Answer.empty()) {
+        if (question.DefaultAnswer.empty()) return KeyOutcome::Typing;
+        question.Answer = question.DefaultAnswer;
         return KeyOutcome::Answered;
     }
-    if (asking.Keys == FieldKeys::WithUpperHalf) TrimBlanks(asking.Answer);
-    else CleanText(asking.Answer);
+    if (question.Keys == FieldKeys::WithUpperHalf) TrimBlanks(question.Answer);
+    else CleanText(question.Answer);
     return KeyOutcome::Answered;
 }
 
-KeyOutcome TakeKey(Answering& asking, unsigned char code) {
-    if (code == 27 && asking.Escape == FieldEscape::BacksOut) return KeyOutcome::BackedOut;
-    if (code == 13 || code == 27) return EndAnswer(asking);
+// Esc and Enter end the answer, Backspace erases, a key the field takes is typed.
+KeyOutcome TakeKey(Question& question, unsigned char code) {
+    if (code == 27 && question.Escape == FieldEscape::BacksOut) return KeyOutcome::BackedOut;
+    if (code == 13 || code == 27) return EndAnswer(question);
     if (code == 8) {
-        if (!asking.Answer.empty()) asking.Answer.pop_back();
-        Echo(asking.Box, asking.Answer, true, 0);
-    } else if (Accepted(code, asking.Keys)) {
-        asking.Answer += static_cast<char>(code);
-        Echo(asking.Box, asking.Answer, false, static_cast<char>(code));
+        if (!question.Answer.empty()) question.Answer.pop_back();
+        Echo(question.Box, question.Answer, true, 0);
+    } else if (Accepted(code, question.Keys)) {
+        question.Answer += static_cast<char>(code);
+        Echo(question.Box, question.Answer, false, static_cast<char>(code));
     }
-    return KeyOutcome::Edited;
+    return KeyOutcome::Typing;
 }
 
 // Reads keys until the answer is ended or backed out of, or it fills the field.
-KeyOutcome ReadAnswer(Answering& asking) {
-    while (static_cast<int>(asking.Answer.size()) != asking.Box.Limit) {
+KeyOutcome ReadAnswer(Question& question) {
+    while (static_cast<int>(question.Answer.size()) != question.Box.Limit) {
         std::string key = ReadKey();
         if (key.empty()) {
             AwaitEvent();
             continue;
         }
         if (key.size() != 1) continue;  // extended keys
-        KeyOutcome outcome = TakeKey(asking, static_cast<unsigned char>(key[0]));
-        if (outcome != KeyOutcome::Edited) return outcome;
+        KeyOutcome outcome = TakeKey(question, static_cast<unsigned char>(key[0]));
+        if (outcome != KeyOutcome::Typing) return outcome;
     }
     return KeyOutcome::Answered;
 }
 
 // The answer given, in the box where it was typed.
-void ShowAnswer(const Field& field, const std::string& answer) {
+void DrawAnswer(const Field& field, const std::string& answer) {
     Locate(field.Row, field.BoxStart);
     ShowCursor(false);
     SetColours(10, 1);
@@ -167,13 +168,13 @@ bool EditField(std::string_view prompt_text, std::string_view default_text, std:
     ShowCursor(true);
     std::string default_answer = CleanedText(std::string(default_text));
     std::string prompt = CleanedText(std::string(prompt_text)).substr(0, default_answer.empty() ? 69 : 63);
-    Answering asking{.Box = OpenField(prompt, default_answer, maximum_length),
-                     .Answer = "",
-                     .DefaultAnswer = default_answer,
-                     .Required = required,
-                     .Keys = keys,
-                     .Escape = escape};
-    if (ReadAnswer(asking) == KeyOutcome::BackedOut) {
+    Question question{.Box = DrawQuestion(prompt, default_answer, maximum_length),
+                      .Answer = "",
+                      .DefaultAnswer = default_answer,
+                      .Required = required,
+                      .Keys = keys,
+                      .Escape = escape};
+    if (ReadAnswer(question) == KeyOutcome::BackedOut) {
         // Nothing is shown as the answer: the caller draws the screen it returns to.
         ShowCursor(false);
         SetColours(15, 0);
@@ -181,8 +182,8 @@ bool EditField(std::string_view prompt_text, std::string_view default_text, std:
         result.clear();
         return false;
     }
-    if (asking.Answer.empty() && !asking.DefaultAnswer.empty()) asking.Answer = asking.DefaultAnswer;
-    ShowAnswer(asking.Box, asking.Answer);
-    result = asking.Answer;
+    if (question.Answer.empty() && !question.DefaultAnswer.empty()) question.Answer = question.DefaultAnswer;
+    DrawAnswer(question.Box, question.Answer);
+    result = question.Answer;
     return true;
 }
