@@ -172,109 +172,170 @@ void Fill(const CliArgument& argument, const std::string& value, CliInput& input
         argument.Target);
 }
 
+// The parse under way: where it is in the command table and what it has read.
+struct Parse {
+    std::vector<std::string>& Arguments;
+    NamedCommands& Named;
+    CliInput& Input;
+    std::vector<Row> Path;                  // the program's row, then the commands named
+    std::vector<KnownOption> Options{};     // those the commands of Path take
+    std::vector<KnownOption> Everywhere{};  // every command's, gathered only when first asked
+    std::map<std::string, int> Given{};     // value options by long name
+    size_t Positionals = 0;                 // values read
+    bool ValuesOnly = false;                // after "--"
+    bool AsksHelp = false;                  // a help flag taken as one, not a value that reads "-h"
+    UsageProblem Problem{};                 // the usage error that ended the parse
+};
+
+// What a step made of the argument it was given.
+enum class Step {
+    Taken,     // read: on to the next argument
+    Passed,    // not this step's: the next step looks at it
+    Failed,    // a usage error, in the parse's Problem
+    Finished,  // the arguments left were read with it (help's words)
+};
+
+Step Fails(Parse& parse, std::string message) {
+    parse.Problem = {std::move(message), CommandPathName(*parse.Path.back())};
+    return Step::Failed;
+}
+
+bool HasActions(const Parse& parse) { return !CommandsBelow(*parse.Path.back()).empty(); }
+
+bool IsOptionElsewhere(Parse& parse, const std::string& a) {
+    if (parse.Everywhere.empty())
+        for (const CliCommand& command : CommandTable()) AddOptions(command, parse.Everywhere);
+    bool attached = false;
+    return MatchOption(parse.Everywhere, a, attached) != nullptr;
+}
+
+Step TakeFlag(Parse& parse, const KnownOption& option) {
+    // The help and the version are the parser's to print.
+    if (std::holds_alternative<std::monostate>(option.Argument->Target)) parse.Named.ParserPrints = true;
+    if (option.Argument == &HelpArgument()) parse.AsksHelp = true;
+    Fill(*option.Argument, "", parse.Input);
+    return Step::Taken;
+}
+
+// An option with its value, attached or the next argument; `i` then moves past it.
+Step TakeValueOption(Parse& parse, const KnownOption& option, bool attached, size_t& i) {
+    std::string value;
+    if (attached) {
+        value = AttachedValue(option, parse.Arguments[i]);
+    } else if (i + 1 == parse.Arguments.size()) {
+        return Fails(parse, option.Name + " needs its " + option.TypeName + ": " + Described(option.Description));
+    } else {
+        value = parse.Arguments[++i];
+    }
+    if (option.LongName == "--dir" && value.empty()) return Fails(parse, EmptyDirectory);
+    if (++parse.Given[option.LongName] > 1) return Fails(parse, option.LongName + " is given twice; give it once");
+    Fill(*option.Argument, value, parse.Input);
+    return Step::Taken;
+}
+
+// "--", an option, or a value that begins with "-": before "--", every argument
+// is looked at here first.
+Step TakeOption(Parse& parse, size_t& i) {
+    const std::string a = parse.Arguments[i];
+    const bool has_actions = HasActions(parse);
+    if (a == "--") {
+        if (has_actions) return Fails(parse, "'--' goes after the action, before values that begin with '-'");
+        parse.ValuesOnly = true;
+        return Step::Taken;
+    }
+    bool attached = false;
+    if (const KnownOption* option = MatchOption(parse.Options, a, attached))
+        return option->TakesValue ? TakeValueOption(parse, *option, attached, i) : TakeFlag(parse, *option);
+    if (!a.empty() && a[0] == '-' && IsOptionElsewhere(parse, a))
+        return Fails(parse, "'" + a + "' is no option of '" + CommandPathName(*parse.Path.back()) + "'; it follows " +
+                                OwnersText(a));
+    if (LooksLikeOption(a)) return Fails(parse, "unknown option '" + a + "' (a value that begins with '-' goes after '--')");
+    if (a.size() > 1 && a[0] == '-' && !has_actions) {
+        // CLI11 would take it for an option when it prints the help.
+        parse.Arguments.insert(parse.Arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
+        ++i;
+        parse.ValuesOnly = true;
+    }
+    return Step::Passed;
+}
+
+// `bvconfig help [COMMAND [ACTION]]` as the arguments CLI11 prints that help for.
+Step TakeHelpWords(Parse& parse, size_t i) {
+    std::vector<std::string>& arguments = parse.Arguments;
+    std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+    std::vector<std::string> help_path;
+    if (!HelpPath(words, help_path, parse.Path, parse.Problem)) return Step::Failed;
+    arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+    arguments.insert(arguments.end(), help_path.begin(), help_path.end());
+    arguments.push_back("--help");
+    parse.Named.ParserPrints = parse.AsksHelp = true;
+    return Step::Finished;
+}
+
+// The command and its action are checked here, so a typo is named as one.
+Step TakeCommandWord(Parse& parse, size_t i) {
+    const std::string a = parse.Arguments[i];
+    Row at = parse.Path.back();
+    const bool at_program = at == &CommandTable().front();
+    if (at_program && a == "help") return TakeHelpWords(parse, i);
+    Row command = NamedCommand(*at, a);
+    if (!command) {
+        if (at_program) return Fails(parse, "unknown command '" + a + "' (" + CommandNames(*at) + ")");
+        return Fails(parse, "unknown action '" + a + "' of " + CommandName(*at) + " (" + CommandNames(*at) + ")");
+    }
+    parse.Path.push_back(command);
+    AddOptions(*command, parse.Options);  // those of the commands above it are there already
+    return Step::Taken;
+}
+
+Step TakeValue(Parse& parse, size_t i) {
+    const CliCommand& command = *parse.Path.back();
+    std::vector<const CliArgument*> expected = Positionals(command);
+    if (++parse.Positionals > expected.size()) {
+        std::string takes = expected.empty() ? "takes no argument"
+                                             : "takes " + std::to_string(expected.size()) +
+                                                   (expected.size() == 1 ? " argument" : " arguments");
+        return Fails(parse, "'" + CommandWords(command) + "' " + takes + "; '" + parse.Arguments[i] +
+                                "' is one too many (a text with blanks goes in quotes)");
+    }
+    Fill(*expected[parse.Positionals - 1], parse.Arguments[i], parse.Input);
+    return Step::Taken;
+}
+
+// Once every argument is read: an action and the values the command needs are
+// there, unless only its help is asked for. False with the problem in the parse.
+bool IsComplete(Parse& parse) {
+    const CliCommand& command = *parse.Path.back();
+    if (parse.AsksHelp) return true;
+    if (&command != &CommandTable().front() && HasActions(parse)) {
+        Fails(parse, CommandName(command) + " needs an action: " + CommandNames(command));
+        return false;
+    }
+    std::vector<const CliArgument*> expected = Positionals(command);
+    if (parse.Positionals < expected.size() && expected[parse.Positionals]->Presence == CliPresence::Required) {
+        const CliArgument* missing = expected[parse.Positionals];
+        Fails(parse, "'" + CommandWords(command) + "' needs " + missing->Names + ": " + Described(missing->Description));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 UsageProblem ParseArguments(int argc, char** argv, std::vector<std::string>& arguments, NamedCommands& named,
                             CliInput& input) {
     named = NamedCommands{};
     arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // Every command's options, gathered only for an argument the command's own do not match.
-    std::vector<KnownOption> everywhere;
-    auto is_option_elsewhere = [&](const std::string& a) {
-        if (everywhere.empty())
-            for (const CliCommand& command : CommandTable()) AddOptions(command, everywhere);
-        bool attached = false;
-        return MatchOption(everywhere, a, attached) != nullptr;
-    };
-    const CliCommand& program = CommandTable().front();
-    std::vector<Row> path{&program};
-    std::vector<KnownOption> options = OptionsAt(path);
-    std::map<std::string, int> given;  // value options by long name
-    size_t positionals = 0;
-    bool values_only = false;
-    bool asks_help = false;  // a help flag taken as one, not a value that reads "-h"
-    auto problem = [&](std::string message) { return UsageProblem{std::move(message), CommandPathName(*path.back())}; };
+    Parse parse{.Arguments = arguments, .Named = named, .Input = input, .Path = {&CommandTable().front()}};
+    parse.Options = OptionsAt(parse.Path);
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string a = arguments[i];
-        Row at = path.back();
-        const bool has_actions = !CommandsBelow(*at).empty();
-        if (!values_only) {
-            if (a == "--") {
-                if (has_actions) return problem("'--' goes after the action, before values that begin with '-'");
-                values_only = true;
-                continue;
-            }
-            bool attached = false;
-            if (const KnownOption* option = MatchOption(options, a, attached)) {
-                if (!option->TakesValue) {
-                    // The help and the version are the parser's to print.
-                    if (std::holds_alternative<std::monostate>(option->Argument->Target)) named.ParserPrints = true;
-                    if (option->Argument == &HelpArgument()) asks_help = true;
-                    Fill(*option->Argument, "", input);
-                    continue;
-                }
-                std::string value;
-                if (attached) {
-                    value = AttachedValue(*option, a);
-                } else if (i + 1 == arguments.size()) {
-                    return problem(option->Name + " needs its " + option->TypeName + ": " + Described(option->Description));
-                } else {
-                    value = arguments[++i];
-                }
-                if (option->LongName == "--dir" && value.empty()) return problem(EmptyDirectory);
-                if (++given[option->LongName] > 1) return problem(option->LongName + " is given twice; give it once");
-                Fill(*option->Argument, value, input);
-                continue;
-            }
-            if (!a.empty() && a[0] == '-' && is_option_elsewhere(a))
-                return problem("'" + a + "' is no option of '" + CommandPathName(*path.back()) + "'; it follows " + OwnersText(a));
-            if (LooksLikeOption(a)) return problem("unknown option '" + a + "' (a value that begins with '-' goes after '--')");
-            if (a.size() > 1 && a[0] == '-' && !has_actions) {
-                arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i), "--");
-                ++i;
-                values_only = true;
-            }
-        }
-        if (has_actions) {
-            // The command and its action are checked here, so a typo is named as one.
-            if (at == &program && a == "help") {
-                std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-                std::vector<std::string> help_path;
-                UsageProblem help_problem;
-                if (!HelpPath(words, help_path, path, help_problem)) return help_problem;
-                arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
-                arguments.insert(arguments.end(), help_path.begin(), help_path.end());
-                arguments.push_back("--help");
-                named.ParserPrints = asks_help = true;
-                break;
-            }
-            Row command = NamedCommand(*at, a);
-            if (!command) {
-                if (at == &program) return problem("unknown command '" + a + "' (" + CommandNames(*at) + ")");
-                return problem("unknown action '" + a + "' of " + CommandName(*at) + " (" + CommandNames(*at) + ")");
-            }
-            path.push_back(command);
-            AddOptions(*command, options);  // those of the commands above it are there already
-            continue;
-        }
-        std::vector<const CliArgument*> expected = Positionals(*at);
-        if (++positionals > expected.size()) {
-            std::string takes = expected.empty() ? "takes no argument" : "takes " + std::to_string(expected.size()) +
-                                                                              (expected.size() == 1 ? " argument" : " arguments");
-            return problem("'" + CommandWords(*path.back()) + "' " + takes + "; '" + a +
-                           "' is one too many (a text with blanks goes in quotes)");
-        }
-        Fill(*expected[positionals - 1], a, input);
+        Step step = parse.ValuesOnly ? Step::Passed : TakeOption(parse, i);
+        if (step == Step::Passed) step = HasActions(parse) ? TakeCommandWord(parse, i) : TakeValue(parse, i);
+        if (step == Step::Failed) return parse.Problem;
+        if (step == Step::Finished) break;
     }
-    Row at = path.back();
-    if (!asks_help && at != &program && !CommandsBelow(*at).empty())
-        return problem(CommandName(*at) + " needs an action: " + CommandNames(*at));
-    std::vector<const CliArgument*> expected = Positionals(*at);
-    if (!asks_help && positionals < expected.size() && expected[positionals]->Presence == CliPresence::Required) {
-        const CliArgument* missing = expected[positionals];
-        return problem("'" + CommandWords(*path.back()) + "' needs " + missing->Names + ": " + Described(missing->Description));
-    }
+    if (!IsComplete(parse)) return parse.Problem;
     std::reverse(arguments.begin(), arguments.end());
-    named.Rows = path;
+    named.Rows = parse.Path;
     return {};
 }

@@ -65,18 +65,10 @@ void TrimBlanks(std::string& text) {
     }
 }
 
-}  // namespace
-
-bool EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
-               int maximum_length, int required, FieldKeys keys, FieldEscape escape) {
-    SetColours(15, 0);
-    ShowCursor(true);
-    std::string default_answer = CleanedText(std::string(default_text));
-    std::string prompt = CleanedText(std::string(prompt_text));
-    prompt = prompt.substr(0, default_answer.empty() ? 69 : 63);
+// Draws the question and its empty box on a row of its own; the cursor is left
+// at the box's first cell.
+Field DrawQuestion(const std::string& prompt, const std::string& default_answer, int maximum_length) {
     std::string shown_default = default_answer.substr(0, static_cast<size_t>(65 - static_cast<int>(prompt.size())));
-    std::string answer;
-
     Field field;
     field.Limit = std::min(maximum_length, 999);
     if (CursorColumn() != 1) PrintLineEnd();
@@ -100,49 +92,98 @@ bool EditField(std::string_view prompt_text, std::string_view default_text, std:
         PrintText("]");
     }
     Locate(field.Row, field.BoxStart);
+    return field;
+}
 
-    while (static_cast<int>(answer.size()) != field.Limit) {
+// The question being answered: its field, the answer typed so far and its rules.
+struct Question {
+    Field Box;
+    std::string Answer;
+    std::string DefaultAnswer;
+    int Required = 0;
+    FieldKeys Keys = FieldKeys::Printable;
+    FieldEscape Escape = FieldEscape::Answers;
+};
+
+// What a key did to the question; Typing: the field waits for the next key.
+enum class KeyOutcome { Typing, Answered, BackedOut };
+
+// Enter, or Esc where it answers: an empty answer to a required question takes
+// the default, or the key is ignored when there is none.
+KeyOutcome EndAnswer(Question& question) {
+    if (question.Required == 1 && question.Answer.empty()) {
+        if (question.DefaultAnswer.empty()) return KeyOutcome::Typing;
+        question.Answer = question.DefaultAnswer;
+        return KeyOutcome::Answered;
+    }
+    if (question.Keys == FieldKeys::WithUpperHalf) TrimBlanks(question.Answer);
+    else CleanText(question.Answer);
+    return KeyOutcome::Answered;
+}
+
+// Esc and Enter end the answer, Backspace erases, a key the field takes is typed.
+KeyOutcome TakeKey(Question& question, unsigned char code) {
+    if (code == 27 && question.Escape == FieldEscape::BacksOut) return KeyOutcome::BackedOut;
+    if (code == 13 || code == 27) return EndAnswer(question);
+    if (code == 8) {
+        if (!question.Answer.empty()) question.Answer.pop_back();
+        Echo(question.Box, question.Answer, true, 0);
+    } else if (Accepted(code, question.Keys)) {
+        question.Answer += static_cast<char>(code);
+        Echo(question.Box, question.Answer, false, static_cast<char>(code));
+    }
+    return KeyOutcome::Typing;
+}
+
+// Reads keys until the answer is ended or backed out of, or it fills the field.
+KeyOutcome ReadAnswer(Question& question) {
+    while (static_cast<int>(question.Answer.size()) != question.Box.Limit) {
         std::string key = ReadKey();
         if (key.empty()) {
             AwaitEvent();
             continue;
         }
-        unsigned char code = static_cast<unsigned char>(key[0]);
         if (key.size() != 1) continue;  // extended keys
-        if (code == 27 && escape == FieldEscape::BacksOut) {
-            // Nothing is shown as the answer: the caller draws the screen it returns to.
-            ShowCursor(false);
-            SetColours(15, 0);
-            PrintLineEnd();
-            result.clear();
-            return false;
-        }
-        if (code == 13 || code == 27) {
-            if (required == 1 && answer.empty()) {
-                if (default_answer.empty()) continue;
-                answer = default_answer;
-                break;
-            }
-            if (keys == FieldKeys::WithUpperHalf) TrimBlanks(answer);
-            else CleanText(answer);
-            break;
-        }
-        if (code == 8) {
-            if (!answer.empty()) answer.pop_back();
-            Echo(field, answer, true, 0);
-        } else if (Accepted(code, keys)) {
-            answer += static_cast<char>(code);
-            Echo(field, answer, false, static_cast<char>(code));
-        }
+        KeyOutcome outcome = TakeKey(question, static_cast<unsigned char>(key[0]));
+        if (outcome != KeyOutcome::Typing) return outcome;
     }
+    return KeyOutcome::Answered;
+}
 
-    if (answer.empty() && !default_answer.empty()) answer = default_answer;
+// The answer given, in the box where it was typed.
+void DrawAnswer(const Field& field, const std::string& answer) {
     Locate(field.Row, field.BoxStart);
     ShowCursor(false);
     SetColours(10, 1);
     PrintText(std::string_view(answer).substr(0, static_cast<size_t>(std::max(field.Visible, 0))));
     SetColours(15, 0);
     PrintLineEnd();
-    result = answer;
+}
+
+}  // namespace
+
+bool EditField(std::string_view prompt_text, std::string_view default_text, std::string& result,
+               int maximum_length, int required, FieldKeys keys, FieldEscape escape) {
+    SetColours(15, 0);
+    ShowCursor(true);
+    std::string default_answer = CleanedText(std::string(default_text));
+    std::string prompt = CleanedText(std::string(prompt_text)).substr(0, default_answer.empty() ? 69 : 63);
+    Question question{.Box = DrawQuestion(prompt, default_answer, maximum_length),
+                      .Answer = "",
+                      .DefaultAnswer = default_answer,
+                      .Required = required,
+                      .Keys = keys,
+                      .Escape = escape};
+    if (ReadAnswer(question) == KeyOutcome::BackedOut) {
+        // Nothing is shown as the answer: the caller draws the screen it returns to.
+        ShowCursor(false);
+        SetColours(15, 0);
+        PrintLineEnd();
+        result.clear();
+        return false;
+    }
+    if (question.Answer.empty() && !question.DefaultAnswer.empty()) question.Answer = question.DefaultAnswer;
+    DrawAnswer(question.Box, question.Answer);
+    result = question.Answer;
     return true;
 }

@@ -229,6 +229,12 @@ TEST_F(CliTest, UsageErrorsNameWhatIsWrong) {
          "bvconfig check"},
         {{"config", "set", "TS", "two", "words"},
          "'config set' takes 2 arguments; 'words' is one too many (a text with blanks goes in quotes)", "bvconfig config set"},
+        {{"config", "get", "MS", "extra"},
+         "'config get' takes 1 argument; 'extra' is one too many (a text with blanks goes in quotes)", "bvconfig config get"},
+        // After "--" an option's name is a value like any other.
+        {{"config", "get", "MS", "--", "--stored"},
+         "'config get' takes 1 argument; '--stored' is one too many (a text with blanks goes in quotes)",
+         "bvconfig config get"},
         {{"config", "get"}, "'config get' needs KEY: the file key (MS, ms:, F3) or name (MaximumTimeLimit)",
          "bvconfig config get"},
         {{"config", "set", "MS"}, "'config set' needs VALUE: the new value; an empty one is refused", "bvconfig config set"},
