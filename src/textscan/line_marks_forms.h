@@ -124,18 +124,6 @@ inline std::uint64_t WholeHits(MarkRun& run, size_t last_start, size_t base, std
     carry.Before = cr >> 63 | (lf >> 63) << 1;
     const std::uint64_t stops = cr | (lf & ~cr_before);
     const std::uint64_t starts = lf_before | (cr_before & ~lf);
-    if ((carry.SpaceCarry | carry.OpenBlank) == 0) [[likely]] {
-        // Most words of a text: the open line's text began before the word, in
-        // the limit. Then no line ending here is blank past the limit, and
-        // none begun here runs past the limit by the word's end
-        // (longest >= 64): the rest below would change nothing.
-        const std::uint64_t sum = space + (starts & space);
-        carry.SpaceCarry = sum < space;
-        if (hits != 0) hits = WholeHits(run, carry.LastStart, base, stops, starts, hits);
-        carry.LastStart = LastMarkAfter(carry.LastStart, base, starts);
-        PutWordMarks(run, carry, word, stops, (starts | (sum & ~space)) & stops, hits);
-        return;
-    }
     // Adding a run's first space to the spaces carries through the run to the
     // byte after it: a line blank after spaces has its stop there.
     std::uint64_t sum = space + (starts & space);
@@ -194,13 +182,16 @@ struct WordClasses {
     std::uint64_t Cr, Lf, Space, Hits;
 };
 
-// MarkWordFully's common case over the words from `word` on, while the line
-// open at each began its text before it, within the limit: with nothing in
-// memory but the marks it writes, every value it carries stays in a register
-// (the marks are words as the run's lengths are, so a loop that reads those
-// where they lie must read them again after every store). The last line start
-// is found only where a hit needs it, from the last word with starts. Returns
-// the first word that needs the full marking, or `end`.
+// Most words of a text, from `word` on, while the line open at each began its
+// text before it, within the limit: then no line ending there is blank past
+// the limit, and none begun there runs past the limit by the word's end
+// (longest >= 64), so MarkWordFully's reckoning of those would change nothing
+// and is left out. The few words at a stretch's edge take it all the same.
+// With nothing in memory but the marks it writes, every value it carries stays
+// in a register (the marks are words as the run's lengths are, so a loop that
+// reads those where they lie must read them again after every store). The
+// last line start is found only where a hit needs it, from the last word with
+// starts. Returns the first word that needs the full marking, or `end`.
 template <class Classes>
 [[gnu::always_inline]] inline size_t MarkPlainWords(const Classes& classes, const char* data, size_t word,
                                                     const size_t end, MarkRun& run, MarkCarry& carry) {
