@@ -9,12 +9,16 @@
 
 std::string ReadKey() { return Backend().ReadKey(); }
 bool KeyPending() { return Backend().KeyPending(); }
-int SkipKeyPending(int wanted) { return Backend().SkipKeyPending ? Backend().SkipKeyPending(wanted) : 0; }
+int SkipKeyPending(int wanted) {
+    const PlatformBackend& backend = Backend();
+    return backend.SkipKeyPending ? backend.SkipKeyPending(wanted) : 0;
+}
 
 void AwaitEvent(double deadline) { Backend().AwaitEvent(deadline); }
 double ElapsedSeconds() { return Backend().ElapsedSeconds(); }
 double RoughElapsedSeconds() {
-    return Backend().RoughElapsedSeconds ? Backend().RoughElapsedSeconds() : Backend().ElapsedSeconds();
+    const PlatformBackend& backend = Backend();
+    return backend.RoughElapsedSeconds ? backend.RoughElapsedSeconds() : backend.ElapsedSeconds();
 }
 
 std::string DateText() {

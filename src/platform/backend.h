@@ -58,9 +58,9 @@ void AttachBackend(const PlatformBackend& backend);
 const PlatformBackend& Backend();
 
 inline void BackendBusy() {
-    if (Backend().Busy) Backend().Busy();
+    if (auto busy = Backend().Busy) busy();
 }
 
 inline void BackendRefresh() {
-    if (Backend().Refresh) Backend().Refresh();
+    if (auto refresh = Backend().Refresh) refresh();
 }

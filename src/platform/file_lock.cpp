@@ -56,7 +56,10 @@ struct Watch {
     bool Ending = false;  // cut for a signal that ends the program
 };
 
-bool EndPending() { return Backend().EndPending && Backend().EndPending(); }
+bool EndPending() {
+    auto pending = Backend().EndPending;
+    return pending && pending();
+}
 
 // The watcher: the notice, the repaints, and the one cut at the limit. It
 // takes no signal itself, so every signal of the process finds the caller.
